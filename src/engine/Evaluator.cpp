@@ -1,0 +1,284 @@
+#include "engine/Evaluator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Coercion.h"
+#include "engine/Functions.h"
+#include "engine/Sheet.h"
+#include "engine/Workbook.h"
+
+namespace tallowin::engine {
+namespace {
+
+// Chains of formulas deeper than this are computed from their far end first
+// (see computeCell), so a long chain never exhausts the stack.
+constexpr int kMaxDepth = 200;
+constexpr int kMaxNameDepth = 64;
+
+const Value kEmpty;
+const Value kCycle(ErrorCode::Ref);
+
+Value errorValue(ErrorCode code) { return Value(code); }
+
+// The guard of one formula being computed: clears the cell's mark and the
+// depth however the computation ends.
+struct ComputeGuard {
+  Cell& cell;
+  int& depth;
+  ComputeGuard(Cell& c, int& d) : cell(c), depth(d) {
+    cell.evaluating = true;
+    ++depth;
+  }
+  ~ComputeGuard() {
+    cell.evaluating = false;
+    --depth;
+  }
+  ComputeGuard(const ComputeGuard&) = delete;
+  ComputeGuard& operator=(const ComputeGuard&) = delete;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- CallArgs
+
+CallArgs::CallArgs(Evaluator& evaluator, const std::vector<ExprPtr>& exprs, SheetId sheet, CellPos origin)
+    : evaluator_(evaluator), exprs_(exprs), sheet_(sheet), origin_(origin), results_(exprs.size()) {}
+
+bool CallArgs::isMissing(std::size_t i) const { return i >= exprs_.size() || exprs_[i]->kind == Expr::Kind::Missing; }
+
+const EvalResult& CallArgs::operator[](std::size_t i) {
+  if (!results_[i]) results_[i] = evaluator_.eval(*exprs_[i], sheet_, origin_);
+  return *results_[i];
+}
+
+Value CallArgs::scalar(std::size_t i) {
+  if (isMissing(i)) return Value();
+  return evaluator_.toScalar((*this)[i], origin_);
+}
+
+std::optional<Reference> CallArgs::reference(std::size_t i) {
+  if (isMissing(i)) return std::nullopt;
+  const EvalResult& r = (*this)[i];
+  if (const auto* ref = std::get_if<Reference>(&r)) return *ref;
+  return std::nullopt;
+}
+
+// --------------------------------------------------------------- Evaluator
+
+Evaluator::Evaluator(Workbook& workbook) : workbook_(workbook) {}
+
+Sheet* Evaluator::sheetFor(SheetId sheet) const { return workbook_.sheetById(sheet); }
+
+const Value& Evaluator::cellValue(SheetId sheet, CellPos pos) { return computeCell(sheet, pos, depth_ == 0); }
+
+// A formula that reaches more than kMaxDepth formulas deep stops with
+// DeepChain naming the cell it could not reach. The top-level call then
+// computes that cell first (its result is cached) and starts again; each
+// round caches kMaxDepth more cells of the chain, so any chain completes.
+const Value& Evaluator::computeCell(SheetId sheetId, CellPos pos, bool topLevel) {
+  Sheet* sheet = sheetFor(sheetId);
+  if (!sheet) return kEmpty;
+  Cell* cell = sheet->store().find(pos);
+  if (!cell) return kEmpty;
+  if (!cell->formula) return cell->value;
+  if (cell->evaluatedAt == workbook_.generation()) return cell->value;
+  if (cell->evaluating || cell->pending) return kCycle;
+
+  if (!topLevel) {
+    if (depth_ >= kMaxDepth) throw DeepChain{sheetId, pos};
+    ComputeGuard guard(*cell, depth_);
+    Value result = toScalar(eval(*cell->formula, sheetId, pos), pos);
+    if (result.isEmpty()) result = Value(0.0);
+    cell->value = std::move(result);
+    cell->evaluatedAt = workbook_.generation();
+    return cell->value;
+  }
+
+  // Cells waiting in `pending` each need the one after them; they stay
+  // marked, so a chain that comes back to one of them is a cycle.
+  auto mark = [this](const DeepChain& at, bool on) {
+    if (Sheet* s = sheetFor(at.sheet))
+      if (Cell* c = s->store().find(at.pos)) c->pending = on;
+  };
+  std::vector<DeepChain> pending{{sheetId, pos}};
+  try {
+    while (!pending.empty()) {
+      const DeepChain next = pending.back();
+      mark(next, false);
+      try {
+        computeCell(next.sheet, next.pos, false);
+        pending.pop_back();
+      } catch (const DeepChain& deeper) {
+        mark(next, true);
+        mark(deeper, true);
+        pending.push_back(deeper);
+      }
+    }
+  } catch (...) {
+    for (const DeepChain& at : pending) mark(at, false);
+    throw;
+  }
+  return cell->value;
+}
+
+EvalResult Evaluator::evaluate(const Expr& tree, SheetId sheet, CellPos origin) {
+  if (depth_ > 0) return eval(tree, sheet, origin);
+  while (true) {
+    try {
+      return eval(tree, sheet, origin);
+    } catch (const DeepChain& deeper) {
+      computeCell(deeper.sheet, deeper.pos, true);
+    }
+  }
+}
+
+void Evaluator::dropStaleCaches() {
+  if (cacheGeneration_ == workbook_.generation()) return;
+  sortedCache_.clear();
+  cacheGeneration_ = workbook_.generation();
+}
+
+const std::vector<double>& Evaluator::sortedNumbers(const Reference& ref) {
+  dropStaleCaches();
+  const auto key = std::make_tuple(ref.sheet, ref.area.top, ref.area.left, ref.area.bottom, ref.area.right);
+  if (auto it = sortedCache_.find(key); it != sortedCache_.end()) return it->second;
+  std::vector<double> numbers;
+  forEachValue(ref, [&](CellPos, const Value& v) {
+    if (v.isNumber()) numbers.push_back(v.asNumber());
+  });
+  std::sort(numbers.begin(), numbers.end());
+  // A formula computed while collecting may have changed nothing, but the
+  // cache is only valid for the generation it was built in.
+  dropStaleCaches();
+  return sortedCache_.emplace(key, std::move(numbers)).first->second;
+}
+
+Value Evaluator::toScalar(const EvalResult& result, CellPos origin) {
+  if (const auto* value = std::get_if<Value>(&result)) return *value;
+  const auto& ref = std::get<Reference>(result);
+  const Area& a = ref.area;
+  if (a.isSingleCell()) return cellValue(ref.sheet, a.topLeft());
+  if (a.left == a.right && origin.row >= a.top && origin.row <= a.bottom)
+    return cellValue(ref.sheet, {origin.row, a.left});
+  if (a.top == a.bottom && origin.col >= a.left && origin.col <= a.right)
+    return cellValue(ref.sheet, {a.top, origin.col});
+  return errorValue(ErrorCode::Value);
+}
+
+EvalResult Evaluator::eval(const Expr& e, SheetId sheet, CellPos origin) {
+  switch (e.kind) {
+    case Expr::Kind::Number: return Value(e.number);
+    case Expr::Kind::Text: return Value(e.text);
+    case Expr::Kind::Boolean: return Value(e.boolean);
+    case Expr::Kind::Error: return Value(e.error);
+    case Expr::Kind::Missing: return Value();
+    case Expr::Kind::Paren: return eval(*e.children[0], sheet, origin);
+    case Expr::Kind::Ref: {
+      const SheetId target = e.sheet == kNoSheet ? sheet : e.sheet;
+      if (!sheetFor(target)) return errorValue(ErrorCode::Ref);
+      auto area = resolveArea(e.ref, origin);
+      if (!area) return errorValue(ErrorCode::Ref);
+      return Reference{target, *area};
+    }
+    case Expr::Kind::Name: return evalName(e, sheet, origin);
+    case Expr::Kind::Unary: return evalUnary(e, sheet, origin);
+    case Expr::Kind::Binary: return evalBinary(e, sheet, origin);
+    case Expr::Kind::Call: return evalCall(e, sheet, origin);
+  }
+  return errorValue(ErrorCode::Value);
+}
+
+EvalResult Evaluator::evalName(const Expr& e, SheetId sheet, CellPos origin) {
+  const DefinedName* name = workbook_.findName(e.text);
+  if (!name || !name->formula) return errorValue(ErrorCode::Name);
+  // A name whose formula uses itself, directly or through other names.
+  if (nameDepth_ >= kMaxNameDepth) return kCycle;
+  ++nameDepth_;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{nameDepth_};
+  const SheetId base = name->sheet == kNoSheet ? sheet : name->sheet;
+  return eval(*name->formula, base, origin);
+}
+
+EvalResult Evaluator::evalUnary(const Expr& e, SheetId sheet, CellPos origin) {
+  const auto operand = toNumber(toScalar(eval(*e.children[0], sheet, origin), origin));
+  if (const auto* error = std::get_if<ErrorCode>(&operand)) return errorValue(*error);
+  const double n = std::get<double>(operand);
+  switch (e.unaryOp) {
+    case UnaryOp::Plus: return Value(n);
+    case UnaryOp::Minus: return numberResult(-n);
+    case UnaryOp::Percent: return numberResult(n / 100.0);
+  }
+  return errorValue(ErrorCode::Value);
+}
+
+EvalResult Evaluator::evalBinary(const Expr& e, SheetId sheet, CellPos origin) {
+  if (e.binaryOp == BinaryOp::Range) {
+    const EvalResult left = eval(*e.children[0], sheet, origin);
+    const EvalResult right = eval(*e.children[1], sheet, origin);
+    const auto* a = std::get_if<Reference>(&left);
+    const auto* b = std::get_if<Reference>(&right);
+    if (!a || !b) {
+      if (const auto* v = std::get_if<Value>(&left); v && v->isError()) return *v;
+      if (const auto* v = std::get_if<Value>(&right); v && v->isError()) return *v;
+      return errorValue(ErrorCode::Value);
+    }
+    if (a->sheet != b->sheet) return errorValue(ErrorCode::Value);
+    return Reference{a->sheet, Area{std::min(a->area.top, b->area.top), std::min(a->area.left, b->area.left),
+                                    std::max(a->area.bottom, b->area.bottom), std::max(a->area.right, b->area.right)}};
+  }
+
+  const Value left = toScalar(eval(*e.children[0], sheet, origin), origin);
+  const Value right = toScalar(eval(*e.children[1], sheet, origin), origin);
+  if (left.isError()) return left;
+  if (right.isError()) return right;
+
+  switch (e.binaryOp) {
+    case BinaryOp::Concat: {
+      return Value(std::get<std::string>(toText(left)) + std::get<std::string>(toText(right)));
+    }
+    case BinaryOp::Eq: return Value(compareValues(left, right) == 0);
+    case BinaryOp::Ne: return Value(compareValues(left, right) != 0);
+    case BinaryOp::Lt: return Value(compareValues(left, right) < 0);
+    case BinaryOp::Gt: return Value(compareValues(left, right) > 0);
+    case BinaryOp::Le: return Value(compareValues(left, right) <= 0);
+    case BinaryOp::Ge: return Value(compareValues(left, right) >= 0);
+    default: break;
+  }
+
+  const auto a = toNumber(left);
+  if (const auto* error = std::get_if<ErrorCode>(&a)) return errorValue(*error);
+  const auto b = toNumber(right);
+  if (const auto* error = std::get_if<ErrorCode>(&b)) return errorValue(*error);
+  const double x = std::get<double>(a);
+  const double y = std::get<double>(b);
+  switch (e.binaryOp) {
+    case BinaryOp::Add: return numberResult(x + y);
+    case BinaryOp::Sub: return numberResult(x - y);
+    case BinaryOp::Mul: return numberResult(x * y);
+    case BinaryOp::Div:
+      if (y == 0.0) return errorValue(ErrorCode::Div0);
+      return numberResult(x / y);
+    case BinaryOp::Pow:
+      if (x == 0.0 && y == 0.0) return errorValue(ErrorCode::Num);
+      if (x == 0.0 && y < 0.0) return errorValue(ErrorCode::Div0);
+      return numberResult(std::pow(x, y));
+    default: break;
+  }
+  return errorValue(ErrorCode::Value);
+}
+
+EvalResult Evaluator::evalCall(const Expr& e, SheetId sheet, CellPos origin) {
+  const FunctionInfo* function = findFunction(e.text);
+  if (!function) return errorValue(ErrorCode::Name);
+  const auto count = static_cast<int>(e.children.size());
+  if (count < function->minArgs || (function->maxArgs >= 0 && count > function->maxArgs))
+    return errorValue(ErrorCode::Value);
+  CallArgs args(*this, e.children, sheet, origin);
+  return function->impl(*this, args, sheet, origin);
+}
+
+}  // namespace tallowin::engine

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <variant>
+#include <vector>
+
+#include "engine/Expr.h"
+#include "engine/Grid.h"
+#include "engine/Value.h"
+
+namespace tallowin::engine {
+
+class Workbook;
+class Sheet;
+
+// A reference as a formula computes it: one area of one sheet.
+struct Reference {
+  SheetId sheet = kNoSheet;
+  Area area;
+  bool operator==(const Reference&) const = default;
+};
+
+// What an expression computes: a value, or a reference (A1:B3, OFFSET(...),
+// a name), which the function that receives it can read as a range.
+using EvalResult = std::variant<Value, Reference>;
+
+class Evaluator;
+
+// The arguments of one function call, computed when first asked for, so IF
+// computes only the branch it takes.
+class CallArgs {
+ public:
+  CallArgs(Evaluator& evaluator, const std::vector<ExprPtr>& exprs, SheetId sheet, CellPos origin);
+
+  std::size_t size() const { return exprs_.size(); }
+  bool isMissing(std::size_t i) const;
+  const EvalResult& operator[](std::size_t i);
+  // The argument as one value: a reference of several cells is narrowed to
+  // the cell in the formula's row or column (implicit intersection).
+  Value scalar(std::size_t i);
+  // The argument when it must be a reference; nullopt when it is a value.
+  std::optional<Reference> reference(std::size_t i);
+
+ private:
+  Evaluator& evaluator_;
+  const std::vector<ExprPtr>& exprs_;
+  SheetId sheet_;
+  CellPos origin_;
+  std::vector<std::optional<EvalResult>> results_;
+};
+
+// Computes formulas. One evaluator per workbook; it keeps no results of its
+// own except caches tied to the workbook's generation.
+class Evaluator {
+ public:
+  explicit Evaluator(Workbook& workbook);
+
+  Workbook& workbook() { return workbook_; }
+
+  // The value of a cell, computing its formula first when the stored result
+  // is out of date. A cycle gives #REF! in the cells that form it.
+  const Value& cellValue(SheetId sheet, CellPos pos);
+
+  // Computes a tree as if it were the formula of `origin` on `sheet`.
+  EvalResult evaluate(const Expr& tree, SheetId sheet, CellPos origin);
+
+  // The scalar a result stands for at `origin` (implicit intersection).
+  Value toScalar(const EvalResult& result, CellPos origin);
+
+  // Calls f(CellPos, const Value&) for every cell of the reference that holds
+  // something (formulas computed first), column by column. Empty cells are
+  // not visited.
+  template <class F>
+  void forEachValue(const Reference& ref, F&& f);
+
+  // The numbers of a reference, sorted ascending, cached until the next
+  // change of the workbook (RANK over a column is asked once per student).
+  const std::vector<double>& sortedNumbers(const Reference& ref);
+
+ private:
+  friend class CallArgs;
+  struct DeepChain {
+    SheetId sheet;
+    CellPos pos;
+  };
+  const Value& computeCell(SheetId sheet, CellPos pos, bool topLevel);
+  EvalResult eval(const Expr& e, SheetId sheet, CellPos origin);
+  EvalResult evalName(const Expr& e, SheetId sheet, CellPos origin);
+  EvalResult evalCall(const Expr& e, SheetId sheet, CellPos origin);
+  EvalResult evalBinary(const Expr& e, SheetId sheet, CellPos origin);
+  EvalResult evalUnary(const Expr& e, SheetId sheet, CellPos origin);
+  void dropStaleCaches();
+  Sheet* sheetFor(SheetId sheet) const;
+
+  Workbook& workbook_;
+  int depth_ = 0;
+  int nameDepth_ = 0;
+  std::uint64_t cacheGeneration_ = 0;
+  std::map<std::tuple<SheetId, std::int32_t, std::int32_t, std::int32_t, std::int32_t>, std::vector<double>>
+      sortedCache_;
+};
+
+}  // namespace tallowin::engine
+
+#include "engine/EvaluatorInline.h"

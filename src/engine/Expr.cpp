@@ -1,0 +1,106 @@
+#include "engine/Expr.h"
+
+namespace tallowin::engine {
+namespace {
+
+std::shared_ptr<Expr> node(Expr::Kind kind) {
+  auto e = std::make_shared<Expr>();
+  e->kind = kind;
+  return e;
+}
+
+}  // namespace
+
+ExprPtr Expr::makeNumber(double n) {
+  auto e = node(Kind::Number);
+  e->number = n;
+  return e;
+}
+ExprPtr Expr::makeText(std::string t) {
+  auto e = node(Kind::Text);
+  e->text = std::move(t);
+  return e;
+}
+ExprPtr Expr::makeBoolean(bool b) {
+  auto e = node(Kind::Boolean);
+  e->boolean = b;
+  return e;
+}
+ExprPtr Expr::makeError(ErrorCode code) {
+  auto e = node(Kind::Error);
+  e->error = code;
+  return e;
+}
+ExprPtr Expr::makeMissing() { return node(Kind::Missing); }
+ExprPtr Expr::makeRef(SheetId sheet, const AreaRef& ref) {
+  auto e = node(Kind::Ref);
+  e->sheet = sheet;
+  e->ref = ref;
+  return e;
+}
+ExprPtr Expr::makeName(std::string name) {
+  auto e = node(Kind::Name);
+  e->text = std::move(name);
+  return e;
+}
+ExprPtr Expr::makeUnary(UnaryOp op, ExprPtr operand) {
+  auto e = node(Kind::Unary);
+  e->unaryOp = op;
+  e->children.push_back(std::move(operand));
+  return e;
+}
+ExprPtr Expr::makeBinary(BinaryOp op, ExprPtr left, ExprPtr right) {
+  auto e = node(Kind::Binary);
+  e->binaryOp = op;
+  e->children.push_back(std::move(left));
+  e->children.push_back(std::move(right));
+  return e;
+}
+ExprPtr Expr::makeCall(std::string upperName, std::vector<ExprPtr> args) {
+  auto e = node(Kind::Call);
+  e->text = std::move(upperName);
+  e->children = std::move(args);
+  return e;
+}
+ExprPtr Expr::makeParen(ExprPtr inner) {
+  auto e = node(Kind::Paren);
+  e->children.push_back(std::move(inner));
+  return e;
+}
+
+bool sameTree(const Expr& a, const Expr& b) {
+  if (a.kind != b.kind || a.children.size() != b.children.size()) return false;
+  switch (a.kind) {
+    case Expr::Kind::Number:
+      if (a.number != b.number) return false;
+      break;
+    case Expr::Kind::Text:
+    case Expr::Kind::Name:
+    case Expr::Kind::Call:
+      if (a.text != b.text) return false;
+      break;
+    case Expr::Kind::Boolean:
+      if (a.boolean != b.boolean) return false;
+      break;
+    case Expr::Kind::Error:
+      if (a.error != b.error) return false;
+      break;
+    case Expr::Kind::Ref:
+      if (a.sheet != b.sheet || !(a.ref == b.ref)) return false;
+      break;
+    case Expr::Kind::Unary:
+      if (a.unaryOp != b.unaryOp) return false;
+      break;
+    case Expr::Kind::Binary:
+      if (a.binaryOp != b.binaryOp) return false;
+      break;
+    case Expr::Kind::Missing:
+    case Expr::Kind::Paren:
+      break;
+  }
+  for (std::size_t i = 0; i < a.children.size(); ++i)
+    if (!sameTree(*a.children[i], *b.children[i])) return false;
+  return true;
+}
+
+}  // namespace tallowin::engine

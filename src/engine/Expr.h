@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ErrorCode.h"
+#include "engine/Reference.h"
+
+namespace tallowin::engine {
+
+using SheetId = std::uint32_t;
+inline constexpr SheetId kNoSheet = 0;  // a reference to the formula's own sheet
+
+enum class UnaryOp : std::uint8_t { Plus, Minus, Percent };
+
+// Binary operators, lowest precedence first within the printer's table.
+enum class BinaryOp : std::uint8_t { Eq, Ne, Lt, Gt, Le, Ge, Concat, Add, Sub, Mul, Div, Pow, Range };
+
+struct Expr;
+using ExprPtr = std::shared_ptr<const Expr>;
+
+// One node of a formula tree. Trees are immutable once built and shared
+// between cells (a filled-down column holds one tree); an edit that changes
+// a formula builds a new tree.
+struct Expr {
+  enum class Kind : std::uint8_t {
+    Number,   // number
+    Text,     // text (a string literal)
+    Boolean,  // boolean
+    Error,    // error literal, also what a deleted reference becomes
+    Missing,  // an omitted argument: OFFSET(A1,,2)
+    Ref,      // sheet + area
+    Name,     // a defined name, by text
+    Unary,    // op, children[0]
+    Binary,   // op, children[0], children[1]
+    Call,     // text = upper-case function name, children = arguments
+    Paren,    // children[0] in parentheses, kept so the formula prints as written
+  };
+
+  Kind kind = Kind::Missing;
+  UnaryOp unaryOp = UnaryOp::Plus;
+  BinaryOp binaryOp = BinaryOp::Add;
+  bool boolean = false;
+  ErrorCode error = ErrorCode::NA;
+  double number = 0;
+  SheetId sheet = kNoSheet;  // Ref: kNoSheet means the sheet of the formula's cell
+  AreaRef ref;
+  std::string text;
+  std::vector<ExprPtr> children;
+
+  static ExprPtr makeNumber(double n);
+  static ExprPtr makeText(std::string t);
+  static ExprPtr makeBoolean(bool b);
+  static ExprPtr makeError(ErrorCode e);
+  static ExprPtr makeMissing();
+  static ExprPtr makeRef(SheetId sheet, const AreaRef& ref);
+  static ExprPtr makeName(std::string name);
+  static ExprPtr makeUnary(UnaryOp op, ExprPtr operand);
+  static ExprPtr makeBinary(BinaryOp op, ExprPtr left, ExprPtr right);
+  static ExprPtr makeCall(std::string upperName, std::vector<ExprPtr> args);
+  static ExprPtr makeParen(ExprPtr inner);
+};
+
+// Structural equality of two trees.
+bool sameTree(const Expr& a, const Expr& b);
+
+}  // namespace tallowin::engine

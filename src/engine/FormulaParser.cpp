@@ -1,0 +1,286 @@
+// The formula grammar, one rule per function below. Binary operators share
+// one precedence-climbing loop over kBinaryLevels (lowest first); all of them
+// group to the left, as in the spreadsheet (2^3^2 = 64, -2^2 = 4).
+//
+//   formula  := ["="] expr END
+//   expr     := binary(0)
+//   binary(n):= binary(n+1) (op-of-level-n binary(n+1))*      n < levels
+//             | unary                                          n = levels
+//   unary    := ("+" | "-") unary | postfix
+//   postfix  := range "%"*
+//   range    := primary (":" primary)*
+//   primary  := NUMBER | STRING | TRUE | FALSE | ERROR
+//             | [SHEET "!"] REFERENCE | [SHEET "!"] "#REF!"
+//             | NAME "(" [arg ("," arg)*] ")"    arg := [expr]
+//             | NAME
+//             | "(" expr ")"
+#include "engine/FormulaParser.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "engine/Address.h"
+#include "engine/TextUtil.h"
+
+namespace tallowin::engine {
+namespace {
+
+constexpr std::size_t kMaxFormulaLength = 8192;
+constexpr int kMaxNesting = 100;
+
+struct OperatorToken {
+  std::string_view text;
+  BinaryOp op;
+};
+
+// Longer tokens first within a level so "<=" is not read as "<".
+constexpr std::array<std::array<OperatorToken, 6>, 5> kBinaryLevels{{
+    {{{"<>", BinaryOp::Ne}, {"<=", BinaryOp::Le}, {">=", BinaryOp::Ge},
+      {"=", BinaryOp::Eq}, {"<", BinaryOp::Lt}, {">", BinaryOp::Gt}}},
+    {{{"&", BinaryOp::Concat}}},
+    {{{"+", BinaryOp::Add}, {"-", BinaryOp::Sub}}},
+    {{{"*", BinaryOp::Mul}, {"/", BinaryOp::Div}}},
+    {{{"^", BinaryOp::Pow}}},
+}};
+
+struct ParseFailure {
+  std::size_t bytePos;
+  std::string message;
+};
+
+class Parser {
+ public:
+  Parser(std::string_view text, const ParseContext& context) : text_(text), context_(context) {}
+
+  ExprPtr parseWhole() {
+    skipBlanks();
+    if (peek() == '=') ++pos_;
+    ExprPtr tree = parseBinary(0);
+    skipBlanks();
+    if (!atEnd()) fail(peek() == ')' ? "多了一个右括号" : "无法识别的内容");
+    return tree;
+  }
+
+ private:
+  std::string_view text_;
+  const ParseContext& context_;
+  std::size_t pos_ = 0;
+  int nesting_ = 0;
+
+  [[noreturn]] void fail(const std::string& message) const { throw ParseFailure{pos_, message}; }
+  bool atEnd() const { return pos_ >= text_.size(); }
+  char peek(std::size_t ahead = 0) const { return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : '\0'; }
+  std::string_view rest() const { return text_.substr(pos_); }
+  void skipBlanks() {
+    while (!atEnd() && (peek() == ' ' || peek() == '\n' || peek() == '\r' || peek() == '\t')) ++pos_;
+  }
+  bool takeToken(std::string_view token) {
+    skipBlanks();
+    if (rest().substr(0, token.size()) != token) return false;
+    pos_ += token.size();
+    return true;
+  }
+
+  struct NestingGuard {
+    Parser& parser;
+    explicit NestingGuard(Parser& p) : parser(p) {
+      if (++parser.nesting_ > kMaxNesting) parser.fail("公式嵌套层数太多");
+    }
+    ~NestingGuard() { --parser.nesting_; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+  };
+
+  ExprPtr parseBinary(std::size_t level) {
+    if (level == kBinaryLevels.size()) return parseUnary();
+    ExprPtr left = parseBinary(level + 1);
+    while (true) {
+      const OperatorToken* matched = nullptr;
+      skipBlanks();
+      for (const OperatorToken& token : kBinaryLevels[level]) {
+        if (!token.text.empty() && rest().substr(0, token.text.size()) == token.text) {
+          matched = &token;
+          break;
+        }
+      }
+      if (!matched) return left;
+      pos_ += matched->text.size();
+      ExprPtr right = parseBinary(level + 1);
+      left = Expr::makeBinary(matched->op, std::move(left), std::move(right));
+    }
+  }
+
+  ExprPtr parseUnary() {
+    NestingGuard guard(*this);
+    if (takeToken("-")) return Expr::makeUnary(UnaryOp::Minus, parseUnary());
+    if (takeToken("+")) return Expr::makeUnary(UnaryOp::Plus, parseUnary());
+    ExprPtr operand = parseRange();
+    while (takeToken("%")) operand = Expr::makeUnary(UnaryOp::Percent, std::move(operand));
+    return operand;
+  }
+
+  ExprPtr parseRange() {
+    ExprPtr left = parsePrimary();
+    while (takeToken(":")) left = Expr::makeBinary(BinaryOp::Range, std::move(left), parsePrimary());
+    return left;
+  }
+
+  ExprPtr parsePrimary() {
+    skipBlanks();
+    if (atEnd()) fail("公式不完整");
+    const char c = peek();
+    if (c == '(') {
+      NestingGuard guard(*this);
+      ++pos_;
+      ExprPtr inner = parseBinary(0);
+      if (!takeToken(")")) fail("缺少右括号");
+      return Expr::makeParen(std::move(inner));
+    }
+    if (c == '"') return parseString();
+    if (c == '#') return parseError();
+    if (c == '{') fail("不支持数组常量");
+    if (auto ref = tryReference(kNoSheet)) return ref;
+    if (isAsciiDigit(c) || c == '.') return parseNumber();
+    if (c == '\'') return parseQualified();
+    if (isNameStart(c)) return parseWord();
+    fail("无法识别的内容");
+  }
+
+  static bool isNameStart(char c) {
+    return isAsciiLetter(c) || c == '_' || c == '\\' || static_cast<unsigned char>(c) >= 0x80;
+  }
+
+  ExprPtr tryReference(SheetId sheet) {
+    auto parsed = parseAreaRef(rest(), context_.notation, context_.origin);
+    if (!parsed) return nullptr;
+    pos_ += parsed->length;
+    return Expr::makeRef(sheet, parsed->ref);
+  }
+
+  ExprPtr parseString() {
+    ++pos_;
+    std::string value;
+    while (true) {
+      if (atEnd()) fail("缺少右引号");
+      const char c = text_[pos_++];
+      if (c == '"') {
+        if (peek() == '"') {
+          value += '"';
+          ++pos_;
+          continue;
+        }
+        return Expr::makeText(std::move(value));
+      }
+      value += c;
+    }
+  }
+
+  ExprPtr parseError() {
+    for (ErrorCode code : {ErrorCode::Null, ErrorCode::Div0, ErrorCode::Value, ErrorCode::Ref, ErrorCode::Name,
+                           ErrorCode::Num, ErrorCode::NA}) {
+      const std::string_view name = errorText(code);
+      if (equalsIgnoreAsciiCase(rest().substr(0, name.size()), name)) {
+        pos_ += name.size();
+        return Expr::makeError(code);
+      }
+    }
+    fail("无法识别的错误值");
+  }
+
+  ExprPtr parseNumber() {
+    const std::size_t start = pos_;
+    while (isAsciiDigit(peek())) ++pos_;
+    if (peek() == '.') {
+      ++pos_;
+      while (isAsciiDigit(peek())) ++pos_;
+    }
+    if ((peek() == 'e' || peek() == 'E') &&
+        (isAsciiDigit(peek(1)) || ((peek(1) == '+' || peek(1) == '-') && isAsciiDigit(peek(2))))) {
+      pos_ += 2;
+      while (isAsciiDigit(peek())) ++pos_;
+    }
+    double value = 0;
+    const auto result = std::from_chars(text_.data() + start, text_.data() + pos_, value);
+    if (result.ec != std::errc() || result.ptr != text_.data() + pos_ || !std::isfinite(value)) {
+      pos_ = start;
+      fail("无法识别的数字");
+    }
+    return Expr::makeNumber(value);
+  }
+
+  // 'Sheet name'!A1
+  ExprPtr parseQualified() {
+    auto prefix = parseSheetPrefix(rest());
+    if (!prefix) fail("工作表名称的引号不完整");
+    return afterSheetPrefix(*prefix);
+  }
+
+  ExprPtr afterSheetPrefix(const SheetPrefix& prefix) {
+    std::optional<SheetId> sheet = context_.findSheet ? context_.findSheet(prefix.name) : std::nullopt;
+    if (!sheet) fail("找不到工作表“" + prefix.name + "”");
+    pos_ += prefix.length;
+    if (auto ref = tryReference(*sheet)) return ref;
+    if (equalsIgnoreAsciiCase(rest().substr(0, 5), "#REF!")) {
+      pos_ += 5;
+      return Expr::makeError(ErrorCode::Ref);
+    }
+    fail("工作表名称后应为单元格引用");
+  }
+
+  ExprPtr parseWord() {
+    if (auto prefix = parseSheetPrefix(rest())) return afterSheetPrefix(*prefix);
+    const std::size_t start = pos_;
+    while (!atEnd() && isNameChar(peek())) ++pos_;
+    const std::string word(text_.substr(start, pos_ - start));
+    if (peek() == '(') {
+      ++pos_;
+      return parseCall(toUpperAscii(word));
+    }
+    if (equalsIgnoreAsciiCase(word, "TRUE")) return Expr::makeBoolean(true);
+    if (equalsIgnoreAsciiCase(word, "FALSE")) return Expr::makeBoolean(false);
+    return Expr::makeName(word);
+  }
+
+  ExprPtr parseCall(std::string name) {
+    NestingGuard guard(*this);
+    std::vector<ExprPtr> args;
+    skipBlanks();
+    if (takeToken(")")) return Expr::makeCall(std::move(name), std::move(args));
+    while (true) {
+      skipBlanks();
+      if (peek() == ',' || peek() == ')')
+        args.push_back(Expr::makeMissing());
+      else
+        args.push_back(parseBinary(0));
+      if (args.size() > 255) fail("函数的参数太多");
+      if (takeToken(",")) continue;
+      if (takeToken(")")) break;
+      fail(atEnd() ? "缺少右括号" : "函数参数之间应为逗号");
+    }
+    return Expr::makeCall(std::move(name), std::move(args));
+  }
+};
+
+}  // namespace
+
+ParsedFormula parseFormula(std::string_view text, const ParseContext& context) {
+  ParsedFormula result;
+  if (codePointCount(text) > kMaxFormulaLength) {
+    result.error = FormulaParseError{0, "公式太长"};
+    return result;
+  }
+  if (!isValidUtf8(text)) {
+    result.error = FormulaParseError{0, "公式中有无效的字符"};
+    return result;
+  }
+  try {
+    Parser parser(text, context);
+    result.tree = parser.parseWhole();
+  } catch (const ParseFailure& failure) {
+    result.error = FormulaParseError{codePointCount(text.substr(0, failure.bytePos)), failure.message};
+  }
+  return result;
+}
+
+}  // namespace tallowin::engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/Expr.h"
+#include "engine/Grid.h"
+
+namespace tallowin::engine {
+
+enum class ShiftDirection : std::uint8_t { Up, Down, Left, Right };
+
+// One insertion or deletion of rows, columns or cells on one sheet, and how
+// it moves cells and the areas that references name. The same rules serve
+// formulas, names and everything the host keeps by area (validations, print
+// areas, control ranges), so all of them move alike.
+struct StructureEdit {
+  enum class Kind : std::uint8_t {
+    InsertRows,
+    DeleteRows,
+    InsertColumns,
+    DeleteColumns,
+    InsertCellsDown,
+    InsertCellsRight,
+    DeleteCellsUp,
+    DeleteCellsLeft,
+  };
+
+  Kind kind = Kind::InsertRows;
+  SheetId sheet = kNoSheet;
+  // The rows, columns or cells inserted (where the new ones appear) or deleted.
+  Area area;
+
+  // Where the cell at `pos` of `sheet` is after the edit; nullopt when it was deleted.
+  std::optional<CellPos> moveCell(CellPos pos) const;
+  // The area that a reference to `area` of `sheet` names after the edit, as
+  // the spreadsheet adjusts references: it shifts, grows when cells are
+  // inserted inside it, shrinks when some of it is deleted; nullopt (#REF!)
+  // when all of it is deleted.
+  std::optional<Area> adjustArea(const Area& named) const;
+};
+
+}  // namespace tallowin::engine

@@ -1,0 +1,269 @@
+#include "engine/Workbook.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/Error.h"
+#include "engine/Functions.h"
+#include "engine/TextUtil.h"
+
+namespace tallowin::engine {
+namespace {
+
+constexpr std::size_t kMaxSheetNameLength = 31;
+constexpr std::size_t kMaxNameLength = 255;
+constexpr std::int64_t kMaxFillCells = 4'194'304;
+
+// Unqualified references of a name's formula mean the name's sheet; writing
+// that sheet into the tree lets the name print as the spreadsheet shows it.
+ExprPtr bindSheet(const ExprPtr& tree, SheetId sheet) {
+  if (tree->kind == Expr::Kind::Ref) {
+    if (tree->sheet != kNoSheet) return tree;
+    return Expr::makeRef(sheet, tree->ref);
+  }
+  if (tree->children.empty()) return tree;
+  auto copy = std::make_shared<Expr>(*tree);
+  for (ExprPtr& child : copy->children) child = bindSheet(child, sheet);
+  return copy;
+}
+
+void checkFunctionArity(const Expr& tree) {
+  if (tree.kind == Expr::Kind::Call) {
+    if (const FunctionInfo* f = findFunction(tree.text)) {
+      const auto count = static_cast<int>(tree.children.size());
+      if (count < f->minArgs || (f->maxArgs >= 0 && count > f->maxArgs))
+        throw EngineError(ErrorKind::BadFormula, "公式有误：函数 " + tree.text + " 的参数个数不对");
+    }
+  }
+  for (const ExprPtr& child : tree.children) checkFunctionArity(*child);
+}
+
+}  // namespace
+
+Workbook::Workbook() : evaluator_(std::make_unique<Evaluator>(*this)) {}
+Workbook::~Workbook() = default;
+
+// ---- sheets ----
+
+std::optional<std::string> Workbook::sheetNameProblem(std::string_view name) {
+  if (name.empty()) return "工作表名称不能为空";
+  if (!isValidUtf8(name)) return "工作表名称中有无效的字符";
+  if (codePointCount(name) > kMaxSheetNameLength) return "工作表名称不能超过 31 个字符";
+  if (name.find_first_of(":\\/?*[]") != std::string_view::npos) return "工作表名称不能包含 : \\ / ? * [ ] 这些字符";
+  if (name.front() == '\'' || name.back() == '\'') return "工作表名称不能以单引号开头或结尾";
+  return std::nullopt;
+}
+
+Sheet& Workbook::addSheet(std::string_view name) { return insertSheet(name, sheets_.size()); }
+
+Sheet& Workbook::insertSheet(std::string_view name, std::size_t index) {
+  if (auto problem = sheetNameProblem(name)) throw EngineError(ErrorKind::BadSheetName, *problem);
+  if (findSheet(name)) throw EngineError(ErrorKind::DuplicateSheet, "已有名为“" + std::string(name) + "”的工作表");
+  index = std::min(index, sheets_.size());
+  auto sheet = std::make_unique<Sheet>(*this, nextSheetId_++, std::string(name));
+  Sheet& added = *sheet;
+  sheets_.insert(sheets_.begin() + static_cast<std::ptrdiff_t>(index), std::move(sheet));
+  contentChanged();
+  return added;
+}
+
+Sheet& Workbook::sheet(std::size_t index) {
+  return const_cast<Sheet&>(std::as_const(*this).sheet(index));
+}
+
+const Sheet& Workbook::sheet(std::size_t index) const {
+  if (index >= sheets_.size()) throw EngineError(ErrorKind::UnknownSheet, "没有第 " + std::to_string(index + 1) + " 张工作表");
+  return *sheets_[index];
+}
+
+const Sheet* Workbook::findSheet(std::string_view name) const {
+  for (const auto& sheet : sheets_)
+    if (equalsCaseless(sheet->name(), name)) return sheet.get();
+  return nullptr;
+}
+
+Sheet* Workbook::findSheet(std::string_view name) { return const_cast<Sheet*>(std::as_const(*this).findSheet(name)); }
+
+Sheet& Workbook::sheetNamed(std::string_view name) {
+  if (Sheet* sheet = findSheet(name)) return *sheet;
+  throw EngineError(ErrorKind::UnknownSheet, "找不到工作表“" + std::string(name) + "”");
+}
+
+const Sheet* Workbook::sheetById(SheetId id) const {
+  for (const auto& sheet : sheets_)
+    if (sheet->id() == id) return sheet.get();
+  return nullptr;
+}
+
+Sheet* Workbook::sheetById(SheetId id) { return const_cast<Sheet*>(std::as_const(*this).sheetById(id)); }
+
+std::size_t Workbook::indexOf(const Sheet& sheet) const {
+  for (std::size_t i = 0; i < sheets_.size(); ++i)
+    if (sheets_[i].get() == &sheet) return i;
+  throw EngineError(ErrorKind::UnknownSheet, "工作表不属于这个工作簿");
+}
+
+void Workbook::renameSheet(Sheet& sheet, std::string_view newName) {
+  indexOf(sheet);
+  if (auto problem = sheetNameProblem(newName)) throw EngineError(ErrorKind::BadSheetName, *problem);
+  if (const Sheet* other = findSheet(newName); other && other != &sheet)
+    throw EngineError(ErrorKind::DuplicateSheet, "已有名为“" + std::string(newName) + "”的工作表");
+  sheet.rename(std::string(newName));
+  contentChanged();
+}
+
+void Workbook::deleteSheet(Sheet& sheet) {
+  const std::size_t index = indexOf(sheet);
+  if (sheets_.size() == 1) throw EngineError(ErrorKind::BadArgument, "工作簿中至少要有一张工作表");
+  sheets_.erase(sheets_.begin() + static_cast<std::ptrdiff_t>(index));
+  contentChanged();
+}
+
+void Workbook::moveSheet(Sheet& sheet, std::size_t newIndex) {
+  const std::size_t index = indexOf(sheet);
+  newIndex = std::min(newIndex, sheets_.size() - 1);
+  auto moved = std::move(sheets_[index]);
+  sheets_.erase(sheets_.begin() + static_cast<std::ptrdiff_t>(index));
+  sheets_.insert(sheets_.begin() + static_cast<std::ptrdiff_t>(newIndex), std::move(moved));
+}
+
+// ---- defined names ----
+
+bool Workbook::isValidName(std::string_view name) {
+  if (name.empty() || name.size() > kMaxNameLength || !isValidUtf8(name)) return false;
+  const char first = name.front();
+  if (!(isAsciiLetter(first) || first == '_' || first == '\\' || static_cast<unsigned char>(first) >= 0x80))
+    return false;
+  if (!std::all_of(name.begin(), name.end(), isNameChar)) return false;
+  if (equalsIgnoreAsciiCase(name, "TRUE") || equalsIgnoreAsciiCase(name, "FALSE")) return false;
+  if (equalsIgnoreAsciiCase(name, "R") || equalsIgnoreAsciiCase(name, "C")) return false;
+  return !looksLikeReference(name);
+}
+
+void Workbook::defineName(std::string_view name, std::string_view formulaText, Notation notation, SheetId sheet,
+                          CellPos origin) {
+  if (!isValidName(name)) throw EngineError(ErrorKind::BadName, "“" + std::string(name) + "”不能用作名称");
+  if (sheet != kNoSheet && !sheetById(sheet)) throw EngineError(ErrorKind::UnknownSheet, "找不到名称所在的工作表");
+  ExprPtr tree = parseFormula(formulaText, notation, origin);
+  if (sheet != kNoSheet) tree = bindSheet(tree, sheet);
+  for (DefinedName& existing : names_) {
+    if (equalsCaseless(existing.name, name)) {
+      existing.formula = tree;
+      existing.sheet = sheet;
+      contentChanged();
+      return;
+    }
+  }
+  names_.push_back(DefinedName{std::string(name), tree, sheet});
+  contentChanged();
+}
+
+const DefinedName* Workbook::findName(std::string_view name) const {
+  for (const DefinedName& existing : names_)
+    if (equalsCaseless(existing.name, name)) return &existing;
+  return nullptr;
+}
+
+void Workbook::removeName(std::string_view name) {
+  auto it = std::find_if(names_.begin(), names_.end(),
+                         [&](const DefinedName& existing) { return equalsCaseless(existing.name, name); });
+  if (it == names_.end()) throw EngineError(ErrorKind::UnknownName, "找不到名称“" + std::string(name) + "”");
+  names_.erase(it);
+  contentChanged();
+}
+
+std::string Workbook::nameFormulaText(const DefinedName& name, Notation notation, CellPos origin) const {
+  return "=" + printFormula(*name.formula, notation, origin);
+}
+
+// ---- formulas ----
+
+ExprPtr Workbook::parseFormula(std::string_view text, Notation notation, CellPos origin) const {
+  checkPos(origin);
+  ParseContext context;
+  context.notation = notation;
+  context.origin = origin;
+  context.findSheet = [this](std::string_view name) -> std::optional<SheetId> {
+    if (const Sheet* sheet = findSheet(name)) return sheet->id();
+    return std::nullopt;
+  };
+  ParsedFormula parsed = engine::parseFormula(text, context);
+  if (parsed.error)
+    throw EngineError(ErrorKind::BadFormula, "公式有误：" + parsed.error->message + "（第 " +
+                                                 std::to_string(parsed.error->offset + 1) + " 个字符处）");
+  checkFunctionArity(*parsed.tree);
+  return parsed.tree;
+}
+
+std::string Workbook::printFormula(const Expr& tree, Notation notation, CellPos origin) const {
+  PrintContext context;
+  context.notation = notation;
+  context.origin = origin;
+  context.sheetName = [this](SheetId id) {
+    const Sheet* sheet = sheetById(id);
+    return sheet ? sheet->name() : std::string();
+  };
+  return engine::printFormula(tree, context);
+}
+
+EvalResult Workbook::evaluate(const Expr& tree, SheetId sheet, CellPos origin) {
+  checkPos(origin);
+  return evaluator_->evaluate(tree, sheet, origin);
+}
+
+// ---- copying ----
+
+void Workbook::pasteValues(const Sheet& source, const Area& area, Sheet& target, CellPos targetTopLeft) {
+  checkArea(area);
+  indexOf(source);
+  indexOf(target);
+  const Area destination{targetTopLeft.row, targetTopLeft.col,
+                         static_cast<std::int32_t>(targetTopLeft.row + area.rowCount() - 1),
+                         static_cast<std::int32_t>(targetTopLeft.col + area.colCount() - 1)};
+  if (!isValidArea(destination)) throw EngineError(ErrorKind::OutOfGrid, "粘贴的区域超出工作表范围");
+
+  // Read everything first: the source may be the destination itself.
+  struct Item {
+    CellPos offset;
+    Value value;
+  };
+  std::vector<Item> items;
+  source.forEachCell(area, [&](CellPos pos, const Cell& cell) {
+    if (!cell.hasContent()) return;
+    Value value = cell.formula ? evaluator_->cellValue(source.id(), pos) : cell.value;
+    if (value.isEmpty()) return;
+    items.push_back({CellPos{pos.row - area.top, pos.col - area.left}, std::move(value)});
+  });
+  target.clearContents(destination);
+  for (Item& item : items)
+    target.setValue({destination.top + item.offset.row, destination.left + item.offset.col}, std::move(item.value));
+  contentChanged();
+}
+
+void Workbook::fillDown(Sheet& sheet, const Area& area) {
+  checkArea(area);
+  if (area.cellCount() > kMaxFillCells) throw EngineError(ErrorKind::TooLarge, "向下填充的区域太大");
+  if (area.top == area.bottom) return;
+  for (std::int32_t col = area.left; col <= area.right; ++col) {
+    const CellPos top{area.top, col};
+    const Cell* source = sheet.store().find(top);
+    const ExprPtr formula = source ? source->formula : nullptr;
+    const Value value = source && !formula ? source->value : Value();
+    const StyleId style = sheet.styleAt(top);
+    for (std::int32_t row = area.top + 1; row <= area.bottom; ++row) {
+      Cell& cell = sheet.store().obtain({row, col});
+      cell.formula = formula;  // relative references are offsets, so the tree is shared
+      cell.value = value;
+      cell.evaluatedAt = 0;
+      cell.style = style;
+      if (cell.isBare()) sheet.store().erase({row, col});
+    }
+  }
+  contentChanged();
+}
+
+void Workbook::addStructureListener(std::function<void(const StructureEdit&)> listener) {
+  structureListeners_.push_back(std::move(listener));
+}
+
+}  // namespace tallowin::engine

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Evaluator.h"
+#include "engine/Expr.h"
+#include "engine/Format.h"
+#include "engine/FormulaParser.h"
+#include "engine/FormulaPrinter.h"
+#include "engine/Sheet.h"
+#include "engine/StructureEdit.h"
+
+namespace tallowin::engine {
+
+// A workbook-level defined name. Its formula's relative references are
+// offsets from the cell that uses the name, as in the spreadsheet; references
+// without a sheet mean `sheet`.
+struct DefinedName {
+  std::string name;
+  ExprPtr formula;
+  SheetId sheet = kNoSheet;
+};
+
+// Sheets in tab order, defined names, the shared formats and the state of
+// computation. Results are computed lazily: every change of content raises
+// the generation, and a formula cell whose result is from an older generation
+// is computed again when it is read (see docs/engine/recalculation.md).
+class Workbook {
+ public:
+  Workbook();
+  ~Workbook();
+  Workbook(const Workbook&) = delete;
+  Workbook& operator=(const Workbook&) = delete;
+
+  // ---- sheets ----
+  Sheet& addSheet(std::string_view name);
+  Sheet& insertSheet(std::string_view name, std::size_t index);
+  std::size_t sheetCount() const { return sheets_.size(); }
+  Sheet& sheet(std::size_t index);  // tab order from 0; throws UnknownSheet
+  const Sheet& sheet(std::size_t index) const;
+  Sheet* findSheet(std::string_view name);  // the spreadsheet's caseless match
+  const Sheet* findSheet(std::string_view name) const;
+  Sheet& sheetNamed(std::string_view name);  // throws UnknownSheet
+  Sheet* sheetById(SheetId id);
+  const Sheet* sheetById(SheetId id) const;
+  std::size_t indexOf(const Sheet& sheet) const;
+  void renameSheet(Sheet& sheet, std::string_view newName);
+  // Formulas that referred to the sheet show #REF!.
+  void deleteSheet(Sheet& sheet);
+  void moveSheet(Sheet& sheet, std::size_t newIndex);
+  // Why a text cannot name a sheet, or nullopt when it can.
+  static std::optional<std::string> sheetNameProblem(std::string_view name);
+
+  // ---- defined names ----
+  // Defines or replaces a name. `sheet` is the sheet that unqualified
+  // references of the formula mean; `origin` the cell A1 references are read
+  // from. Throws BadName or BadFormula.
+  void defineName(std::string_view name, std::string_view formulaText, Notation notation,
+                  SheetId sheet = kNoSheet, CellPos origin = {1, 1});
+  const DefinedName* findName(std::string_view name) const;
+  void removeName(std::string_view name);
+  const std::vector<DefinedName>& names() const { return names_; }
+  // "=..." of a name's formula, seen from `origin`.
+  std::string nameFormulaText(const DefinedName& name, Notation notation, CellPos origin = {1, 1}) const;
+  static bool isValidName(std::string_view name);
+
+  // ---- formulas ----
+  // Parses formula text for a cell of `sheet`; throws EngineError(BadFormula)
+  // with the reason and the position when it cannot be read, or when a known
+  // function gets a wrong number of arguments.
+  ExprPtr parseFormula(std::string_view text, Notation notation, CellPos origin) const;
+  std::string printFormula(const Expr& tree, Notation notation, CellPos origin) const;
+  // Computes a formula that lives in no cell (a chart's series, a validation
+  // rule) as if it were in `origin` of `sheet`.
+  EvalResult evaluate(const Expr& tree, SheetId sheet, CellPos origin);
+
+  // ---- structure edits (StructureEditor.cpp) ----
+  void insertRows(Sheet& sheet, std::int32_t row, std::int32_t count);
+  void deleteRows(Sheet& sheet, std::int32_t row, std::int32_t count);
+  void insertColumns(Sheet& sheet, std::int32_t col, std::int32_t count);
+  void deleteColumns(Sheet& sheet, std::int32_t col, std::int32_t count);
+  void insertCells(Sheet& sheet, const Area& area, ShiftDirection shift);  // Down or Right
+  void deleteCells(Sheet& sheet, const Area& area, ShiftDirection shift);  // Up or Left
+  // Called after each structure edit, so owners of stored areas (validations,
+  // print areas, controls) can move them with StructureEdit::adjust.
+  void addStructureListener(std::function<void(const StructureEdit&)> listener);
+
+  // ---- copying ----
+  // Pastes the values (not formulas, not formats) of `source` so that its top
+  // left cell lands on `target`; the source may be the target itself.
+  void pasteValues(const Sheet& source, const Area& area, Sheet& target, CellPos targetTopLeft);
+  // Copies the top row's formulas, values and formats down through the area.
+  void fillDown(Sheet& sheet, const Area& area);
+
+  // ---- formats and computation ----
+  StyleTable& styles() { return styles_; }
+  const StyleTable& styles() const { return styles_; }
+  std::uint64_t generation() const { return generation_; }
+  void contentChanged() { ++generation_; }
+  Evaluator& evaluator() { return *evaluator_; }
+
+ private:
+  void applyStructureEdit(const StructureEdit& edit);
+  SheetId nextSheetId_ = 1;
+  std::vector<std::unique_ptr<Sheet>> sheets_;
+  std::vector<DefinedName> names_;
+  std::vector<std::function<void(const StructureEdit&)>> structureListeners_;
+  StyleTable styles_;
+  std::uint64_t generation_ = 1;
+  std::unique_ptr<Evaluator> evaluator_;
+};
+
+}  // namespace tallowin::engine

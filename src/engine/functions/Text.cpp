@@ -1,0 +1,7 @@
+#include "engine/Functions.h"
+
+namespace tallowin::engine {
+
+std::span<const FunctionInfo> textFunctions() { return {}; }
+
+}  // namespace tallowin::engine
