@@ -21,6 +21,11 @@ const Value kCycle(ErrorCode::Ref);
 
 Value errorValue(ErrorCode code) { return Value(code); }
 
+bool isComparison(BinaryOp op) {
+  return op == BinaryOp::Eq || op == BinaryOp::Ne || op == BinaryOp::Lt || op == BinaryOp::Gt ||
+         op == BinaryOp::Le || op == BinaryOp::Ge;
+}
+
 // The guard of one formula being computed: clears the cell's mark and the
 // depth however the computation ends.
 struct ComputeGuard {
@@ -233,9 +238,12 @@ EvalResult Evaluator::evalBinary(const Expr& e, SheetId sheet, CellPos origin) {
 
   const Value left = toScalar(eval(*e.children[0], sheet, origin), origin);
   const Value right = toScalar(eval(*e.children[1], sheet, origin), origin);
-  if (left.isError()) return left;
-  if (right.isError()) return right;
 
+  // Left to right: an error or an unreadable operand on the left decides.
+  if (e.binaryOp == BinaryOp::Concat || isComparison(e.binaryOp)) {
+    if (left.isError()) return left;
+    if (right.isError()) return right;
+  }
   switch (e.binaryOp) {
     case BinaryOp::Concat: {
       return Value(std::get<std::string>(toText(left)) + std::get<std::string>(toText(right)));
