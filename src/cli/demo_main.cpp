@@ -22,8 +22,8 @@ int main() {
   book.fillDown(raw, Area{3, 4, 6, 4});
   fmt::print("{}\t{}\t{}\t{}\n", "学号", "姓名", "期中", "名次");
   for (int r = 3; r <= 6; ++r)
-    fmt::print("{}\t{}\t{}\t{}\n", describe(raw.value({r, 1})), raw.value({r, 2}).asText(),
-               describe(raw.value({r, 3})), describe(raw.value({r, 4})));
+    fmt::print("{}\t{}\t{}\t{}\n", describe(raw.value({r, 1})), raw.value({r, 2}).asText(), describe(raw.value({r, 3})),
+               describe(raw.value({r, 4})));
   fmt::print("公式：{}\n", raw.formulaText({4, 4}, Notation::A1).value_or(""));
   return 0;
 }

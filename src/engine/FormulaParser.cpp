@@ -120,9 +120,15 @@ class Parser {
     return operand;
   }
 
+  // The range operator takes no blanks around it: "I : J" would otherwise
+  // print as "I:J", which reads back as the columns I to J.
   ExprPtr parseRange() {
     ExprPtr left = parsePrimary();
-    while (takeToken(":")) left = Expr::makeBinary(BinaryOp::Range, std::move(left), parsePrimary());
+    while (peek() == ':') {
+      ++pos_;
+      if (peek() == ' ') fail("冒号两侧不能有空格");
+      left = Expr::makeBinary(BinaryOp::Range, std::move(left), parsePrimary());
+    }
     return left;
   }
 

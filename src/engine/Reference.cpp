@@ -171,8 +171,7 @@ std::optional<ParsedRef> parseR1C1(std::string_view text) {
   }
   s.pos = afterFirst;
   if (!endsReference(s)) return std::nullopt;
-  return ParsedRef{AreaRef{first->row, first->col, first->row, first->col, shape, shape == AreaShape::Cells},
-                   s.pos};
+  return ParsedRef{AreaRef{first->row, first->col, first->row, first->col, shape, true}, s.pos};
 }
 
 void appendR1C1Coord(std::string& out, char letter, const RefCoord& c) {
@@ -244,10 +243,9 @@ std::string formatAreaRef(const AreaRef& ref, Notation notation, CellPos origin)
       if (ref.shape != AreaShape::WholeRows) appendR1C1Coord(out, 'C', col);
     };
     part(ref.firstRow, ref.firstCol);
-    const bool sameEnds = ref.shape == AreaShape::WholeRows      ? ref.firstRow == ref.lastRow
-                          : ref.shape == AreaShape::WholeColumns ? ref.firstCol == ref.lastCol
-                                                                 : ref.isSingleCell;
-    if (!sameEnds) {
+    // One part only when it was written so ("R3", "C3", "RC"): "R:R" printed
+    // as "R" would group differently inside "X:R:R".
+    if (!ref.isSingleCell) {
       out += ':';
       part(ref.lastRow, ref.lastCol);
     }

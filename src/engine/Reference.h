@@ -33,7 +33,10 @@ enum class AreaShape : std::uint8_t { Cells, WholeRows, WholeColumns };
 struct AreaRef {
   RefCoord firstRow, firstCol, lastRow, lastCol;
   AreaShape shape = AreaShape::Cells;
-  bool isSingleCell = true;  // written as one cell ("B3"), not as "B3:B3"
+  // Written as one part ("B3", or "R3" and "C3" for a whole row or column in
+  // R1C1), not as two ("B3:B3", "R3:R3"). A1 always writes rows and columns
+  // in two parts ("3:3").
+  bool isSingleCell = true;
 
   static AreaRef cell(RefCoord row, RefCoord col) { return {row, col, row, col, AreaShape::Cells, true}; }
   bool operator==(const AreaRef&) const = default;

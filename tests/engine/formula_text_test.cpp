@@ -34,9 +34,9 @@ TEST_F(FormulaText, A1AndR1C1NameTheSameCells) {
       {{3, 3}, "=ROUND(AVERAGE(试卷分!$C$3:$C$42),2)", "=ROUND(AVERAGE(试卷分!R3C3:R42C3),2)"},
       {{1, 1}, "=SUM($11:$13)", "=SUM(R11:R13)"},
       {{1, 1}, "=SUM(11:13)", "=SUM(R[10]:R[12])"},
-      {{1, 1}, "=SUM($2:$2)", "=SUM(R2)"},
+      {{1, 1}, "=SUM($2:$2)", "=SUM(R2:R2)"},
       {{1, 1}, "=SUM(A:B)", "=SUM(C[0]:C[1])"},
-      {{1, 1}, "=SUM($C:$C)", "=SUM(C3)"},
+      {{1, 1}, "=SUM($C:$C)", "=SUM(C3:C3)"},
       {{1, 1}, "='My marks'!B2*2", "='My marks'!R[1]C[1]*2"},
   };
   for (const Case& c : cases) {
@@ -73,6 +73,15 @@ TEST_F(FormulaText, FilledDownR1C1KeepsItsMeaning) {
   EXPECT_EQ(book.printFormula(*tree, Notation::A1, {40, 4}), "RANK(C40,C$3:C$999)");
   // The same text typed in another row gives the same tree: one tree serves the column.
   EXPECT_TRUE(sameTree(*tree, *book.parseFormula("=RANK(C40,C$3:C$999)", Notation::A1, {40, 4})));
+}
+
+TEST_F(FormulaText, WholeRowsAndColumnsInOnePart) {
+  EXPECT_EQ(reprint("=SUM(R2)", Notation::R1C1, Notation::A1, {1, 1}), "=SUM($2:$2)");
+  EXPECT_EQ(reprint("=SUM(C3)", Notation::R1C1, Notation::A1, {1, 1}), "=SUM($C:$C)");
+  EXPECT_EQ(reprint("=SUM(R2)", Notation::R1C1, Notation::R1C1, {1, 1}), "=SUM(R2)");
+  // Found by fuzzing: both prints must read back the same.
+  EXPECT_EQ(reprint("=X:R:R:R", Notation::R1C1, Notation::R1C1, {5, 5}), "=X:R:R:R");
+  EXPECT_THROW(book.parseFormula("=I: i", Notation::A1, {1, 1}), EngineError);
 }
 
 TEST_F(FormulaText, RelativeReferenceOffTheGridPrintsRefError) {

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Configures and builds one kind of build into build/<kind> with Ninja.
+#   normal   - optimised with debug info, warnings are errors, tests and benchmarks
+#   sanitize - -O1 with AddressSanitizer and UndefinedBehaviorSanitizer, tests only
+#   fuzz     - clang++ with libFuzzer, ASan and UBSan, fuzz targets only
+# Usage: scripts/build.sh [normal|sanitize|fuzz]   (default: normal)
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+KIND="${1:-normal}"
+BUILD_DIR="$ROOT/build/$KIND"
+
+case "$KIND" in
+  normal)
+    ARGS=(
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo
+      -DTALLOWIN_WERROR=ON
+      -DTALLOWIN_SANITIZE=OFF
+      -DTALLOWIN_TESTS=ON
+      -DTALLOWIN_BENCH=ON
+      -DTALLOWIN_FUZZ=OFF
+    )
+    ;;
+  sanitize)
+    # GCC's manual warns that its sanitizers raise false -Wmaybe-uninitialized
+    # reports (GCC 12 gives them inside std::variant), so that one warning is
+    # off here; the normal build still has it, as an error.
+    ARGS=(
+      -DCMAKE_BUILD_TYPE=Debug
+      "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g"
+      -DCMAKE_CXX_FLAGS=-Wno-maybe-uninitialized
+      -DTALLOWIN_WERROR=ON
+      -DTALLOWIN_SANITIZE=ON
+      -DTALLOWIN_TESTS=ON
+      -DTALLOWIN_BENCH=OFF
+      -DTALLOWIN_FUZZ=OFF
+    )
+    ;;
+  fuzz)
+    # The whole build is compiled with ASan/UBSan (TALLOWIN_SANITIZE) and with
+    # libFuzzer's coverage instrumentation, so the fuzzers see and check the
+    # engine's code, not only their own.
+    ARGS=(
+      -DCMAKE_CXX_COMPILER=clang++
+      -DCMAKE_BUILD_TYPE=Debug
+      "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g"
+      -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+      -DTALLOWIN_WERROR=OFF
+      -DTALLOWIN_SANITIZE=ON
+      -DTALLOWIN_TESTS=OFF
+      -DTALLOWIN_BENCH=OFF
+      -DTALLOWIN_FUZZ=ON
+    )
+    ;;
+  *)
+    echo "usage: $0 [normal|sanitize|fuzz]" >&2
+    exit 2
+    ;;
+esac
+
+cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja "${ARGS[@]}"
+cmake --build "$BUILD_DIR" --parallel "$(nproc)"

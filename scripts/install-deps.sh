@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Installs every Debian package Tallowin needs to build, test, fuzz and
+# benchmark. Safe to run again: when everything is already installed it does
+# not touch apt at all.
+set -euo pipefail
+
+# The one list of packages the project needs, one per line.
+PACKAGES=(
+  build-essential     # make, libc headers and the basic toolchain
+  cmake               # build system generator
+  ninja-build         # the build tool the scripts use
+  g++                 # the main compiler
+  clang               # compiler for the libFuzzer targets
+  libclang-rt-14-dev  # libFuzzer and sanitizer runtimes for clang 14
+  clang-format        # code formatting check
+  libgtest-dev        # GoogleTest
+  libgmock-dev        # GoogleMock
+  libbenchmark-dev    # Google Benchmark
+  libfmt-dev          # text formatting
+  libicu-dev          # Unicode text handling (ICU uc and i18n)
+  pkg-config          # locating libraries from CMake
+)
+
+is_installed() {
+  [[ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || true)" == "installed" ]]
+}
+
+missing=()
+for pkg in "${PACKAGES[@]}"; do
+  if ! is_installed "$pkg"; then
+    missing+=("$pkg")
+  fi
+done
+
+if [[ ${#missing[@]} -eq 0 ]]; then
+  echo "install-deps: all ${#PACKAGES[@]} packages already installed"
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+
+SUDO=()
+if [[ "$(id -u)" -ne 0 ]]; then
+  SUDO=(sudo)
+fi
+
+"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+  -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "${missing[@]}"
+
+# Check again so a package that apt silently skipped fails loudly here.
+still_missing=()
+for pkg in "${missing[@]}"; do
+  if ! is_installed "$pkg"; then
+    still_missing+=("$pkg")
+  fi
+done
+if [[ ${#still_missing[@]} -ne 0 ]]; then
+  echo "install-deps: still missing after apt-get: ${still_missing[*]}" >&2
+  exit 1
+fi
+echo "install-deps: done"

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The whole test job: dependencies, format check, the normal build and its
+# tests, the sanitized build and its tests, a short run of every fuzz target
+# and a smoke run of every benchmark. Exits non-zero on the first failure.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$ROOT"
+
+JOBS="$(nproc)"
+FUZZ_SECONDS="${TALLOWIN_FUZZ_SECONDS:-20}"
+STARTED=$SECONDS
+
+section() {
+  printf '\n==============================================================\n'
+  printf '== %s  (%ds elapsed)\n' "$1" "$((SECONDS - STARTED))"
+  printf '==============================================================\n'
+}
+
+report_failure() {
+  local status=$?
+  if [[ $status -ne 0 ]]; then
+    printf '\ntest.sh: FAILED (exit %d)\n' "$status" >&2
+  fi
+}
+trap report_failure EXIT
+
+# Executable files directly inside a folder, sorted; nothing when it is missing.
+executables_in() {
+  [[ -d "$1" ]] || return 0
+  find "$1" -maxdepth 1 -type f -perm -u+x | sort
+}
+
+section "Installing dependencies"
+scripts/install-deps.sh
+
+section "Checking formatting"
+scripts/check-format.sh
+
+section "Normal build"
+scripts/build.sh normal
+
+# Runs one build's tests and adds their number to TESTS_PASSED.
+TESTS_PASSED=0
+run_tests() {
+  local log="build/$1/ctest.log"
+  ctest --test-dir "build/$1" --output-on-failure --no-tests=error -j "$JOBS" 2>&1 | tee "$log"
+  local count
+  count="$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9][0-9]*\).*/\1/p' "$log" | tail -n 1)"
+  TESTS_PASSED=$((TESTS_PASSED + ${count:-0}))
+}
+
+section "Normal tests"
+run_tests normal
+
+section "Sanitized build"
+scripts/build.sh sanitize
+
+section "Sanitized tests"
+# Any sanitizer report ends the test process with an error.
+export ASAN_OPTIONS="halt_on_error=1:print_stacktrace=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+run_tests sanitize
+
+section "Fuzz build"
+scripts/build.sh fuzz
+
+section "Fuzzing (${FUZZ_SECONDS}s per target)"
+FUZZ_RUNS=0
+mapfile -t fuzzers < <(executables_in build/fuzz/fuzz)
+if [[ ${#fuzzers[@]} -eq 0 ]]; then
+  echo "no fuzz targets built"
+fi
+for fuzzer in "${fuzzers[@]}"; do
+  name="$(basename "$fuzzer")"
+  seeds="fuzz/corpus/${name%_fuzz}"
+  # New inputs go to the first folder, in the build tree; the seed folder
+  # in the repo is only read.
+  work="build/fuzz/corpus/$name"
+  artifacts="build/fuzz/artifacts/$name"
+  log="build/fuzz/$name.log"
+  mkdir -p "$work" "$artifacts"
+  corpora=("$work")
+  [[ -d "$seeds" ]] && corpora+=("$seeds")
+  echo "-- $name over ${corpora[*]} (log: $log)"
+  if "$fuzzer" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 \
+    -artifact_prefix="$artifacts/" "${corpora[@]}" >"$log" 2>&1; then
+    grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' "$log" || tail -n 5 "$log"
+  else
+    tail -n 150 "$log" >&2
+    echo "$name found a failing input; it is kept in $artifacts/" >&2
+    exit 1
+  fi
+  FUZZ_RUNS=$((FUZZ_RUNS + 1))
+done
+
+section "Benchmark smoke run"
+mapfile -t benches < <(executables_in build/normal/bench)
+if [[ ${#benches[@]} -eq 0 ]]; then
+  echo "no benchmarks built"
+fi
+for bench in "${benches[@]}"; do
+  echo "-- $(basename "$bench")"
+  "$bench" --benchmark_min_time=0.01
+done
+
+section "All checks passed"
+echo "fuzz targets run: $FUZZ_RUNS, benchmarks run: ${#benches[@]}"
+echo "tests: $TESTS_PASSED passed, 0 failed"
