@@ -12,8 +12,8 @@
 namespace tallowin::engine {
 
 struct Cell {
-  Value value;             // the constant, or the formula's last result
-  ExprPtr formula;         // set for a formula cell; shared between cells
+  Value value;      // the constant, or the formula's last result
+  ExprPtr formula;  // set for a formula cell; shared between cells
   StyleId style = kDefaultStyle;
   std::uint64_t evaluatedAt = 0;  // workbook generation of `value`, formula cells only
   bool evaluating = false;        // set while the formula is being computed (finds cycles)

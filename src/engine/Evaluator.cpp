@@ -22,8 +22,8 @@ const Value kCycle(ErrorCode::Ref);
 Value errorValue(ErrorCode code) { return Value(code); }
 
 bool isComparison(BinaryOp op) {
-  return op == BinaryOp::Eq || op == BinaryOp::Ne || op == BinaryOp::Lt || op == BinaryOp::Gt ||
-         op == BinaryOp::Le || op == BinaryOp::Ge;
+  return op == BinaryOp::Eq || op == BinaryOp::Ne || op == BinaryOp::Lt || op == BinaryOp::Gt || op == BinaryOp::Le ||
+         op == BinaryOp::Ge;
 }
 
 // The guard of one formula being computed: clears the cell's mark and the

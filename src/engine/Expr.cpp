@@ -95,8 +95,7 @@ bool sameTree(const Expr& a, const Expr& b) {
       if (a.binaryOp != b.binaryOp) return false;
       break;
     case Expr::Kind::Missing:
-    case Expr::Kind::Paren:
-      break;
+    case Expr::Kind::Paren: break;
   }
   for (std::size_t i = 0; i < a.children.size(); ++i)
     if (!sameTree(*a.children[i], *b.children[i])) return false;

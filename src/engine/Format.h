@@ -9,7 +9,14 @@
 namespace tallowin::engine {
 
 enum class HorizontalAlignment : std::uint8_t {
-  General, Left, Center, Right, Fill, Justify, CenterAcrossSelection, Distributed
+  General,
+  Left,
+  Center,
+  Right,
+  Fill,
+  Justify,
+  CenterAcrossSelection,
+  Distributed
 };
 enum class VerticalAlignment : std::uint8_t { Top, Center, Bottom, Justify, Distributed };
 

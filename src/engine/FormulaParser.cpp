@@ -36,8 +36,12 @@ struct OperatorToken {
 
 // Longer tokens first within a level so "<=" is not read as "<".
 constexpr std::array<std::array<OperatorToken, 6>, 5> kBinaryLevels{{
-    {{{"<>", BinaryOp::Ne}, {"<=", BinaryOp::Le}, {">=", BinaryOp::Ge},
-      {"=", BinaryOp::Eq}, {"<", BinaryOp::Lt}, {">", BinaryOp::Gt}}},
+    {{{"<>", BinaryOp::Ne},
+      {"<=", BinaryOp::Le},
+      {">=", BinaryOp::Ge},
+      {"=", BinaryOp::Eq},
+      {"<", BinaryOp::Lt},
+      {">", BinaryOp::Gt}}},
     {{{"&", BinaryOp::Concat}}},
     {{{"+", BinaryOp::Add}, {"-", BinaryOp::Sub}}},
     {{{"*", BinaryOp::Mul}, {"/", BinaryOp::Div}}},

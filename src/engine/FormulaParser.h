@@ -27,7 +27,7 @@ struct FormulaParseError {
 };
 
 struct ParsedFormula {
-  ExprPtr tree;                             // set when the text was read
+  ExprPtr tree;                            // set when the text was read
   std::optional<FormulaParseError> error;  // set when it was not
 };
 

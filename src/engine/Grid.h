@@ -51,13 +51,12 @@ struct Area {
 };
 
 inline bool isValidArea(const Area& a) {
-  return isValidRow(a.top) && isValidRow(a.bottom) && isValidCol(a.left) && isValidCol(a.right) &&
-         a.top <= a.bottom && a.left <= a.right;
+  return isValidRow(a.top) && isValidRow(a.bottom) && isValidCol(a.left) && isValidCol(a.right) && a.top <= a.bottom &&
+         a.left <= a.right;
 }
 
 inline std::optional<Area> intersect(const Area& a, const Area& b) {
-  Area r{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
-         std::min(a.right, b.right)};
+  Area r{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom), std::min(a.right, b.right)};
   if (r.top > r.bottom || r.left > r.right) return std::nullopt;
   return r;
 }

@@ -69,8 +69,7 @@ std::optional<A1Part> scanA1Part(Scanner& s, CellPos origin) {
     const bool rowAbsolute = s.take('$');
     if (auto row = s.digits(7); row && isValidRow(*row)) {
       const auto r = static_cast<std::int32_t>(*row);
-      return A1Part{A1Part::Cell, rowAbsolute ? RefCoord::absolute(r) : RefCoord::offset(r - origin.row),
-                    colCoord};
+      return A1Part{A1Part::Cell, rowAbsolute ? RefCoord::absolute(r) : RefCoord::offset(r - origin.row), colCoord};
     }
     s.pos = afterLetters;
     return A1Part{A1Part::Column, {}, colCoord};
@@ -287,8 +286,7 @@ std::string formatAreaRef(const AreaRef& ref, Notation notation, CellPos origin)
 
 std::string formatA1(const Area& area, bool absolute) {
   const std::string d = absolute ? "$" : "";
-  if (area.isWholeColumns() && !area.isWholeRows())
-    return d + columnName(area.left) + ":" + d + columnName(area.right);
+  if (area.isWholeColumns() && !area.isWholeRows()) return d + columnName(area.left) + ":" + d + columnName(area.right);
   if (area.isWholeRows() && !area.isWholeColumns())
     return d + std::to_string(area.top) + ":" + d + std::to_string(area.bottom);
   std::string first = d + columnName(area.left) + d + std::to_string(area.top);

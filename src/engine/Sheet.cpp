@@ -24,8 +24,7 @@ void checkArea(const Area& area) {
   if (!isValidArea(area)) throw EngineError(ErrorKind::OutOfGrid, "区域超出工作表范围");
 }
 
-Sheet::Sheet(Workbook& workbook, SheetId id, std::string name)
-    : workbook_(workbook), id_(id), name_(std::move(name)) {}
+Sheet::Sheet(Workbook& workbook, SheetId id, std::string name) : workbook_(workbook), id_(id), name_(std::move(name)) {}
 
 void Sheet::changed() const { workbook_.contentChanged(); }
 
@@ -200,7 +199,8 @@ std::optional<double> Sheet::customRowHeight(std::int32_t row) const {
 
 void Sheet::setRowHeight(std::int32_t first, std::int32_t last, std::optional<double> points) {
   checkRows(first, last);
-  if (points && (*points < 0 || *points > 409.5)) throw EngineError(ErrorKind::BadArgument, "行高须在 0 到 409.5 磅之间");
+  if (points && (*points < 0 || *points > 409.5))
+    throw EngineError(ErrorKind::BadArgument, "行高须在 0 到 409.5 磅之间");
   setRange(rows_, first, last, [&](RowInfo& info) { info.height = points; });
 }
 

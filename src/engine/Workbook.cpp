@@ -67,12 +67,11 @@ Sheet& Workbook::insertSheet(std::string_view name, std::size_t index) {
   return added;
 }
 
-Sheet& Workbook::sheet(std::size_t index) {
-  return const_cast<Sheet&>(std::as_const(*this).sheet(index));
-}
+Sheet& Workbook::sheet(std::size_t index) { return const_cast<Sheet&>(std::as_const(*this).sheet(index)); }
 
 const Sheet& Workbook::sheet(std::size_t index) const {
-  if (index >= sheets_.size()) throw EngineError(ErrorKind::UnknownSheet, "没有第 " + std::to_string(index + 1) + " 张工作表");
+  if (index >= sheets_.size())
+    throw EngineError(ErrorKind::UnknownSheet, "没有第 " + std::to_string(index + 1) + " 张工作表");
   return *sheets_[index];
 }
 

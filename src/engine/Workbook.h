@@ -61,8 +61,8 @@ class Workbook {
   // Defines or replaces a name. `sheet` is the sheet that unqualified
   // references of the formula mean; `origin` the cell A1 references are read
   // from. Throws BadName or BadFormula.
-  void defineName(std::string_view name, std::string_view formulaText, Notation notation,
-                  SheetId sheet = kNoSheet, CellPos origin = {1, 1});
+  void defineName(std::string_view name, std::string_view formulaText, Notation notation, SheetId sheet = kNoSheet,
+                  CellPos origin = {1, 1});
   const DefinedName* findName(std::string_view name) const;
   void removeName(std::string_view name);
   const std::vector<DefinedName>& names() const { return names_; }

@@ -12,8 +12,16 @@ TEST(ColumnName, LettersBothWays) {
     std::int32_t col;
     const char* letters;
   };
-  for (const Case& c : std::vector<Case>{{1, "A"}, {26, "Z"}, {27, "AA"}, {28, "AB"}, {52, "AZ"}, {53, "BA"},
-                                          {256, "IV"}, {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}}) {
+  for (const Case& c : std::vector<Case>{{1, "A"},
+                                         {26, "Z"},
+                                         {27, "AA"},
+                                         {28, "AB"},
+                                         {52, "AZ"},
+                                         {53, "BA"},
+                                         {256, "IV"},
+                                         {702, "ZZ"},
+                                         {703, "AAA"},
+                                         {16384, "XFD"}}) {
     EXPECT_EQ(columnName(c.col), c.letters);
     EXPECT_EQ(columnNumber(c.letters), c.col);
   }
@@ -66,15 +74,9 @@ TEST(Address, R1C1Forms) {
     Area area;
   };
   const std::vector<Case> cases{
-      {"R3C3", Area{3, 3, 3, 3}},
-      {"R[-1]C", Area{4, 4, 4, 4}},
-      {"RC[-1]", Area{5, 3, 5, 3}},
-      {"RC", Area{5, 4, 5, 4}},
-      {"R3C:R999C", Area{3, 4, 999, 4}},
-      {"R2C3:R2C5", Area{2, 3, 2, 5}},
-      {"R2", Area::rows(2, 2)},
-      {"C3", Area::columns(3, 3)},
-      {"R11:R13", Area::rows(11, 13)},
+      {"R3C3", Area{3, 3, 3, 3}}, {"R[-1]C", Area{4, 4, 4, 4}},      {"RC[-1]", Area{5, 3, 5, 3}},
+      {"RC", Area{5, 4, 5, 4}},   {"R3C:R999C", Area{3, 4, 999, 4}}, {"R2C3:R2C5", Area{2, 3, 2, 5}},
+      {"R2", Area::rows(2, 2)},   {"C3", Area::columns(3, 3)},       {"R11:R13", Area::rows(11, 13)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

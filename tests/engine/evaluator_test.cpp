@@ -38,13 +38,13 @@ TEST_F(Evaluation, Operators) {
       {"=10/4", Value(2.5)},
       {"=50%", Value(0.5)},
       {"=A1*2", Value(6.0)},
-      {"=A2+1", Value(5.0)},    // a text that reads as a number
-      {"=A3+1", kValueError},   // one that does not
-      {"=A4+1", Value(2.0)},    // TRUE is 1
-      {"=Z99+1", Value(1.0)},   // an empty cell is 0
+      {"=A2+1", Value(5.0)},   // a text that reads as a number
+      {"=A3+1", kValueError},  // one that does not
+      {"=A4+1", Value(2.0)},   // TRUE is 1
+      {"=Z99+1", Value(1.0)},  // an empty cell is 0
       {"=1/0", kDiv0},
       {"=1/Z99", kDiv0},
-      {"=(1/0)+A3", kDiv0},     // the first error wins
+      {"=(1/0)+A3", kDiv0},  // the first error wins
       {"=A3+(1/0)", kValueError},
       {"=0^0", Value(ErrorCode::Num)},
       {"=(-8)^0.5", Value(ErrorCode::Num)},
@@ -67,10 +67,13 @@ TEST_F(Evaluation, Comparisons) {
     bool expected;
   };
   const std::vector<Case> cases{
-      {"=1<2", true},        {"=2<=2", true},          {"=\"a\"=\"A\"", true},  {"=A1=\"aBC\"", true},
-      {"=1<\"0\"", true},    {"=\"z\"<TRUE", true},    {"=FALSE<TRUE", true},   {"=Z99=0", true},
-      {"=Z99=\"\"", true},   {"=Z99=FALSE", true},     {"=\"b\">\"a\"", true},  {"=1<>1", false},
-      {"=\"\"<\"a\"", true}, {"=\"张三\"=\"张三\"", true},
+      {"=1<2", true},         {"=2<=2", true},
+      {"=\"a\"=\"A\"", true}, {"=A1=\"aBC\"", true},
+      {"=1<\"0\"", true},     {"=\"z\"<TRUE", true},
+      {"=FALSE<TRUE", true},  {"=Z99=0", true},
+      {"=Z99=\"\"", true},    {"=Z99=FALSE", true},
+      {"=\"b\">\"a\"", true}, {"=1<>1", false},
+      {"=\"\"<\"a\"", true},  {"=\"张三\"=\"张三\"", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.formula);

@@ -41,8 +41,7 @@ TEST_F(FormulaText, A1AndR1C1NameTheSameCells) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.a1);
-    EXPECT_EQ(reprint(c.a1, Notation::A1, Notation::R1C1, c.at),
-              reprint(c.r1c1, Notation::R1C1, Notation::R1C1, c.at));
+    EXPECT_EQ(reprint(c.a1, Notation::A1, Notation::R1C1, c.at), reprint(c.r1c1, Notation::R1C1, Notation::R1C1, c.at));
     EXPECT_EQ(reprint(c.r1c1, Notation::R1C1, Notation::A1, c.at), reprint(c.a1, Notation::A1, Notation::A1, c.at));
   }
 }
@@ -104,9 +103,9 @@ TEST_F(FormulaText, RefusesTextItCannotRead) {
     const char* reason;
   };
   const std::vector<Case> cases{
-      {"=SUM(A1", "缺少右括号"},   {"=1+", "公式不完整"},        {"=\"abc", "缺少右引号"},
-      {"=A1)", "多了一个右括号"},  {"=nosuch!A1", "找不到工作表"}, {"={1,2}", "不支持数组常量"},
-      {"=1 2", "无法识别的内容"},  {"=#WHAT", "无法识别的错误值"}, {"=ROUND(1)", "参数个数不对"},
+      {"=SUM(A1", "缺少右括号"},  {"=1+", "公式不完整"},          {"=\"abc", "缺少右引号"},
+      {"=A1)", "多了一个右括号"}, {"=nosuch!A1", "找不到工作表"}, {"={1,2}", "不支持数组常量"},
+      {"=1 2", "无法识别的内容"}, {"=#WHAT", "无法识别的错误值"}, {"=ROUND(1)", "参数个数不对"},
       {"=SUM(1,,)", ""},
   };
   for (const Case& c : cases) {

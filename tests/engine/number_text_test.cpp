@@ -11,18 +11,18 @@ TEST(NumberText, AsTheSpreadsheetWritesNumbersInText) {
     const char* text;
   };
   for (const Case& c : std::vector<Case>{{150, "150"},
-                                          {0.6667, "0.6667"},
-                                          {-1.3, "-1.3"},
-                                          {0, "0"},
-                                          {-0.0, "0"},
-                                          {1.0 / 3, "0.333333333333333"},
-                                          {2.0 / 3, "0.666666666666667"},
-                                          {0.1 + 0.2, "0.3"},
-                                          {123456789012345.0, "123456789012345"},
-                                          {1e15, "1E+15"},
-                                          {1e20, "1E+20"},
-                                          {1.5e-10, "1.5E-10"},
-                                          {0.00001, "0.00001"}}) {
+                                         {0.6667, "0.6667"},
+                                         {-1.3, "-1.3"},
+                                         {0, "0"},
+                                         {-0.0, "0"},
+                                         {1.0 / 3, "0.333333333333333"},
+                                         {2.0 / 3, "0.666666666666667"},
+                                         {0.1 + 0.2, "0.3"},
+                                         {123456789012345.0, "123456789012345"},
+                                         {1e15, "1E+15"},
+                                         {1e20, "1E+20"},
+                                         {1.5e-10, "1.5E-10"},
+                                         {0.00001, "0.00001"}}) {
     EXPECT_EQ(numberToText(c.number), c.text) << c.number;
   }
 }
@@ -33,23 +33,23 @@ TEST(NumberText, ReadsTypedNumbers) {
     std::optional<double> number;
   };
   for (const Case& c : std::vector<Case>{{"150", 150},
-                                          {" 95.5 ", 95.5},
-                                          {"-3", -3},
-                                          {"+3", 3},
-                                          {".5", 0.5},
-                                          {"5.", 5},
-                                          {"1E3", 1000},
-                                          {"1e-2", 0.01},
-                                          {"50%", 0.5},
-                                          {"", std::nullopt},
-                                          {"  ", std::nullopt},
-                                          {"abc", std::nullopt},
-                                          {"2abc", std::nullopt},
-                                          {"1E", std::nullopt},
-                                          {"--1", std::nullopt},
-                                          {"1.2.3", std::nullopt},
-                                          {"1e999", std::nullopt},
-                                          {"%", std::nullopt}}) {
+                                         {" 95.5 ", 95.5},
+                                         {"-3", -3},
+                                         {"+3", 3},
+                                         {".5", 0.5},
+                                         {"5.", 5},
+                                         {"1E3", 1000},
+                                         {"1e-2", 0.01},
+                                         {"50%", 0.5},
+                                         {"", std::nullopt},
+                                         {"  ", std::nullopt},
+                                         {"abc", std::nullopt},
+                                         {"2abc", std::nullopt},
+                                         {"1E", std::nullopt},
+                                         {"--1", std::nullopt},
+                                         {"1.2.3", std::nullopt},
+                                         {"1e999", std::nullopt},
+                                         {"%", std::nullopt}}) {
     EXPECT_EQ(parseNumberText(c.text), c.number) << c.text;
   }
 }

@@ -30,8 +30,8 @@ TEST(Sheets, TabOrderNamesAndLookup) {
 
 TEST(Sheets, NamesTheSpreadsheetRefuses) {
   Workbook book;
-  for (std::string name : {std::string(), std::string("a:b"), std::string("a/b"), std::string("a?"),
-                           std::string("[x]"), std::string("'quoted"), std::string(32, 'x')}) {
+  for (std::string name : {std::string(), std::string("a:b"), std::string("a/b"), std::string("a?"), std::string("[x]"),
+                           std::string("'quoted"), std::string(32, 'x')}) {
     EXPECT_THROW(book.addSheet(name), EngineError) << name;
   }
   EXPECT_NO_THROW(book.addSheet(std::string(31, 'x')));
