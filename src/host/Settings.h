@@ -1,0 +1,80 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "host/PrintTarget.h"
+#include "host/Secret.h"
+
+namespace tallowin::host {
+
+// A settings file or variable that cannot be used. The text says where
+// (file and line, or variable) and what is wrong; it never holds a password.
+class SettingsError : public std::runtime_error {
+ public:
+  explicit SettingsError(const std::string& message, int line = 0) : std::runtime_error(message), line_(line) {}
+  // The file's line, counted from 1; 0 when the error is not on a line.
+  int line() const { return line_; }
+
+ private:
+  int line_;
+};
+
+// The settings of a run: the two passwords the add-in protects its sheets and
+// charts with, the host version it reports, the folder of its sound files and
+// where printing goes. Each has a default; a settings file given by the
+// caller overrides the defaults and the environment overrides the file.
+//
+// The file is UTF-8 text of `Name = Value` lines (Name as listed in
+// describe(), in any case); blank lines and lines starting with # are
+// skipped. A value is everything after the first '=', spaces around it
+// trimmed, so a password may itself begin with '='. A line without '=', an
+// unknown or repeated name and an empty or invalid value are errors with the
+// line's number. The variables are TALLOWIN_SHEET_PASSWORD,
+// TALLOWIN_CHART_PASSWORD, TALLOWIN_HOST_VERSION, TALLOWIN_SOUND_FOLDER and
+// TALLOWIN_PRINT_TARGET; one that is empty counts as not set.
+class Settings {
+ public:
+  // The defaults.
+  Settings();
+
+  // The defaults, then `file` when given, then the environment.
+  static Settings load(const std::optional<std::filesystem::path>& file);
+
+  // Raises SettingsError when the file cannot be read or is wrong; the
+  // settings are then unchanged.
+  void readFile(const std::filesystem::path& file);
+  // The same for a file's text; `source` names it in messages.
+  void readText(std::string_view text, std::string_view source);
+  void readEnvironment();
+
+  const Secret& sheetPassword() const { return sheetPassword_; }
+  const Secret& chartPassword() const { return chartPassword_; }
+  // Digits, a dot, digits: "11.0" (the default) or "9.0".
+  const std::string& hostVersion() const { return hostVersion_; }
+  const std::string& soundFolder() const { return soundFolder_; }
+  const PrintTarget& printTarget() const { return printTarget_; }
+
+  // One `Name = value` line per setting, for the teacher; a password shows
+  // only whether it was set: （已设置） or （默认）.
+  std::string describe() const;
+
+ private:
+  enum class Key { SheetPassword, ChartPassword, HostVersion, SoundFolder, PrintTarget };
+  // Checks and stores a value; raises SettingsError with what is wrong, for
+  // the caller to say where.
+  void assign(Key key, std::string_view value);
+
+  Secret sheetPassword_;
+  Secret chartPassword_;
+  bool sheetPasswordSet_ = false;
+  bool chartPasswordSet_ = false;
+  std::string hostVersion_;
+  std::string soundFolder_;
+  PrintTarget printTarget_;
+};
+
+}  // namespace tallowin::host
