@@ -31,6 +31,24 @@ struct StructureEdit {
   // The rows, columns or cells inserted (where the new ones appear) or deleted.
   Area area;
 
+  // The edit along the one direction it moves cells in: rows (or columns)
+  // first..last are inserted or deleted, and only the cells whose column (or
+  // row) lies in bandFirst..bandLast move. Rows and columns edits have a band
+  // as wide as the grid.
+  struct Axis {
+    bool insert = true;
+    bool alongRows = true;  // cells move up or down, else left or right
+    std::int32_t first = 1;
+    std::int32_t last = 1;
+    std::int32_t bandFirst = 1;
+    std::int32_t bandLast = 1;
+    std::int32_t gridEnd = kMaxRows;  // the last row (or column) of the grid
+    std::int32_t count() const { return last - first + 1; }
+  };
+  Axis axis() const;
+  // True for edits of whole rows or whole columns (they move row or column settings too).
+  bool isWholeLines() const;
+
   // Where the cell at `pos` of `sheet` is after the edit; nullopt when it was deleted.
   std::optional<CellPos> moveCell(CellPos pos) const;
   // The area that a reference to `area` of `sheet` names after the edit, as

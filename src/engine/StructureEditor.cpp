@@ -1,14 +1,251 @@
+// Inserting and deleting rows, columns and blocks of cells: the cells move by
+// re-keying map nodes (never by visiting every row or column of the grid),
+// then every formula and defined name is rewritten to name the same cells.
+#include <string>
+#include <vector>
+
 #include "engine/Error.h"
+#include "engine/ReferenceAdjuster.h"
 #include "engine/Workbook.h"
 
 namespace tallowin::engine {
+namespace {
 
-void Workbook::insertRows(Sheet&, std::int32_t, std::int32_t) { throw EngineError(ErrorKind::BadArgument, "todo"); }
-void Workbook::deleteRows(Sheet&, std::int32_t, std::int32_t) { throw EngineError(ErrorKind::BadArgument, "todo"); }
-void Workbook::insertColumns(Sheet&, std::int32_t, std::int32_t) { throw EngineError(ErrorKind::BadArgument, "todo"); }
-void Workbook::deleteColumns(Sheet&, std::int32_t, std::int32_t) { throw EngineError(ErrorKind::BadArgument, "todo"); }
-void Workbook::insertCells(Sheet&, const Area&, ShiftDirection) { throw EngineError(ErrorKind::BadArgument, "todo"); }
-void Workbook::deleteCells(Sheet&, const Area&, ShiftDirection) { throw EngineError(ErrorKind::BadArgument, "todo"); }
-void Workbook::applyStructureEdit(const StructureEdit&) {}
+using Axis = StructureEdit::Axis;
+
+// Checks the rows (or columns) first..first+count-1 of an edit; `what` is
+// "行" or "列".
+void checkLines(std::int32_t first, std::int32_t count, std::int32_t gridEnd, const std::string& what) {
+  if (count < 1) throw EngineError(ErrorKind::BadArgument, what + "数至少要为 1");
+  if (first < 1 || first > gridEnd)
+    throw EngineError(ErrorKind::OutOfGrid, "第 " + std::to_string(first) + " " + what + "超出工作表范围");
+  if (std::int64_t{first} + count - 1 > gridEnd)
+    throw EngineError(ErrorKind::OutOfGrid, "从第 " + std::to_string(first) + " " + what + "起的 " +
+                                                std::to_string(count) + " " + what + "超出工作表范围（工作表共 " +
+                                                std::to_string(gridEnd) + " " + what + "）");
+}
+
+// Moves every key at or after `from` by `delta`. The order of the keys stays
+// the same and no moved key meets one that stays, so the nodes go back in
+// ascending order at the end of the map.
+template <class Map>
+void moveTail(Map& map, typename Map::iterator from, std::int32_t delta) {
+  std::vector<typename Map::node_type> moved;
+  while (from != map.end()) moved.push_back(map.extract(from++));
+  for (auto& node : moved) {
+    node.key() += delta;
+    map.insert(map.end(), std::move(node));
+  }
+}
+
+// Applies the edit to a map keyed by row (or column): the cells of one
+// column, the columns of a sheet, row or column settings. What an insert
+// pushes past the grid's end is dropped (the caller has made sure it holds
+// no content).
+template <class Map>
+void shiftKeys(Map& map, const Axis& axis) {
+  const std::int32_t n = axis.count();
+  if (axis.insert) {
+    map.erase(map.upper_bound(axis.gridEnd - n), map.end());
+    moveTail(map, map.lower_bound(axis.first), n);
+  } else {
+    auto after = map.erase(map.lower_bound(axis.first), map.upper_bound(axis.last));
+    moveTail(map, after, -n);
+  }
+}
+
+// The cells of rows bandFirst..bandLast, taken out of one column.
+std::vector<CellStore::Column::node_type> takeBand(CellStore::Column& column, const Axis& axis) {
+  std::vector<CellStore::Column::node_type> taken;
+  for (auto it = column.lower_bound(axis.bandFirst); it != column.end() && it->first <= axis.bandLast;)
+    taken.push_back(column.extract(it++));
+  return taken;
+}
+
+// A block inserted with cells shifted right, or deleted with cells shifted
+// left: the cells of the band's rows move from column to column. Columns are
+// visited in the order that always moves cells into a vacated place.
+void moveBandAcrossColumns(CellStore::Columns& columns, const Axis& axis) {
+  const std::int32_t n = axis.count();
+  auto eraseEmpty = [&](std::int32_t col) {
+    if (auto it = columns.find(col); it != columns.end() && it->second.empty()) columns.erase(it);
+  };
+  std::vector<std::int32_t> keys;
+  if (axis.insert) {
+    for (auto it = columns.upper_bound(axis.gridEnd - n); it != columns.end(); ++it) keys.push_back(it->first);
+    for (std::int32_t col : keys) {
+      takeBand(columns[col], axis);  // pushed off the grid: bare cells only
+      eraseEmpty(col);
+    }
+    keys.clear();
+    for (auto it = columns.lower_bound(axis.first); it != columns.end(); ++it) keys.push_back(it->first);
+    for (auto col = keys.rbegin(); col != keys.rend(); ++col) {
+      auto taken = takeBand(columns[*col], axis);
+      eraseEmpty(*col);
+      if (taken.empty()) continue;
+      CellStore::Column& target = columns[*col + n];
+      for (auto& node : taken) target.insert(std::move(node));
+    }
+  } else {
+    for (auto it = columns.lower_bound(axis.first); it != columns.end() && it->first <= axis.last; ++it)
+      keys.push_back(it->first);
+    for (std::int32_t col : keys) {
+      takeBand(columns[col], axis);
+      eraseEmpty(col);
+    }
+    keys.clear();
+    for (auto it = columns.upper_bound(axis.last); it != columns.end(); ++it) keys.push_back(it->first);
+    for (std::int32_t col : keys) {
+      auto taken = takeBand(columns[col], axis);
+      eraseEmpty(col);
+      if (taken.empty()) continue;
+      CellStore::Column& target = columns[col - n];
+      for (auto& node : taken) target.insert(std::move(node));
+    }
+  }
+}
+
+void moveCells(CellStore::Columns& columns, const StructureEdit& edit, const Axis& axis) {
+  if (!axis.alongRows) {
+    if (edit.isWholeLines())
+      shiftKeys(columns, axis);  // whole columns: only the column nodes are re-keyed
+    else
+      moveBandAcrossColumns(columns, axis);
+    return;
+  }
+  for (auto col = columns.lower_bound(axis.bandFirst); col != columns.end() && col->first <= axis.bandLast;) {
+    shiftKeys(col->second, axis);
+    col = col->second.empty() ? columns.erase(col) : std::next(col);
+  }
+}
+
+// True when an insert would push a cell with content past the grid's end.
+// Cells with only a format of their own are dropped there instead.
+bool pushesContentOffGrid(const CellStore::Columns& columns, const Axis& axis) {
+  const std::int32_t lastKept = axis.gridEnd - axis.count();
+  if (axis.alongRows) {
+    for (auto col = columns.lower_bound(axis.bandFirst); col != columns.end() && col->first <= axis.bandLast; ++col)
+      for (auto cell = col->second.rbegin(); cell != col->second.rend() && cell->first > lastKept; ++cell)
+        if (cell->second.hasContent()) return true;
+    return false;
+  }
+  for (auto col = columns.rbegin(); col != columns.rend() && col->first > lastKept; ++col)
+    for (auto cell = col->second.lower_bound(axis.bandFirst); cell != col->second.end() && cell->first <= axis.bandLast;
+         ++cell)
+      if (cell->second.hasContent()) return true;
+  return false;
+}
+
+std::string pushOffMessage(const StructureEdit& edit, const Axis& axis) {
+  const std::string lines = axis.alongRows ? "行" : "列";
+  const std::string end = "工作表最后 " + std::to_string(axis.count()) + " " + lines;
+  if (edit.isWholeLines())
+    return "无法插入" + lines + "：" + end + "中有内容，插入后会被移出工作表。请先删除或清除这些内容，再插入" + lines +
+           "。";
+  const std::string band = axis.alongRows ? "所选单元格的列" : "所选单元格的行";
+  return "无法插入单元格：" + band + "在" + end +
+         "中有内容，插入后会被移出工作表。请先删除或清除这些内容，再插入单元格。";
+}
+
+StructureEdit::Kind blockKind(ShiftDirection shift, bool insert) {
+  if (insert) {
+    if (shift == ShiftDirection::Down) return StructureEdit::Kind::InsertCellsDown;
+    if (shift == ShiftDirection::Right) return StructureEdit::Kind::InsertCellsRight;
+    throw EngineError(ErrorKind::BadArgument, "插入单元格时，原有单元格只能下移或右移");
+  }
+  if (shift == ShiftDirection::Up) return StructureEdit::Kind::DeleteCellsUp;
+  if (shift == ShiftDirection::Left) return StructureEdit::Kind::DeleteCellsLeft;
+  throw EngineError(ErrorKind::BadArgument, "删除单元格时，其余单元格只能上移或左移");
+}
+
+// A block of whole rows (or whole columns) is an edit of those rows (or
+// columns), whatever the shift, as in the spreadsheet; the whole sheet
+// follows the shift.
+StructureEdit blockEdit(SheetId sheet, const Area& area, ShiftDirection shift, bool insert) {
+  const StructureEdit::Kind kind = blockKind(shift, insert);
+  const bool vertical = shift == ShiftDirection::Down || shift == ShiftDirection::Up;
+  if (area.isWholeRows() && (vertical || !area.isWholeColumns()))
+    return {insert ? StructureEdit::Kind::InsertRows : StructureEdit::Kind::DeleteRows, sheet, area};
+  if (area.isWholeColumns())
+    return {insert ? StructureEdit::Kind::InsertColumns : StructureEdit::Kind::DeleteColumns, sheet, area};
+  return {kind, sheet, area};
+}
+
+}  // namespace
+
+void Workbook::insertRows(Sheet& sheet, std::int32_t row, std::int32_t count) {
+  indexOf(sheet);
+  checkLines(row, count, kMaxRows, "行");
+  applyStructureEdit({StructureEdit::Kind::InsertRows, sheet.id(), Area::rows(row, row + count - 1)});
+}
+
+void Workbook::deleteRows(Sheet& sheet, std::int32_t row, std::int32_t count) {
+  indexOf(sheet);
+  checkLines(row, count, kMaxRows, "行");
+  applyStructureEdit({StructureEdit::Kind::DeleteRows, sheet.id(), Area::rows(row, row + count - 1)});
+}
+
+void Workbook::insertColumns(Sheet& sheet, std::int32_t col, std::int32_t count) {
+  indexOf(sheet);
+  checkLines(col, count, kMaxCols, "列");
+  applyStructureEdit({StructureEdit::Kind::InsertColumns, sheet.id(), Area::columns(col, col + count - 1)});
+}
+
+void Workbook::deleteColumns(Sheet& sheet, std::int32_t col, std::int32_t count) {
+  indexOf(sheet);
+  checkLines(col, count, kMaxCols, "列");
+  applyStructureEdit({StructureEdit::Kind::DeleteColumns, sheet.id(), Area::columns(col, col + count - 1)});
+}
+
+void Workbook::insertCells(Sheet& sheet, const Area& area, ShiftDirection shift) {
+  indexOf(sheet);
+  checkArea(area);
+  applyStructureEdit(blockEdit(sheet.id(), area, shift, true));
+}
+
+void Workbook::deleteCells(Sheet& sheet, const Area& area, ShiftDirection shift) {
+  indexOf(sheet);
+  checkArea(area);
+  applyStructureEdit(blockEdit(sheet.id(), area, shift, false));
+}
+
+void Workbook::applyStructureEdit(const StructureEdit& edit) {
+  Sheet* edited = sheetById(edit.sheet);
+  if (!edited) throw EngineError(ErrorKind::UnknownSheet, "找不到要插入或删除单元格的工作表");
+  const Axis axis = edit.axis();
+  CellStore::Columns& columns = edited->store().columns();
+  // Refused before anything changes.
+  if (axis.insert && pushesContentOffGrid(columns, axis))
+    throw EngineError(ErrorKind::PushOffGrid, pushOffMessage(edit, axis));
+
+  // Formulas first, while every cell is still where its references were
+  // written from; cells about to be deleted are left alone.
+  ReferenceAdjuster adjuster(edit);
+  for (const auto& sheet : sheets_) {
+    const bool moves = sheet->id() == edit.sheet;
+    for (auto& [col, cells] : sheet->store().columns()) {
+      for (auto& [row, cell] : cells) {
+        if (!cell.formula) continue;
+        const CellPos from{row, col};
+        const std::optional<CellPos> to = moves ? edit.moveCell(from) : from;
+        if (to) cell.formula = adjuster.adjust(cell.formula, sheet->id(), from, *to);
+      }
+    }
+  }
+  // A name's relative references are offsets from the cell that uses it, which
+  // the edit does not know; they are seen from A1, where the name is written from.
+  for (DefinedName& name : names_) name.formula = adjuster.adjust(name.formula, name.sheet, {1, 1}, {1, 1});
+
+  moveCells(columns, edit, axis);
+  if (edit.isWholeLines()) {
+    if (axis.alongRows)
+      shiftKeys(edited->rowInfoForEdit(), axis);
+    else
+      shiftKeys(edited->columnInfoForEdit(), axis);
+  }
+
+  contentChanged();
+  for (const auto& listener : structureListeners_) listener(edit);
+}
 
 }  // namespace tallowin::engine
