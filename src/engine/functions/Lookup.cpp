@@ -1,7 +1,212 @@
+// The lookup and reference functions. OFFSET and INDEX give references, so
+// they can stand wherever a range can (SUM(OFFSET(...)), A1:INDEX(...), a
+// defined name, a chart's series); MATCH and VLOOKUP search one row or column.
+#include <optional>
+#include <string>
+
+#include "engine/Coercion.h"
 #include "engine/Functions.h"
+#include "engine/functions/ArgNumbers.h"
+#include "engine/functions/TextMatch.h"
 
 namespace tallowin::engine {
+namespace {
 
-std::span<const FunctionInfo> lookupFunctions() { return {}; }
+using functions::IntegerOrError;
+
+// A reference argument, or the error to give when the argument is not one.
+std::variant<Reference, ErrorCode> referenceArg(CallArgs& args, std::size_t i, ErrorCode otherwise) {
+  if (auto ref = args.reference(i)) return *ref;
+  const Value v = args.scalar(i);
+  return v.isError() ? v.asError() : otherwise;
+}
+
+Value errorOf(const IntegerOrError& n) { return Value(std::get<ErrorCode>(n)); }
+std::int64_t valueOf(const IntegerOrError& n) { return std::get<std::int64_t>(n); }
+
+// ---- OFFSET ----
+
+// OFFSET(ref, rows, cols, [height], [width]): height and width default to
+// the reference's own size and must be at least 1; any part of the result
+// off the grid gives #REF!.
+EvalResult offset(Evaluator&, CallArgs& args, SheetId, CellPos) {
+  const auto base = referenceArg(args, 0, ErrorCode::Value);
+  if (const auto* error = std::get_if<ErrorCode>(&base)) return Value(*error);
+  const Area& from = std::get<Reference>(base).area;
+  const IntegerOrError rows = functions::integerArg(args, 1);
+  if (std::holds_alternative<ErrorCode>(rows)) return errorOf(rows);
+  const IntegerOrError cols = functions::integerArg(args, 2);
+  if (std::holds_alternative<ErrorCode>(cols)) return errorOf(cols);
+  const auto sizeArg = [&](std::size_t i, std::int64_t otherwise) -> IntegerOrError {
+    return args.isMissing(i) ? IntegerOrError(otherwise) : functions::integerArg(args, i);
+  };
+  const IntegerOrError height = sizeArg(3, from.rowCount());
+  if (std::holds_alternative<ErrorCode>(height)) return errorOf(height);
+  const IntegerOrError width = sizeArg(4, from.colCount());
+  if (std::holds_alternative<ErrorCode>(width)) return errorOf(width);
+  if (valueOf(height) < 1 || valueOf(width) < 1) return Value(ErrorCode::Ref);
+
+  const std::int64_t top = from.top + valueOf(rows);
+  const std::int64_t left = from.left + valueOf(cols);
+  const std::int64_t bottom = top + valueOf(height) - 1;
+  const std::int64_t right = left + valueOf(width) - 1;
+  if (!isValidRow(top) || !isValidRow(bottom) || !isValidCol(left) || !isValidCol(right)) return Value(ErrorCode::Ref);
+  return Reference{std::get<Reference>(base).sheet,
+                   Area{static_cast<std::int32_t>(top), static_cast<std::int32_t>(left),
+                        static_cast<std::int32_t>(bottom), static_cast<std::int32_t>(right)}};
+}
+
+// ---- INDEX ----
+
+// One coordinate of INDEX: 0 takes the whole span, n the n-th line.
+std::optional<std::pair<std::int32_t, std::int32_t>> pick(std::int32_t first, std::int32_t last, std::int64_t n) {
+  if (n == 0) return std::pair{first, last};
+  if (n > std::int64_t{last} - first + 1) return std::nullopt;
+  const auto at = static_cast<std::int32_t>(first + n - 1);
+  return std::pair{at, at};
+}
+
+// INDEX(ref, row, [col], [area 1]): a reference to the cell, or to a whole
+// row or column of the range when row or col is 0. In a range of one row a
+// lone number counts along the row.
+EvalResult index(Evaluator&, CallArgs& args, SheetId, CellPos) {
+  const IntegerOrError row = functions::integerArg(args, 1);
+  if (std::holds_alternative<ErrorCode>(row)) return errorOf(row);
+  const bool colGiven = args.size() > 2;
+  const IntegerOrError col = colGiven ? functions::integerArg(args, 2) : IntegerOrError(std::int64_t{0});
+  if (std::holds_alternative<ErrorCode>(col)) return errorOf(col);
+  if (args.size() > 3) {
+    const IntegerOrError areaNumber = functions::integerArg(args, 3);
+    if (std::holds_alternative<ErrorCode>(areaNumber)) return errorOf(areaNumber);
+    if (valueOf(areaNumber) != 1) return Value(ErrorCode::Ref);
+  }
+  if (valueOf(row) < 0 || valueOf(col) < 0) return Value(ErrorCode::Value);
+
+  const auto ref = args.reference(0);
+  if (!ref) {  // a single value is a range of one cell
+    const Value v = args.scalar(0);
+    if (v.isError() || (valueOf(row) <= 1 && valueOf(col) <= 1)) return v;
+    return Value(ErrorCode::Ref);
+  }
+  const Area& area = ref->area;
+  std::int64_t r = valueOf(row);
+  std::int64_t c = valueOf(col);
+  if (!colGiven && area.rowCount() == 1) std::swap(r, c);
+  const auto rows = pick(area.top, area.bottom, r);
+  const auto cols = pick(area.left, area.right, c);
+  if (!rows || !cols) return Value(ErrorCode::Ref);
+  return Reference{ref->sheet, Area{rows->first, cols->first, rows->second, cols->second}};
+}
+
+// ---- MATCH and VLOOKUP ----
+
+enum class MatchType { LargestAtMost = 1, Exact = 0, SmallestAtLeast = -1 };
+
+// Exact lookup equality: same kind, texts caseless with wildcards.
+class ExactKey {
+ public:
+  explicit ExactKey(const Value& key) : key_(key) {
+    if (key.isText()) {
+      folded_ = functions::foldCase(key.asText());
+      wildcards_ = functions::hasWildcards(folded_);
+    }
+  }
+  bool matches(const Value& v) const {
+    if (v.kind() != key_.kind()) return false;
+    if (v.isText()) return functions::textMatches(v.asText(), folded_, wildcards_);
+    return compareValues(v, key_) == 0;
+  }
+
+ private:
+  const Value& key_;
+  std::string folded_;
+  bool wildcards_ = false;
+};
+
+// The 1-based position of `key` along a one-row or one-column reference.
+// Exact: the first equal value. Approximate (the values sorted ascending or
+// descending): the last value of the key's kind at most (at least) the key,
+// which is what a binary search finds in sorted values; blanks and values of
+// other kinds take no part.
+std::optional<std::int64_t> findPosition(Evaluator& evaluator, const Reference& line, const Value& key,
+                                         MatchType type) {
+  std::optional<std::int64_t> found;
+  const ExactKey exact(key);
+  evaluator.forEachValue(line, [&](CellPos pos, const Value& v) {
+    const std::int64_t position = std::int64_t{pos.row} - line.area.top + pos.col - line.area.left + 1;
+    if (type == MatchType::Exact) {
+      if (!found && exact.matches(v)) found = position;
+      return;
+    }
+    if (v.kind() != key.kind()) return;
+    const int order = compareValues(v, key);
+    if (type == MatchType::LargestAtMost ? order <= 0 : order >= 0) found = position;
+  });
+  return found;
+}
+
+// The value to look up: errors pass through, a blank finds nothing.
+std::optional<Value> lookupKeyError(const Value& key) {
+  if (key.isError()) return key;
+  if (key.isEmpty()) return Value(ErrorCode::NA);
+  return std::nullopt;
+}
+
+// MATCH(key, line, [type 1]): the type's sign picks the kind of match.
+EvalResult match(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
+  const Value key = args.scalar(0);
+  if (auto error = lookupKeyError(key)) return *error;
+  const auto line = referenceArg(args, 1, ErrorCode::NA);
+  if (const auto* error = std::get_if<ErrorCode>(&line)) return Value(*error);
+  MatchType type = MatchType::LargestAtMost;
+  if (args.size() > 2) {
+    const functions::NumberOrError given = functions::numberArg(args, 2);
+    if (const auto* error = std::get_if<ErrorCode>(&given)) return Value(*error);
+    const double t = std::get<double>(given);
+    type = t > 0 ? MatchType::LargestAtMost : (t < 0 ? MatchType::SmallestAtLeast : MatchType::Exact);
+  }
+  const Reference& ref = std::get<Reference>(line);
+  if (ref.area.rowCount() > 1 && ref.area.colCount() > 1) return Value(ErrorCode::NA);
+  const auto position = findPosition(evaluator, ref, key, type);
+  if (!position) return Value(ErrorCode::NA);
+  return Value(static_cast<double>(*position));
+}
+
+// VLOOKUP(key, table, col, [approximate TRUE]): the value in column `col` of
+// the table's row whose first cell matches.
+EvalResult vlookup(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
+  const Value key = args.scalar(0);
+  if (auto error = lookupKeyError(key)) return *error;
+  const auto table = referenceArg(args, 1, ErrorCode::NA);
+  if (const auto* error = std::get_if<ErrorCode>(&table)) return Value(*error);
+  const IntegerOrError col = functions::integerArg(args, 2);
+  if (std::holds_alternative<ErrorCode>(col)) return errorOf(col);
+  bool approximate = true;
+  if (args.size() > 3) {
+    const auto given = toBoolean(args.scalar(3));
+    if (const auto* error = std::get_if<ErrorCode>(&given)) return Value(*error);
+    approximate = std::get<bool>(given);
+  }
+  const Reference& ref = std::get<Reference>(table);
+  if (valueOf(col) < 1) return Value(ErrorCode::Value);
+  if (valueOf(col) > ref.area.colCount()) return Value(ErrorCode::Ref);
+  const Reference firstColumn{ref.sheet, Area{ref.area.top, ref.area.left, ref.area.bottom, ref.area.left}};
+  const auto row = findPosition(evaluator, firstColumn, key, approximate ? MatchType::LargestAtMost : MatchType::Exact);
+  if (!row) return Value(ErrorCode::NA);
+  const CellPos at{static_cast<std::int32_t>(ref.area.top + *row - 1),
+                   static_cast<std::int32_t>(ref.area.left + valueOf(col) - 1)};
+  return evaluator.cellValue(ref.sheet, at);
+}
+
+constexpr FunctionInfo kLookup[] = {
+    {"INDEX", 2, 4, index},
+    {"MATCH", 2, 3, match},
+    {"OFFSET", 3, 5, offset},
+    {"VLOOKUP", 3, 4, vlookup},
+};
+
+}  // namespace
+
+std::span<const FunctionInfo> lookupFunctions() { return kLookup; }
 
 }  // namespace tallowin::engine

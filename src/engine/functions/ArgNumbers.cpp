@@ -1,0 +1,31 @@
+#include "engine/functions/ArgNumbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tallowin::engine::functions {
+
+NumbersOrError collectNumbers(Evaluator& evaluator, CallArgs& args, std::size_t first, std::size_t last) {
+  std::vector<double> numbers;
+  const auto error =
+      forEachNumber(evaluator, args, first, last, ErrorPolicy::Propagate, [&](double n) { numbers.push_back(n); });
+  if (error) return *error;
+  return numbers;
+}
+
+NumberOrError numberArg(CallArgs& args, std::size_t i) { return toNumber(args.scalar(i)); }
+
+IntegerOrError integerArg(CallArgs& args, std::size_t i, std::int64_t limit) {
+  const NumberOrError number = numberArg(args, i);
+  if (const auto* error = std::get_if<ErrorCode>(&number)) return *error;
+  const double limitAsDouble = static_cast<double>(limit);
+  const double truncated = std::clamp(std::trunc(std::get<double>(number)), -limitAsDouble, limitAsDouble);
+  return static_cast<std::int64_t>(truncated);
+}
+
+Value toResult(const NumberOrError& number) {
+  if (const auto* error = std::get_if<ErrorCode>(&number)) return Value(*error);
+  return numberResult(std::get<double>(number));
+}
+
+}  // namespace tallowin::engine::functions

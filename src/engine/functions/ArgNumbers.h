@@ -1,0 +1,97 @@
+#pragma once
+
+// Reading numbers from function arguments. The spreadsheet reads them in two
+// modes: in "reference mode" (a range such as C3:C999, or OFFSET(...)) only
+// the cells holding numbers take part and text, booleans and blanks are
+// skipped; in "direct mode" (a value written as the argument or computed by
+// an expression) a boolean is 1 or 0, a text that reads as a number is that
+// number and any other text is #VALUE!. SUM, AVERAGE, MAX, STDEV and their
+// kin all read their arguments this way.
+
+#include <cstdint>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "engine/Coercion.h"
+#include "engine/Evaluator.h"
+
+namespace tallowin::engine::functions {
+
+using NumberOrError = std::variant<double, ErrorCode>;
+
+// What happens to an error value met among the arguments.
+enum class ErrorPolicy {
+  Propagate,  // the function's result is that error (SUM, AVERAGE, MAX, …)
+  Skip,       // it is passed over, as COUNT does
+};
+
+// Calls f(double) for every number of argument i, in order (a reference's
+// cells column by column). Returns the first error met under Propagate.
+// A missing argument (SUM(1,)) is the number 0 in direct mode.
+template <class F>
+std::optional<ErrorCode> forEachNumberOf(Evaluator& evaluator, CallArgs& args, std::size_t i, ErrorPolicy policy,
+                                         F&& f) {
+  const EvalResult& arg = args[i];
+  if (const auto* ref = std::get_if<Reference>(&arg)) {
+    std::optional<ErrorCode> error;
+    evaluator.forEachValue(*ref, [&](CellPos, const Value& value) {
+      if (value.isNumber()) {
+        if (!error) f(value.asNumber());
+      } else if (value.isError() && policy == ErrorPolicy::Propagate && !error) {
+        error = value.asError();
+      }
+    });
+    return error;
+  }
+  const auto number = toNumber(std::get<Value>(arg));
+  if (const auto* error = std::get_if<ErrorCode>(&number)) {
+    if (policy == ErrorPolicy::Propagate) return *error;
+    return std::nullopt;
+  }
+  f(std::get<double>(number));
+  return std::nullopt;
+}
+
+// forEachNumberOf over the arguments first .. last-1.
+template <class F>
+std::optional<ErrorCode> forEachNumber(Evaluator& evaluator, CallArgs& args, std::size_t first, std::size_t last,
+                                       ErrorPolicy policy, F&& f) {
+  for (std::size_t i = first; i < last && i < args.size(); ++i)
+    if (auto error = forEachNumberOf(evaluator, args, i, policy, f)) return error;
+  return std::nullopt;
+}
+
+// Every number of the arguments first .. last-1, in order; or the first error.
+using NumbersOrError = std::variant<std::vector<double>, ErrorCode>;
+NumbersOrError collectNumbers(Evaluator& evaluator, CallArgs& args, std::size_t first, std::size_t last);
+inline NumbersOrError collectAllNumbers(Evaluator& evaluator, CallArgs& args) {
+  return collectNumbers(evaluator, args, 0, args.size());
+}
+
+// The value of `statistic(std::vector<double>&)` over every number of all
+// the arguments, or the first error among them.
+template <class Statistic>
+Value withAllNumbers(Evaluator& evaluator, CallArgs& args, Statistic&& statistic) {
+  NumbersOrError numbers = collectAllNumbers(evaluator, args);
+  if (const auto* error = std::get_if<ErrorCode>(&numbers)) return Value(*error);
+  return statistic(std::get<std::vector<double>>(numbers));
+}
+
+// One argument as a single number: a range is narrowed to the cell in the
+// formula's row or column; empty is 0, a boolean 1 or 0, a text that reads as
+// a number that number; other text #VALUE!; errors pass through.
+NumberOrError numberArg(CallArgs& args, std::size_t i);
+
+// numberArg truncated toward zero and clamped to ±limit, for counts and
+// positions (OFFSET's rows, LEFT's length, ROUND's digits). A limit well
+// beyond any grid size keeps the arithmetic in range while still failing
+// the caller's own bounds checks.
+using IntegerOrError = std::variant<std::int64_t, ErrorCode>;
+IntegerOrError integerArg(CallArgs& args, std::size_t i, std::int64_t limit = std::int64_t{1} << 40);
+
+// A function's number result: the number as a value (infinities and NaN
+// become #NUM!), or the error.
+Value toResult(const NumberOrError& number);
+
+}  // namespace tallowin::engine::functions
