@@ -19,6 +19,7 @@ PACKAGES=(
   libfmt-dev          # text formatting
   libicu-dev          # Unicode text handling (ICU uc and i18n)
   pkg-config          # locating libraries from CMake
+  libssl-dev          # SHA-512 and random salts for sheet protection passwords
 )
 
 is_installed() {

@@ -14,6 +14,12 @@ namespace {
 // Chains of formulas deeper than this are computed from their far end first
 // (see computeCell), so a long chain never exhausts the stack.
 constexpr int kMaxDepth = 200;
+// The same for the stack used on the way: a chain of formulas that are each
+// deep trees stops earlier. One formula's tree is bounded by the parser, so
+// what one more formula needs stays well inside the rest of the stack.
+constexpr std::uintptr_t kStackBudget = 1u << 20;
+
+std::uintptr_t stackHere() { return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)); }
 constexpr int kMaxNameDepth = 64;
 
 const Value kEmpty;
@@ -91,7 +97,7 @@ const Value& Evaluator::computeCell(SheetId sheetId, CellPos pos, bool topLevel)
   if (cell->evaluating || cell->pending) return kCycle;
 
   if (!topLevel) {
-    if (depth_ >= kMaxDepth) throw DeepChain{sheetId, pos};
+    if (depth_ >= kMaxDepth || stackBase_ - stackHere() > kStackBudget) throw DeepChain{sheetId, pos};
     ComputeGuard guard(*cell, depth_);
     Value result = toScalar(eval(*cell->formula, sheetId, pos), pos);
     if (result.isEmpty()) result = Value(0.0);
@@ -106,6 +112,7 @@ const Value& Evaluator::computeCell(SheetId sheetId, CellPos pos, bool topLevel)
     if (Sheet* s = sheetFor(at.sheet))
       if (Cell* c = s->store().find(at.pos)) c->pending = on;
   };
+  stackBase_ = stackHere();
   std::vector<DeepChain> pending{{sheetId, pos}};
   try {
     while (!pending.empty()) {
@@ -129,6 +136,7 @@ const Value& Evaluator::computeCell(SheetId sheetId, CellPos pos, bool topLevel)
 
 EvalResult Evaluator::evaluate(const Expr& tree, SheetId sheet, CellPos origin) {
   if (depth_ > 0) return eval(tree, sheet, origin);
+  stackBase_ = stackHere();
   while (true) {
     try {
       return eval(tree, sheet, origin);

@@ -95,7 +95,8 @@ class Evaluator {
   Sheet* sheetFor(SheetId sheet) const;
 
   Workbook& workbook_;
-  int depth_ = 0;
+  int depth_ = 0;                 // formula cells being computed, one inside the other
+  std::uintptr_t stackBase_ = 0;  // where the outermost computation started
   int nameDepth_ = 0;
   std::uint64_t cacheGeneration_ = 0;
   std::map<std::tuple<SheetId, std::int32_t, std::int32_t, std::int32_t, std::int32_t>, std::vector<double>>

@@ -1,5 +1,7 @@
 #include "engine/Expr.h"
 
+#include <algorithm>
+
 namespace tallowin::engine {
 namespace {
 
@@ -7,6 +9,12 @@ std::shared_ptr<Expr> node(Expr::Kind kind) {
   auto e = std::make_shared<Expr>();
   e->kind = kind;
   return e;
+}
+
+std::uint32_t depthOver(const std::vector<ExprPtr>& children) {
+  std::uint32_t deepest = 0;
+  for (const ExprPtr& child : children) deepest = std::max(deepest, child->depth);
+  return deepest + 1;
 }
 
 }  // namespace
@@ -47,6 +55,7 @@ ExprPtr Expr::makeUnary(UnaryOp op, ExprPtr operand) {
   auto e = node(Kind::Unary);
   e->unaryOp = op;
   e->children.push_back(std::move(operand));
+  e->depth = depthOver(e->children);
   return e;
 }
 ExprPtr Expr::makeBinary(BinaryOp op, ExprPtr left, ExprPtr right) {
@@ -54,17 +63,20 @@ ExprPtr Expr::makeBinary(BinaryOp op, ExprPtr left, ExprPtr right) {
   e->binaryOp = op;
   e->children.push_back(std::move(left));
   e->children.push_back(std::move(right));
+  e->depth = depthOver(e->children);
   return e;
 }
 ExprPtr Expr::makeCall(std::string upperName, std::vector<ExprPtr> args) {
   auto e = node(Kind::Call);
   e->text = std::move(upperName);
   e->children = std::move(args);
+  e->depth = depthOver(e->children);
   return e;
 }
 ExprPtr Expr::makeParen(ExprPtr inner) {
   auto e = node(Kind::Paren);
   e->children.push_back(std::move(inner));
+  e->depth = depthOver(e->children);
   return e;
 }
 

@@ -49,6 +49,9 @@ struct Expr {
   AreaRef ref;
   std::string text;
   std::vector<ExprPtr> children;
+  // Levels of the tree below and including this node; the parser keeps it
+  // bounded, so walking a tree recursively cannot exhaust the stack.
+  std::uint32_t depth = 1;
 
   static ExprPtr makeNumber(double n);
   static ExprPtr makeText(std::string t);

@@ -28,6 +28,7 @@ namespace {
 
 constexpr std::size_t kMaxFormulaLength = 8192;
 constexpr int kMaxNesting = 100;
+constexpr std::uint32_t kMaxTreeDepth = 400;  // e.g. 400 terms added in a row
 
 struct OperatorToken {
   std::string_view text;
@@ -96,6 +97,10 @@ class Parser {
     NestingGuard& operator=(const NestingGuard&) = delete;
   };
 
+  void checkDepth(const Expr& tree) const {
+    if (tree.depth > kMaxTreeDepth) fail("公式太复杂，请把它拆成几个单元格");
+  }
+
   ExprPtr parseBinary(std::size_t level) {
     if (level == kBinaryLevels.size()) return parseUnary();
     ExprPtr left = parseBinary(level + 1);
@@ -112,6 +117,7 @@ class Parser {
       pos_ += matched->text.size();
       ExprPtr right = parseBinary(level + 1);
       left = Expr::makeBinary(matched->op, std::move(left), std::move(right));
+      checkDepth(*left);
     }
   }
 
@@ -132,6 +138,7 @@ class Parser {
       ++pos_;
       if (peek() == ' ') fail("冒号两侧不能有空格");
       left = Expr::makeBinary(BinaryOp::Range, std::move(left), parsePrimary());
+      checkDepth(*left);
     }
     return left;
   }

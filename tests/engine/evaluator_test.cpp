@@ -138,6 +138,14 @@ TEST_F(Evaluation, LongChainsComputeWithoutExhaustingTheStack) {
   EXPECT_EQ(sheet.value({kLength, 1}), Value(ErrorCode::Ref));
 }
 
+TEST_F(Evaluation, LongChainsOfDeepFormulas) {
+  std::string deep = "=R[-1]C";
+  for (int i = 0; i < 300; ++i) deep += "+0";
+  sheet.setValue({1, 2}, Value(7.0));
+  for (int r = 2; r <= 1000; ++r) sheet.setFormula({r, 2}, deep, Notation::R1C1);
+  EXPECT_EQ(sheet.value({1000, 2}), Value(7.0));
+}
+
 TEST_F(Evaluation, DefinedNames) {
   Sheet& chart = book.addSheet("成长图");
   for (int r = 3; r <= 5; ++r) {

@@ -139,9 +139,12 @@ TEST_F(FormulaText, BoundsOnSizeAndNesting) {
   std::string longText = "=" + std::string(9000, '1');
   EXPECT_THROW(book.parseFormula(longText, Notation::A1, {1, 1}), EngineError);
   std::string chain = "=1";
-  for (int i = 0; i < 2000; ++i) chain += "+1";
+  for (int i = 0; i < 300; ++i) chain += "+1";
   ExprPtr tree = book.parseFormula(chain, Notation::A1, {1, 1});
-  EXPECT_EQ(book.evaluate(*tree, raw.id(), {1, 1}), EvalResult(Value(2001.0)));
+  EXPECT_EQ(book.evaluate(*tree, raw.id(), {1, 1}), EvalResult(Value(301.0)));
+  // A tree deeper than that is refused, so no walk over it can exhaust the stack.
+  for (int i = 0; i < 1700; ++i) chain += "+1";
+  EXPECT_THROW(book.parseFormula(chain, Notation::A1, {1, 1}), EngineError);
 }
 
 }  // namespace
