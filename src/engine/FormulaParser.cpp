@@ -77,8 +77,12 @@ class Parser {
   bool atEnd() const { return pos_ >= text_.size(); }
   char peek(std::size_t ahead = 0) const { return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : '\0'; }
   std::string_view rest() const { return text_.substr(pos_); }
+  static bool isLiteral(const Expr& e) {
+    return e.kind == Expr::Kind::Number || e.kind == Expr::Kind::Text || e.kind == Expr::Kind::Boolean;
+  }
+  static bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
   void skipBlanks() {
-    while (!atEnd() && (peek() == ' ' || peek() == '\n' || peek() == '\r' || peek() == '\t')) ++pos_;
+    while (!atEnd() && isBlank(peek())) ++pos_;
   }
   bool takeToken(std::string_view token) {
     skipBlanks();
@@ -132,12 +136,16 @@ class Parser {
 
   // The range operator takes no blanks around it: "I : J" would otherwise
   // print as "I:J", which reads back as the columns I to J.
+  // Its operands are references (or what gives one: a name, a function, a
+  // parenthesis); "1:7" of two numbers would print as the rows 1 to 7.
   ExprPtr parseRange() {
     ExprPtr left = parsePrimary();
     while (peek() == ':') {
       ++pos_;
-      if (peek() == ' ') fail("冒号两侧不能有空格");
-      left = Expr::makeBinary(BinaryOp::Range, std::move(left), parsePrimary());
+      if (isBlank(peek())) fail("冒号两侧不能有空格");
+      ExprPtr right = parsePrimary();
+      if (isLiteral(*left) || isLiteral(*right)) fail("冒号两侧应为单元格引用");
+      left = Expr::makeBinary(BinaryOp::Range, std::move(left), std::move(right));
       checkDepth(*left);
     }
     return left;

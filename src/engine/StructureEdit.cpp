@@ -47,6 +47,12 @@ bool StructureEdit::isWholeLines() const {
          kind == Kind::DeleteColumns;
 }
 
+std::optional<std::int32_t> StructureEdit::formatSource() const {
+  const Axis a = axis();
+  if (!a.insert || a.first == 1) return std::nullopt;
+  return a.first - 1;
+}
+
 // A single cell moves exactly as a reference to it does, so both questions
 // have one answer.
 std::optional<CellPos> StructureEdit::moveCell(CellPos pos) const {

@@ -48,6 +48,12 @@ struct StructureEdit {
   Axis axis() const;
   // True for edits of whole rows or whole columns (they move row or column settings too).
   bool isWholeLines() const;
+  // The row (or column) whose formats inserted rows, columns or cells take:
+  // the one just before them, above for rows and cells shifted down, to the
+  // left for columns and cells shifted right, as the spreadsheet's Insert
+  // does by default. nullopt for deletions and for insertions at row (or
+  // column) 1, which come without formats.
+  std::optional<std::int32_t> formatSource() const;
 
   // Where the cell at `pos` of `sheet` is after the edit; nullopt when it was deleted.
   std::optional<CellPos> moveCell(CellPos pos) const;

@@ -1,6 +1,9 @@
 // Inserting and deleting rows, columns and blocks of cells: the cells move by
 // re-keying map nodes (never by visiting every row or column of the grid),
-// then every formula and defined name is rewritten to name the same cells.
+// then every formula and defined name is rewritten to name the same cells,
+// and inserted cells take the formats of their neighbour.
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -171,6 +174,134 @@ StructureEdit blockEdit(SheetId sheet, const Area& area, ShiftDirection shift, b
   return {kind, sheet, area};
 }
 
+// ---- formats of inserted cells ----
+// New cells are formatted like their neighbour in the row (or column) just
+// before them (StructureEdit::formatSource), which no insert moves: only the
+// style is given, never a value or a formula.
+
+// Formatting the new cells visits (and stores) at most this many cells, the
+// same bound as formatting or filling an area cell by cell.
+constexpr std::int64_t kMaxInheritedFormats = 4'194'304;
+
+CellPos cellAt(const Axis& axis, std::int32_t line, std::int32_t cross) {
+  return axis.alongRows ? CellPos{line, cross} : CellPos{cross, line};
+}
+
+// The style a cell shows while it is not stored: its row's format, else its column's.
+StyleId unstoredStyle(const Sheet& sheet, CellPos pos) {
+  const auto& rows = sheet.rowInfo();
+  if (auto row = rows.find(pos.row); row != rows.end() && row->second.style != kDefaultStyle) return row->second.style;
+  const auto& cols = sheet.columnInfo();
+  auto col = cols.find(pos.col);
+  return col == cols.end() ? kDefaultStyle : col->second.style;
+}
+
+// Whether every place of a block's band must be looked at. Usually only the
+// stored cells of the source line matter: one that is not stored shows its
+// row's or column's format, and so do the new cells beside it. That fails
+// when whole rows carry formats (the source row's or the new cells' rows,
+// which a block edit does not move), or, for cells shifted right, when the
+// source column carries one. New whole rows and columns take their line's
+// format with the line, so they never need it.
+bool walksWholeBand(const Sheet& sheet, const StructureEdit& edit, const Axis& axis, std::int32_t source) {
+  if (edit.isWholeLines()) return false;
+  if (axis.alongRows) {
+    const auto& rows = sheet.rowInfo();
+    return std::any_of(rows.lower_bound(source), rows.upper_bound(axis.last),
+                       [](const auto& row) { return row.second.style != kDefaultStyle; });
+  }
+  const auto& cols = sheet.columnInfo();
+  auto col = cols.find(source);
+  return col != cols.end() && col->second.style != kDefaultStyle;
+}
+
+// Calls f(cross, style) for each place of the band whose neighbour in the
+// source line has a format to give: every place for a whole-band walk, else
+// the source line's stored cells with a format of their own (the columns in
+// use for a row, one column's cells for a column). f may store cells in the
+// new lines; the walk reads only the source line, and map nodes stay valid.
+template <class F>
+void forEachSourceStyle(const Sheet& sheet, const Axis& axis, std::int32_t source, bool wholeBand, F&& f) {
+  if (wholeBand) {
+    for (std::int32_t cross = axis.bandFirst; cross <= axis.bandLast; ++cross)
+      f(cross, sheet.styleAt(cellAt(axis, source, cross)));
+    return;
+  }
+  const CellStore::Columns& columns = sheet.store().columns();
+  if (axis.alongRows) {
+    for (auto col = columns.lower_bound(axis.bandFirst); col != columns.end() && col->first <= axis.bandLast; ++col)
+      if (auto cell = col->second.find(source); cell != col->second.end() && cell->second.style != kDefaultStyle)
+        f(col->first, cell->second.style);
+    return;
+  }
+  auto col = columns.find(source);
+  if (col == columns.end()) return;
+  for (auto cell = col->second.lower_bound(axis.bandFirst); cell != col->second.end() && cell->first <= axis.bandLast;
+       ++cell)
+    if (cell->second.style != kDefaultStyle) f(cell->first, cell->second.style);
+}
+
+// How many cells formatting the new cells may visit, known before the edit.
+std::int64_t inheritedFormatCount(const Sheet& sheet, const StructureEdit& edit, const Axis& axis,
+                                  std::int32_t source) {
+  std::int64_t sources = 0;
+  if (walksWholeBand(sheet, edit, axis, source))
+    sources = std::int64_t{axis.bandLast} - axis.bandFirst + 1;
+  else
+    forEachSourceStyle(sheet, axis, source, false, [&](std::int32_t, StyleId) { ++sources; });
+  return sources * axis.count();
+}
+
+// What a new row or column takes from its neighbour's settings: the format
+// and the size, since the spreadsheet copies the row height (or column width)
+// with the format. Hidden is not taken: new rows and columns are shown.
+RowInfo inheritedSettings(const RowInfo& row) {
+  RowInfo out;
+  out.style = row.style;
+  out.height = row.height;
+  return out;
+}
+ColumnInfo inheritedSettings(const ColumnInfo& col) {
+  ColumnInfo out;
+  out.style = col.style;
+  out.width = col.width;
+  return out;
+}
+
+// Gives the settings of line `source` to the new lines, which hold none
+// after the move.
+template <class Info>
+void copyLineSettings(std::map<std::int32_t, Info>& infos, std::int32_t source, const Axis& axis) {
+  auto from = infos.find(source);
+  if (from == infos.end()) return;
+  const Info settings = inheritedSettings(from->second);
+  if (settings.isDefault()) return;
+  const auto next = std::next(from);
+  for (std::int32_t line = axis.first; line <= axis.last; ++line) infos.emplace_hint(next, line, settings);
+}
+
+// Formats the new lines (or block) like their neighbour in line `source`;
+// called after the cells have moved.
+void copyNeighbourFormats(Sheet& sheet, const StructureEdit& edit, const Axis& axis, std::int32_t source) {
+  if (edit.isWholeLines()) {
+    if (axis.alongRows)
+      copyLineSettings(sheet.rowInfoForEdit(), source, axis);
+    else
+      copyLineSettings(sheet.columnInfoForEdit(), source, axis);
+  }
+  CellStore& store = sheet.store();
+  forEachSourceStyle(sheet, axis, source, walksWholeBand(sheet, edit, axis, source),
+                     [&](std::int32_t cross, StyleId style) {
+                       // A cell without content or a format of its own is not stored, so a
+                       // new cell shows the default format only where its row or column does.
+                       if (style == kDefaultStyle) return;
+                       for (std::int32_t line = axis.first; line <= axis.last; ++line) {
+                         const CellPos to = cellAt(axis, line, cross);
+                         if (style != unstoredStyle(sheet, to)) store.obtain(to).style = style;
+                       }
+                     });
+}
+
 }  // namespace
 
 void Workbook::insertRows(Sheet& sheet, std::int32_t row, std::int32_t count) {
@@ -217,6 +348,10 @@ void Workbook::applyStructureEdit(const StructureEdit& edit) {
   // Refused before anything changes.
   if (axis.insert && pushesContentOffGrid(columns, axis))
     throw EngineError(ErrorKind::PushOffGrid, pushOffMessage(edit, axis));
+  const std::optional<std::int32_t> formatSource = edit.formatSource();
+  if (formatSource && inheritedFormatCount(*edited, edit, axis, *formatSource) > kMaxInheritedFormats)
+    throw EngineError(ErrorKind::TooLarge,
+                      "插入的单元格太多，无法让它们沿用相邻单元格的格式。请分几次插入较少的行、列或单元格。");
 
   // Formulas first, while every cell is still where its references were
   // written from; cells about to be deleted are left alone.
@@ -243,6 +378,7 @@ void Workbook::applyStructureEdit(const StructureEdit& edit) {
     else
       shiftKeys(edited->columnInfoForEdit(), axis);
   }
+  if (formatSource) copyNeighbourFormats(*edited, edit, axis, *formatSource);
 
   contentChanged();
   for (const auto& listener : structureListeners_) listener(edit);

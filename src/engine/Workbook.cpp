@@ -261,8 +261,20 @@ void Workbook::fillDown(Sheet& sheet, const Area& area) {
   contentChanged();
 }
 
-void Workbook::addStructureListener(std::function<void(const StructureEdit&)> listener) {
+Workbook::StructureListenerId Workbook::addStructureListener(std::function<void(const StructureEdit&)> listener) {
   structureListeners_.push_back(std::move(listener));
+  structureListenerIds_.push_back(nextStructureListenerId_);
+  return nextStructureListenerId_++;
+}
+
+void Workbook::removeStructureListener(StructureListenerId id) {
+  for (std::size_t i = 0; i < structureListenerIds_.size(); ++i) {
+    if (structureListenerIds_[i] != id) continue;
+    const auto at = static_cast<std::ptrdiff_t>(i);
+    structureListeners_.erase(structureListeners_.begin() + at);
+    structureListenerIds_.erase(structureListenerIds_.begin() + at);
+    return;
+  }
 }
 
 }  // namespace tallowin::engine

@@ -88,8 +88,12 @@ class Workbook {
   void insertCells(Sheet& sheet, const Area& area, ShiftDirection shift);  // Down or Right
   void deleteCells(Sheet& sheet, const Area& area, ShiftDirection shift);  // Up or Left
   // Called after each structure edit, so owners of stored areas (validations,
-  // print areas, controls) can move them with StructureEdit::adjust.
-  void addStructureListener(std::function<void(const StructureEdit&)> listener);
+  // print areas, controls) can move them with StructureEdit::adjust. An owner
+  // that goes before the workbook removes its listener by the id it got; a
+  // listener must not add or remove listeners while it runs.
+  using StructureListenerId = std::uint64_t;
+  StructureListenerId addStructureListener(std::function<void(const StructureEdit&)> listener);
+  void removeStructureListener(StructureListenerId id);
 
   // ---- copying ----
   // Pastes the values (not formulas, not formats) of `source` so that its top
@@ -111,6 +115,8 @@ class Workbook {
   std::vector<std::unique_ptr<Sheet>> sheets_;
   std::vector<DefinedName> names_;
   std::vector<std::function<void(const StructureEdit&)>> structureListeners_;
+  std::vector<StructureListenerId> structureListenerIds_;  // same order as structureListeners_
+  StructureListenerId nextStructureListenerId_ = 1;
   StyleTable styles_;
   std::uint64_t generation_ = 1;
   std::unique_ptr<Evaluator> evaluator_;

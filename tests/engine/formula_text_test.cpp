@@ -81,6 +81,8 @@ TEST_F(FormulaText, WholeRowsAndColumnsInOnePart) {
   // Found by fuzzing: both prints must read back the same.
   EXPECT_EQ(reprint("=X:R:R:R", Notation::R1C1, Notation::R1C1, {5, 5}), "=X:R:R:R");
   EXPECT_THROW(book.parseFormula("=I: i", Notation::A1, {1, 1}), EngineError);
+  EXPECT_THROW(book.parseFormula("=C:\t\rb", Notation::A1, {1, 1}), EngineError);
+  EXPECT_THROW(book.parseFormula("=1.:7", Notation::A1, {1, 1}), EngineError);
 }
 
 TEST_F(FormulaText, RelativeReferenceOffTheGridPrintsRefError) {
