@@ -23,10 +23,6 @@ void CellStore::erase(CellPos pos) {
   if (col->second.empty()) columns_.erase(col);
 }
 
-void CellStore::eraseIfBare(CellPos pos) {
-  if (const Cell* cell = find(pos); cell && cell->isBare()) erase(pos);
-}
-
 std::size_t CellStore::size() const {
   std::size_t n = 0;
   for (const auto& [col, cells] : columns_) n += cells.size();

@@ -38,7 +38,6 @@ class CellStore {
   Cell* find(CellPos pos);
   Cell& obtain(CellPos pos);  // creates a bare cell when there is none
   void erase(CellPos pos);
-  void eraseIfBare(CellPos pos);
 
   // Calls f(CellPos, Cell&) for each stored cell in `area`, column by column,
   // rows in order. f must not add or remove cells.
@@ -57,14 +56,14 @@ class CellStore {
         f(CellPos{cell->first, col->first}, static_cast<const Cell&>(cell->second));
   }
 
-  // Removes every stored cell of `area` for which keep(Cell&) returns false;
-  // keep may change the cell first.
+  // Removes every stored cell of `area` for which keep(CellPos, Cell&)
+  // returns false; keep may change the cell first.
   template <class Keep>
   void filter(const Area& area, Keep&& keep) {
     for (auto col = columns_.lower_bound(area.left); col != columns_.end() && col->first <= area.right;) {
       Column& cells = col->second;
       for (auto cell = cells.lower_bound(area.top); cell != cells.end() && cell->first <= area.bottom;) {
-        if (keep(cell->second))
+        if (keep(CellPos{cell->first, col->first}, cell->second))
           ++cell;
         else
           cell = cells.erase(cell);

@@ -61,7 +61,7 @@ void Sheet::setValue(CellPos pos, Value value) {
   cell.formula.reset();
   cell.value = std::move(value);
   cell.evaluatedAt = 0;
-  cells_.eraseIfBare(pos);
+  dropIfRedundant(pos);
   changed();
 }
 
@@ -81,18 +81,18 @@ void Sheet::setFormulaTree(CellPos pos, ExprPtr tree) {
 
 void Sheet::clearContents(const Area& area) {
   checkArea(area);
-  cells_.filter(area, [](Cell& cell) {
+  cells_.filter(area, [this](CellPos pos, Cell& cell) {
     cell.formula.reset();
     cell.value = Value();
     cell.evaluatedAt = 0;
-    return cell.style != kDefaultStyle;
+    return cell.style != inheritedStyle(pos);
   });
   changed();
 }
 
 void Sheet::clearAll(const Area& area) {
   checkArea(area);
-  cells_.filter(area, [](Cell&) { return false; });
+  cells_.filter(area, [](CellPos, Cell&) { return false; });
   auto resetStyles = [](auto& infos, std::int32_t first, std::int32_t last) {
     for (auto it = infos.lower_bound(first); it != infos.end() && it->first <= last;) {
       it->second.style = kDefaultStyle;
@@ -108,10 +108,19 @@ void Sheet::clearAll(const Area& area) {
 
 StyleId Sheet::styleAt(CellPos pos) const {
   if (const Cell* cell = cells_.find(pos)) return cell->style;
+  return inheritedStyle(pos);
+}
+
+StyleId Sheet::inheritedStyle(CellPos pos) const {
   if (auto row = rows_.find(pos.row); row != rows_.end() && row->second.style != kDefaultStyle)
     return row->second.style;
   if (auto col = cols_.find(pos.col); col != cols_.end()) return col->second.style;
   return kDefaultStyle;
+}
+
+void Sheet::dropIfRedundant(CellPos pos) {
+  if (const Cell* cell = cells_.find(pos); cell && !cell->hasContent() && cell->style == inheritedStyle(pos))
+    cells_.erase(pos);
 }
 
 const CellFormat& Sheet::formatAt(CellPos pos) const {
@@ -122,7 +131,7 @@ const CellFormat& Sheet::formatAt(CellPos pos) const {
 void Sheet::setStyle(CellPos pos, StyleId style) {
   Cell& cell = cellForWrite(pos);
   cell.style = style;
-  cells_.eraseIfBare(pos);
+  dropIfRedundant(pos);
 }
 
 void Sheet::applyFormat(const Area& area, const std::function<void(CellFormat&)>& change) {
@@ -162,7 +171,7 @@ void Sheet::applyFormat(const Area& area, const std::function<void(CellFormat&)>
     for (std::int32_t r = area.top; r <= area.bottom; ++r) {
       Cell& cell = cellForWrite({r, c});
       cell.style = restyle(cell.style);
-      cells_.eraseIfBare({r, c});
+      dropIfRedundant({r, c});
     }
 }
 

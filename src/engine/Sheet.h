@@ -66,6 +66,12 @@ class Sheet {
   // ---- formats ----
   // A stored cell's own format, else its row's, else its column's.
   StyleId styleAt(CellPos pos) const;
+  // The format a cell shows when nothing is stored for it: its row's, else
+  // its column's, else the default.
+  StyleId inheritedStyle(CellPos pos) const;
+  // Forgets a stored cell that holds nothing and shows what it would show
+  // anyway; a cell that keeps the default format in a formatted row stays.
+  void dropIfRedundant(CellPos pos);
   const CellFormat& formatAt(CellPos pos) const;
   void setStyle(CellPos pos, StyleId style);
   // Changes the format of every cell of `area`. Whole rows and whole columns

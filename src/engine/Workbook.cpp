@@ -255,7 +255,7 @@ void Workbook::fillDown(Sheet& sheet, const Area& area) {
       cell.value = value;
       cell.evaluatedAt = 0;
       cell.style = style;
-      if (cell.isBare()) sheet.store().erase({row, col});
+      sheet.dropIfRedundant({row, col});
     }
   }
   contentChanged();

@@ -137,6 +137,16 @@ TEST_F(Cells, FormatsOfCellsRowsAndColumns) {
   EXPECT_THROW(sheet.applyFormat(Area{1, 1, 100000, 100}, [](CellFormat&) {}), EngineError);
 }
 
+TEST_F(Cells, ACellKeepsTheDefaultFormatInAFormattedRow) {
+  sheet.applyFormat(Area::rows(5, 5), [](CellFormat& f) { f.font.bold = true; });
+  sheet.applyFormat(Area{5, 2, 5, 2}, [](CellFormat& f) { f.font.bold = false; });
+  EXPECT_FALSE(sheet.formatAt({5, 2}).font.bold);
+  EXPECT_TRUE(sheet.formatAt({5, 3}).font.bold);
+  sheet.setValue({5, 2}, Value(1.0));
+  sheet.clearContents(Area{5, 2, 5, 2});
+  EXPECT_FALSE(sheet.formatAt({5, 2}).font.bold);
+}
+
 TEST_F(Cells, RowsAndColumns) {
   EXPECT_DOUBLE_EQ(sheet.columnWidth(3), 8.43);
   sheet.setColumnWidth(3, 5, 12.5);
