@@ -3,15 +3,28 @@
 #include <string>
 #include <vector>
 
+#include "engine/Grid.h"
+#include "host/PageSetup.h"
+
 namespace tallowin::host {
 
-// One request to print a sheet. The page set-up travels as a summary text for
-// now; the object model's page set-up type takes its place when it exists.
+class Worksheet;
+
+// One request to print a sheet: what a renderer needs to lay its pages out.
+// The page set-up is a copy taken when the job was made, so changing the
+// sheet's set-up afterwards does not change the job; the cells are read from
+// the sheet when the job is printed, which is at once (print() returns when
+// the pages are out).
 struct PrintJob {
   std::string sheetName;
   int copies = 1;
   bool collate = true;
+  // One line for a log or a printer's queue: paper, orientation, scale.
   std::string pageSetupSummary;
+  host::Worksheet* sheet = nullptr;
+  PageSetupValues pageSetup{};
+  // The cells to print, in order; each area starts on a new page.
+  std::vector<engine::Area> areas{};
 
   bool operator==(const PrintJob&) const = default;
 };

@@ -1,0 +1,108 @@
+#include "host/PasswordHash.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <stdexcept>
+
+#include <unicode/unistr.h>
+
+#include "host/Error.h"
+
+namespace tallowin::host {
+namespace {
+
+std::vector<std::uint8_t> utf16le(std::string_view text) {
+  const icu::UnicodeString unicode =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<std::size_t>(unicode.length()) * 2);
+  for (int32_t i = 0; i < unicode.length(); ++i) {
+    const char16_t unit = unicode.charAt(i);
+    bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+  }
+  return bytes;
+}
+
+std::vector<std::uint8_t> sha512(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  std::vector<std::uint8_t> out(64);
+  EVP_MD_CTX* context = EVP_MD_CTX_new();
+  unsigned int length = 0;
+  const bool ok = context && EVP_DigestInit_ex(context, EVP_sha512(), nullptr) == 1 &&
+                  EVP_DigestUpdate(context, a.data(), a.size()) == 1 &&
+                  EVP_DigestUpdate(context, b.data(), b.size()) == 1 &&
+                  EVP_DigestFinal_ex(context, out.data(), &length) == 1;
+  EVP_MD_CTX_free(context);
+  if (!ok) throw Error(kRefused, "无法计算密码的散列值");
+  return out;
+}
+
+std::vector<std::uint8_t> spin(const std::vector<std::uint8_t>& salt, std::string_view password,
+                               std::uint32_t spinCount) {
+  std::vector<std::uint8_t> hash = sha512(salt, utf16le(password));
+  std::vector<std::uint8_t> counter(4);
+  for (std::uint32_t i = 0; i < spinCount; ++i) {
+    for (int b = 0; b < 4; ++b) counter[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(i >> (8 * b));
+    hash = sha512(hash, counter);
+  }
+  return hash;
+}
+
+constexpr std::string_view kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+}  // namespace
+
+PasswordHash PasswordHash::make(std::string_view password, std::uint32_t spinCount) {
+  PasswordHash result;
+  result.salt.resize(16);
+  if (RAND_bytes(result.salt.data(), static_cast<int>(result.salt.size())) != 1)
+    throw Error(kRefused, "无法生成密码的随机盐值");
+  result.spinCount = spinCount;
+  result.hash = spin(result.salt, password, spinCount);
+  return result;
+}
+
+bool PasswordHash::matches(std::string_view password) const {
+  if (algorithm != "SHA-512" || hash.empty()) return false;
+  if (spinCount > 10'000'000) return false;  // a file asking for more is not one we wrote or can check quickly
+  return spin(salt, password, spinCount) == hash;
+}
+
+std::string toBase64(const std::vector<std::uint8_t>& bytes) {
+  std::string out;
+  std::size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    const std::uint32_t n = std::uint32_t{bytes[i]} << 16 | std::uint32_t{bytes[i + 1]} << 8 | bytes[i + 2];
+    for (int s = 18; s >= 0; s -= 6) out += kBase64[(n >> s) & 63];
+  }
+  if (i < bytes.size()) {
+    std::uint32_t n = std::uint32_t{bytes[i]} << 16;
+    if (i + 1 < bytes.size()) n |= std::uint32_t{bytes[i + 1]} << 8;
+    out += kBase64[(n >> 18) & 63];
+    out += kBase64[(n >> 12) & 63];
+    out += i + 1 < bytes.size() ? kBase64[(n >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> fromBase64(std::string_view text) {
+  std::vector<std::uint8_t> out;
+  std::uint32_t buffer = 0;
+  int bits = 0;
+  for (char c : text) {
+    if (c == '=') break;
+    const auto index = kBase64.find(c);
+    if (index == std::string_view::npos) continue;  // line breaks and blanks
+    buffer = buffer << 6 | static_cast<std::uint32_t>(index);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(static_cast<std::uint8_t>((buffer >> bits) & 0xFF));
+    }
+  }
+  return out;
+}
+
+}  // namespace tallowin::host

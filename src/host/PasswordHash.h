@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tallowin::host {
+
+// A sheet password as the workbook file keeps it: SHA-512 over a random salt
+// and the password (UTF-16LE), iterated `spinCount` times with the iteration
+// number appended, as the file format defines it. The password itself is
+// never kept.
+struct PasswordHash {
+  std::string algorithm = "SHA-512";
+  std::vector<std::uint8_t> salt;
+  std::vector<std::uint8_t> hash;
+  std::uint32_t spinCount = 0;
+
+  // A new hash of `password` with a fresh salt. The spin count we write is
+  // low on purpose: the add-in protects and unprotects sheets several times
+  // per command, and the hash guards against slips, not attacks.
+  static PasswordHash make(std::string_view password, std::uint32_t spinCount = 1000);
+  bool matches(std::string_view password) const;
+  bool empty() const { return hash.empty(); }
+  bool operator==(const PasswordHash&) const = default;
+};
+
+// Base64 as the workbook file stores salts and hashes.
+std::string toBase64(const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> fromBase64(std::string_view text);
+
+}  // namespace tallowin::host
