@@ -12,7 +12,7 @@
 #include "host/Chart.h"
 #include "host/Error.h"
 #include "host/Shapes.h"
-#include "host_test_support.h"
+#include "support/host_errors.h"
 
 namespace tallowin::host {
 namespace {

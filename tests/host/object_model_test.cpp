@@ -5,7 +5,7 @@
 #include "host/Application.h"
 #include "host/Error.h"
 #include "host/ScriptedPrompts.h"
-#include "host_test_support.h"
+#include "support/host_errors.h"
 
 namespace tallowin::host {
 namespace {

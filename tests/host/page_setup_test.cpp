@@ -11,7 +11,7 @@
 #include "host/Application.h"
 #include "host/Error.h"
 #include "host/PageSetup.h"
-#include "host_test_support.h"
+#include "support/host_errors.h"
 
 namespace tallowin::host {
 namespace {

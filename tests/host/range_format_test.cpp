@@ -13,7 +13,7 @@
 #include "host/Application.h"
 #include "host/Error.h"
 #include "host/Format.h"
-#include "host_test_support.h"
+#include "support/host_errors.h"
 
 namespace tallowin::host {
 namespace {

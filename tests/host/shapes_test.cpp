@@ -10,7 +10,7 @@
 #include "host/Application.h"
 #include "host/Error.h"
 #include "host/Shapes.h"
-#include "host_test_support.h"
+#include "support/host_errors.h"
 
 namespace tallowin::host {
 namespace {
