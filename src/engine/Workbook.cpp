@@ -221,7 +221,22 @@ void Workbook::pasteValues(const Sheet& source, const Area& area, Sheet& target,
                          static_cast<std::int32_t>(targetTopLeft.col + area.colCount() - 1)};
   if (!isValidArea(destination)) throw EngineError(ErrorKind::OutOfGrid, "粘贴的区域超出工作表范围");
 
-  // Read everything first: the source may be the destination itself.
+  // Onto itself (freezing formulas to their values): one walk over the cells
+  // in use. A formula read after an earlier one was frozen reads the frozen
+  // value, which is what it would have computed: nothing else changes meanwhile.
+  if (&source == &target && area.topLeft() == targetTopLeft) {
+    target.store().forEach(area, [&](CellPos pos, Cell& cell) {
+      if (!cell.formula) return;
+      Value value = evaluator_->cellValue(target.id(), pos);
+      cell.formula.reset();
+      cell.value = std::move(value);
+      cell.evaluatedAt = 0;
+    });
+    contentChanged();
+    return;
+  }
+
+  // Read everything first: the two areas may overlap.
   struct Item {
     CellPos offset;
     Value value;
