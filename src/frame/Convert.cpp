@@ -99,4 +99,18 @@ double roundHalfEven(double number, int decimals) {
 
 std::string numberText(double number) { return engine::numberToText(number); }
 
+std::string valueText(const engine::Value& value) {
+  switch (value.kind()) {
+    case engine::ValueKind::Empty: return "";
+    case engine::ValueKind::Number: return numberText(value.asNumber());
+    case engine::ValueKind::Text: return value.asText();
+    // The add-in's language writes booleans in its own words.
+    case engine::ValueKind::Boolean: return value.asBoolean() ? "True" : "False";
+    case engine::ValueKind::Error:
+      throw host::Error(host::kTypeMismatch,
+                        "类型不匹配：单元格中是错误值 " + std::string(engine::errorText(value.asError())));
+  }
+  return "";
+}
+
 }  // namespace tallowin::convert

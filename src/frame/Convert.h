@@ -33,4 +33,8 @@ double roundHalfEven(double number, int decimals = 0);
 // 0.6667 -> "0.6667", up to 15 significant digits.
 std::string numberText(double number);
 
+// A cell's value as text, as the add-in joins values with "&": numbers as
+// numberText, booleans "True" and "False", an empty cell "".
+std::string valueText(const engine::Value& value);
+
 }  // namespace tallowin::convert

@@ -43,8 +43,13 @@ class AddingATest : public ::testing::Test {
     for (int r = 2; r <= 23; ++r) stats.Cells(r, 1).Value("项目" + std::to_string(r));
     stats.Range("C2:E23").Locked(false);
     settings.Protect({.Password = kPassword, .DrawingObjects = true});
-    stats.Protect({.Password = kPassword, .DrawingObjects = true, .Contents = true, .Scenarios = true,
-                   .AllowFormattingCells = true, .AllowFormattingColumns = true, .AllowFormattingRows = true,
+    stats.Protect({.Password = kPassword,
+                   .DrawingObjects = true,
+                   .Contents = true,
+                   .Scenarios = true,
+                   .AllowFormattingCells = true,
+                   .AllowFormattingColumns = true,
+                   .AllowFormattingRows = true,
                    .AllowInsertingColumns = true});
   }
 
@@ -63,8 +68,11 @@ class AddingATest : public ::testing::Test {
     settings.Cells(r, 1).Value(r - 10);
     settings.Range(settings.Cells(r, 1), settings.Cells(r, 11)).Select();
     const Range row = app.Selection().range();
-    for (auto [edge, weight] : {std::pair{xlEdgeLeft, xlMedium}, {xlEdgeTop, xlThin}, {xlEdgeBottom, xlMedium},
-                                {xlEdgeRight, xlMedium}, {xlInsideVertical, xlThin}}) {
+    for (auto [edge, weight] : {std::pair{xlEdgeLeft, xlMedium},
+                                {xlEdgeTop, xlThin},
+                                {xlEdgeBottom, xlMedium},
+                                {xlEdgeRight, xlMedium},
+                                {xlInsideVertical, xlThin}}) {
       row.Borders(edge).LineStyle(xlContinuous);
       row.Borders(edge).Weight(weight);
       row.Borders(edge).ColorIndex(31);
@@ -101,8 +109,11 @@ class AddingATest : public ::testing::Test {
     raw.Range(raw.Cells(3, c), raw.Cells(last, c)).Select();
     const Range marks = app.Selection().range();
     marks.Validation().Delete();
-    marks.Validation().Add({.Type = xlValidateDecimal, .AlertStyle = xlValidAlertWarning, .Operator = xlBetween,
-                            .Formula1 = "0", .Formula2 = convert::numberText(full)});
+    marks.Validation().Add({.Type = xlValidateDecimal,
+                            .AlertStyle = xlValidAlertWarning,
+                            .Operator = xlBetween,
+                            .Formula1 = "0",
+                            .Formula2 = convert::numberText(full)});
     marks.Validation().ErrorTitle("成绩无效");
     marks.Validation().ErrorMessage("你输入的成绩，已经超出了你设定的有效范围【0 - " + convert::numberText(full) +
                                     "】。请校正。");

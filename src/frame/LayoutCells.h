@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "frame/Layout.h"
+#include "host/Host.h"
+
+// Reading the class workbook's layout through the host: the helpers every
+// command shares.
+namespace tallowin::layout {
+
+host::Worksheet& sheet(host::Workbook& book, std::string_view name);
+host::Worksheet& settings(host::Workbook& book);
+
+// k of the current test (Settings D2), as a 16-bit integer.
+int currentTest(host::Workbook& book);
+// The last student row, Settings B2 + 2, as a 16-bit integer.
+int lastStudentRow(host::Workbook& book);
+// The number of tests: the consecutive non-empty cells of column `col` of
+// the Settings sheet from row 11 down (column A for the numbers, B for the names).
+int countTests(host::Workbook& book, int col = kTestNumberCol);
+// True when Settings G2 holds the 2000 host's marker "2k".
+bool isMarker2000(host::Workbook& book);
+
+// {J5}{B5}{D5}{F5} of the Settings sheet followed by `ending`: a sheet's title.
+std::string title(host::Workbook& book, std::string_view ending);
+
+}  // namespace tallowin::layout

@@ -1,0 +1,50 @@
+#include "frame/SheetProtection.h"
+
+#include "frame/LayoutCells.h"
+
+namespace tallowin::layout {
+namespace {
+
+std::string sheetPassword(host::Workbook& book) { return book.Application().settings().sheetPassword().reveal(); }
+std::string chartPassword(host::Workbook& book) { return book.Application().settings().chartPassword().reveal(); }
+
+}  // namespace
+
+void protectSettings(host::Workbook& book) {
+  settings(book).Protect({.Password = sheetPassword(book), .DrawingObjects = true});
+}
+
+void unprotectSettings(host::Workbook& book) { settings(book).Unprotect(sheetPassword(book)); }
+
+void protectOverallStatistics(host::Workbook& book) {
+  host::Worksheet& stats = sheet(book, kOverallStatistics);
+  if (isMarker2000(book)) {
+    stats.Protect({.Password = sheetPassword(book), .DrawingObjects = true});
+    return;
+  }
+  stats.Protect({.Password = sheetPassword(book),
+                 .DrawingObjects = true,
+                 .Contents = true,
+                 .Scenarios = true,
+                 .AllowFormattingCells = true,
+                 .AllowFormattingColumns = true,
+                 .AllowFormattingRows = true,
+                 .AllowInsertingColumns = true});
+}
+
+void unprotectOverallStatistics(host::Workbook& book) {
+  sheet(book, kOverallStatistics).Unprotect(sheetPassword(book));
+}
+
+void protectGrowthChart(host::Workbook& book) {
+  host::Worksheet& chart = sheet(book, kGrowthChart);
+  if (isMarker2000(book)) {
+    chart.Protect({.Password = chartPassword(book), .DrawingObjects = true});
+    return;
+  }
+  chart.Protect({.Password = chartPassword(book), .DrawingObjects = true, .AllowFormattingColumns = true});
+}
+
+void unprotectGrowthChart(host::Workbook& book) { sheet(book, kGrowthChart).Unprotect(chartPassword(book)); }
+
+}  // namespace tallowin::layout

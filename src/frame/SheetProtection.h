@@ -1,0 +1,22 @@
+#pragma once
+
+#include "host/Host.h"
+
+// The protection the add-in gives each protected sheet, from one table:
+// which password, and which options under each host-version marker.
+namespace tallowin::layout {
+
+// Settings: SheetPassword, drawing objects protected.
+void protectSettings(host::Workbook& book);
+void unprotectSettings(host::Workbook& book);
+// Overall Statistics: under "2k" drawing objects only; otherwise contents,
+// scenarios, drawing objects, and formatting cells, columns and rows and
+// inserting columns allowed.
+void protectOverallStatistics(host::Workbook& book);
+void unprotectOverallStatistics(host::Workbook& book);
+// Growth Chart: ChartPassword; under "2k" drawing objects only, otherwise
+// also formatting columns allowed.
+void protectGrowthChart(host::Workbook& book);
+void unprotectGrowthChart(host::Workbook& book);
+
+}  // namespace tallowin::layout
