@@ -20,6 +20,9 @@ PACKAGES=(
   libicu-dev          # Unicode text handling (ICU uc and i18n)
   pkg-config          # locating libraries from CMake
   libssl-dev          # SHA-512 and random salts for sheet protection passwords
+  libzip-dev          # the zip packages of .xlsx and .ods files
+  libpugixml-dev      # the XML inside them
+  libfreexl-dev       # reading .xls files marks are imported from
 )
 
 is_installed() {
