@@ -1,5 +1,7 @@
 #include "workbook/AddIn.h"
 
+#include "analysis/Commands.h"
+#include "scores/Commands.h"
 #include "setup/Commands.h"
 #include "testlist/Commands.h"
 
@@ -10,6 +12,8 @@ const frame::Registry& addIn() {
     frame::Registry r;
     setup::registerCommands(r);
     testlist::registerCommands(r);
+    scores::registerCommands(r);
+    analysis::registerCommands(r);
     return r;
   }();
   return registry;
