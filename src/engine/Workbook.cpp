@@ -27,15 +27,17 @@ ExprPtr bindSheet(const ExprPtr& tree, SheetId sheet) {
   return copy;
 }
 
-void checkFunctionArity(const Expr& tree) {
+// The name of a known function called with a wrong number of arguments.
+std::optional<std::string> wrongArity(const Expr& tree) {
   if (tree.kind == Expr::Kind::Call) {
     if (const FunctionInfo* f = findFunction(tree.text)) {
       const auto count = static_cast<int>(tree.children.size());
-      if (count < f->minArgs || (f->maxArgs >= 0 && count > f->maxArgs))
-        throw EngineError(ErrorKind::BadFormula, "公式有误：函数 " + tree.text + " 的参数个数不对");
+      if (count < f->minArgs || (f->maxArgs >= 0 && count > f->maxArgs)) return tree.text;
     }
   }
-  for (const ExprPtr& child : tree.children) checkFunctionArity(*child);
+  for (const ExprPtr& child : tree.children)
+    if (auto wrong = wrongArity(*child)) return wrong;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -177,8 +179,7 @@ std::string Workbook::nameFormulaText(const DefinedName& name, Notation notation
 
 // ---- formulas ----
 
-ExprPtr Workbook::parseFormula(std::string_view text, Notation notation, CellPos origin) const {
-  checkPos(origin);
+ParsedFormula Workbook::tryParseFormula(std::string_view text, Notation notation, CellPos origin) const {
   ParseContext context;
   context.notation = notation;
   context.origin = origin;
@@ -187,10 +188,22 @@ ExprPtr Workbook::parseFormula(std::string_view text, Notation notation, CellPos
     return std::nullopt;
   };
   ParsedFormula parsed = engine::parseFormula(text, context);
+  if (parsed.tree)
+    if (auto wrong = wrongArity(*parsed.tree)) {
+      parsed.tree.reset();
+      parsed.error = FormulaParseError{0, "函数 " + *wrong + " 的参数个数不对"};
+    }
+  return parsed;
+}
+
+ExprPtr Workbook::parseFormula(std::string_view text, Notation notation, CellPos origin) const {
+  checkPos(origin);
+  ParsedFormula parsed = tryParseFormula(text, notation, origin);
   if (parsed.error)
-    throw EngineError(ErrorKind::BadFormula, "公式有误：" + parsed.error->message + "（第 " +
-                                                 std::to_string(parsed.error->offset + 1) + " 个字符处）");
-  checkFunctionArity(*parsed.tree);
+    throw EngineError(ErrorKind::BadFormula,
+                      "公式有误：" + parsed.error->message +
+                          (parsed.error->offset ? "（第 " + std::to_string(parsed.error->offset + 1) + " 个字符处）"
+                                                : std::string()));
   return parsed.tree;
 }
 

@@ -75,6 +75,8 @@ class Workbook {
   // with the reason and the position when it cannot be read, or when a known
   // function gets a wrong number of arguments.
   ExprPtr parseFormula(std::string_view text, Notation notation, CellPos origin) const;
+  // The same without raising: the tree, or why the text cannot be read.
+  ParsedFormula tryParseFormula(std::string_view text, Notation notation, CellPos origin) const;
   std::string printFormula(const Expr& tree, Notation notation, CellPos origin) const;
   // Computes a formula that lives in no cell (a chart's series, a validation
   // rule) as if it were in `origin` of `sheet`.

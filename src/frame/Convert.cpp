@@ -88,6 +88,21 @@ std::int16_t toInt16(const engine::Value& value) {
   throw host::Error(host::kTypeMismatch, "类型不匹配");
 }
 
+double arithmeticValue(const engine::Value& value) {
+  switch (value.kind()) {
+    case engine::ValueKind::Empty: return 0;
+    case engine::ValueKind::Number: return value.asNumber();
+    case engine::ValueKind::Boolean: return value.asBoolean() ? -1 : 0;
+    case engine::ValueKind::Text:
+      if (auto n = engine::parseNumberText(value.asText())) return *n;
+      throw host::Error(host::kTypeMismatch, "类型不匹配：“" + value.asText() + "”不是数字");
+    case engine::ValueKind::Error:
+      throw host::Error(host::kTypeMismatch,
+                        "类型不匹配：单元格中是错误值 " + std::string(engine::errorText(value.asError())));
+  }
+  throw host::Error(host::kTypeMismatch, "类型不匹配");
+}
+
 double roundHalfEven(double number, int decimals) {
   if (!std::isfinite(number)) return number;
   const double scale = std::pow(10.0, decimals);

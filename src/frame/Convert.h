@@ -25,6 +25,12 @@ double leadingNumber(std::string_view text);
 std::int16_t toInt16(const engine::Value& value);
 std::int16_t toInt16(double number);
 
+// A value used in the add-in's arithmetic (a cell's value times a ratio, a
+// mean subtracted from it): a number as it is, empty 0, TRUE -1 and FALSE 0,
+// a text read as a number; the host's type-mismatch error (13) for a text
+// that is no number or an error value.
+double arithmeticValue(const engine::Value& value);
+
 // `number` rounded to `decimals` decimals, halves to the even digit, applied
 // to the double as it is (2.5 -> 2, 0.125 to 2 decimals -> 0.12).
 double roundHalfEven(double number, int decimals = 0);

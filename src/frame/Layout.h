@@ -67,6 +67,7 @@ constexpr int rankCol(int k) { return 2 * k + 2; }
 inline constexpr int kHeadingRow = 2;  // test names, and 学号/姓名 in A2:B2
 inline constexpr int kFirstStudentRow = 3;
 inline constexpr int kLastRow = 999;  // no range of the add-in reaches further
+inline constexpr int kLastCol = 256;  // IV: nor further right than this column ("A3:IV999")
 inline constexpr int kMaxStudents = kLastRow - kFirstStudentRow + 1;
 inline constexpr int kNumberCol = 1;  // A: 学号
 inline constexpr int kNameCol = 2;    // B: 姓名

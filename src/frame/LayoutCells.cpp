@@ -39,6 +39,10 @@ bool isMarker2000(host::Workbook& book) {
   return settings(book).Range(kVersionMarker).Value() == host::Variant(kMarker2000);
 }
 
+std::string testNameList(int lastTestRow) {
+  return "$B$" + std::to_string(kFirstTestRow) + ":$B$" + std::to_string(lastTestRow);
+}
+
 std::string title(host::Workbook& book, std::string_view ending) {
   host::Worksheet& s = settings(book);
   std::string text;

@@ -22,6 +22,10 @@ int countTests(host::Workbook& book, int col = kTestNumberCol);
 // True when Settings G2 holds the 2000 host's marker "2k".
 bool isMarker2000(host::Workbook& book);
 
+// The list range of the Settings drop-down of tests: the test names from
+// row 11 down to `lastTestRow`, "$B$11:$B$14".
+std::string testNameList(int lastTestRow);
+
 // {J5}{B5}{D5}{F5} of the Settings sheet followed by `ending`: a sheet's title.
 std::string title(host::Workbook& book, std::string_view ending);
 

@@ -36,8 +36,12 @@ void unprotectOverallStatistics(host::Workbook& book) {
   sheet(book, kOverallStatistics).Unprotect(sheetPassword(book));
 }
 
-void protectGrowthChart(host::Workbook& book) {
-  host::Worksheet& chart = sheet(book, kGrowthChart);
+void protectGrowthChart(host::Workbook& book) { protectAsGrowthChart(sheet(book, kGrowthChart)); }
+
+void unprotectGrowthChart(host::Workbook& book) { unprotectAsGrowthChart(sheet(book, kGrowthChart)); }
+
+void protectAsGrowthChart(host::Worksheet& chart) {
+  host::Workbook& book = chart.Parent();
   if (isMarker2000(book)) {
     chart.Protect({.Password = chartPassword(book), .DrawingObjects = true});
     return;
@@ -45,6 +49,6 @@ void protectGrowthChart(host::Workbook& book) {
   chart.Protect({.Password = chartPassword(book), .DrawingObjects = true, .AllowFormattingColumns = true});
 }
 
-void unprotectGrowthChart(host::Workbook& book) { sheet(book, kGrowthChart).Unprotect(chartPassword(book)); }
+void unprotectAsGrowthChart(host::Worksheet& chart) { chart.Unprotect(chartPassword(chart.Parent())); }
 
 }  // namespace tallowin::layout

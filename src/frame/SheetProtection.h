@@ -18,5 +18,9 @@ void unprotectOverallStatistics(host::Workbook& book);
 // also formatting columns allowed.
 void protectGrowthChart(host::Workbook& book);
 void unprotectGrowthChart(host::Workbook& book);
+// The same for a sheet given, whichever it is (the chart refresh works on the
+// active sheet).
+void protectAsGrowthChart(host::Worksheet& sheet);
+void unprotectAsGrowthChart(host::Worksheet& sheet);
 
 }  // namespace tallowin::layout

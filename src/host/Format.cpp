@@ -192,13 +192,19 @@ void changeRun(engine::Sheet& sheet, const LineRun& run, const LineChange& chang
     return;
   }
   if (run.cells.cellCount() > kMaxLineCells) throw Error(kRefused, "要设置边框的区域太大");
+  // A line between two cells is kept once, on the cell being formatted: the
+  // neighbour's facing edge is cleared where it holds one, and a neighbour
+  // that holds nothing is not touched (it is not stored for the line, so it
+  // does not join the used range).
   LineWriter writer(sheet);
   for (std::int32_t c = run.cells.left; c <= run.cells.right; ++c)
     for (std::int32_t r = run.cells.top; r <= run.cells.bottom; ++r) {
       const CellPos pos{r, c};
       const engine::Border next = change(lineAt(sheet, pos, run.edge));
       writer.set(pos, run.edge, next);
-      if (other) writer.set(*acrossCell(pos, run.edge), facing, next);
+      if (!other) continue;
+      const CellPos across = *acrossCell(pos, run.edge);
+      if (hasLine(sheet.formatAt(across).border(facing))) writer.set(across, facing, engine::Border{});
     }
 }
 

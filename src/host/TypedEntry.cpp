@@ -3,6 +3,7 @@
 #include "engine/Error.h"
 #include "engine/NumberText.h"
 #include "engine/TextUtil.h"
+#include "host/EngineCall.h"
 #include "host/Error.h"
 
 namespace tallowin::host {
@@ -28,21 +29,14 @@ Variant readTypedValue(std::string_view text) {
 }
 
 engine::ExprPtr parseValueFormula(const engine::Workbook& book, std::string_view text, engine::CellPos origin) {
-  engine::ExprPtr a1;
-  std::string a1Problem;
-  try {
-    a1 = book.parseFormula(text, engine::Notation::A1, origin);
-    if (!hasUnknownNames(*a1, book)) return a1;
-  } catch (const engine::EngineError& e) {
-    a1Problem = e.what();
-  }
-  try {
-    engine::ExprPtr r1c1 = book.parseFormula(text, engine::Notation::R1C1, origin);
-    if (!a1 || !hasUnknownNames(*r1c1, book)) return r1c1;
-  } catch (const engine::EngineError&) {
-  }
-  if (a1) return a1;
-  throw Error(kRefused, a1Problem);
+  engine::checkPos(origin);
+  const engine::ParsedFormula a1 = book.tryParseFormula(text, engine::Notation::A1, origin);
+  if (a1.tree && !hasUnknownNames(*a1.tree, book)) return a1.tree;
+  const engine::ParsedFormula r1c1 = book.tryParseFormula(text, engine::Notation::R1C1, origin);
+  if (r1c1.tree && (!a1.tree || !hasUnknownNames(*r1c1.tree, book))) return r1c1.tree;
+  if (a1.tree) return a1.tree;
+  // Say why it cannot be read in the notation commands write most.
+  return engineCall([&] { return book.parseFormula(text, engine::Notation::A1, origin); });
 }
 
 }  // namespace tallowin::host

@@ -1,6 +1,7 @@
 #include "workbook/AddIn.h"
 
 #include "analysis/Commands.h"
+#include "frame/Commands.h"
 #include "scores/Commands.h"
 #include "setup/Commands.h"
 #include "testlist/Commands.h"
@@ -10,6 +11,7 @@ namespace tallowin::workbook {
 const frame::Registry& addIn() {
   static const frame::Registry registry = [] {
     frame::Registry r;
+    frame::registerCommands(r);
     setup::registerCommands(r);
     testlist::registerCommands(r);
     scores::registerCommands(r);

@@ -37,9 +37,24 @@ class RangeFormat : public ::testing::Test {
   const engine::CellFormat& formatOf(const char* cell) const {
     return sheet.engine().formatAt(sheet.Range(cell).topLeft());
   }
-  const engine::Border& edgeOf(const char* cell, Edge edge) const { return formatOf(cell).border(edge); }
+  // The line a cell shows on an edge, as Borders reads it: a line between two
+  // cells is kept on one of them and shown on both.
+  engine::Border edgeOf(const char* cell, Edge edge) const { return shownEdge(sheet.Range(cell).topLeft(), edge); }
+  engine::Border shownEdge(engine::CellPos pos, Edge edge) const {
+    const engine::Border& own = sheet.engine().formatAt(pos).border(edge);
+    if (own.style != LineStyle::None) return own;
+    const int dr = edge == Edge::Top ? -1 : edge == Edge::Bottom ? 1 : 0;
+    const int dc = edge == Edge::Left ? -1 : edge == Edge::Right ? 1 : 0;
+    const engine::CellPos across{pos.row + dr, pos.col + dc};
+    if (!engine::isValidPos(across)) return own;
+    const Edge facing = edge == Edge::Left    ? Edge::Right
+                        : edge == Edge::Right ? Edge::Left
+                        : edge == Edge::Top   ? Edge::Bottom
+                                              : Edge::Top;
+    return sheet.engine().formatAt(across).border(facing);
+  }
 
-  // Every edge with a line in `area`, written as cell and edge: "B2L", "C1B".
+  // Every edge that shows a line in `area`, written as cell and edge: "B2L", "C1B".
   std::set<std::string> linesIn(const char* address) const {
     static constexpr std::pair<Edge, char> kEdges[]{
         {Edge::Left, 'L'}, {Edge::Top, 'T'}, {Edge::Right, 'R'}, {Edge::Bottom, 'B'}};
@@ -48,7 +63,7 @@ class RangeFormat : public ::testing::Test {
     for (std::int32_t r = area.top; r <= area.bottom; ++r)
       for (std::int32_t c = area.left; c <= area.right; ++c)
         for (const auto& [edge, letter] : kEdges)
-          if (sheet.engine().formatAt({r, c}).border(edge).style != LineStyle::None)
+          if (shownEdge({r, c}, edge).style != LineStyle::None)
             lines.insert(engine::columnName(c) + std::to_string(r) + letter);
     return lines;
   }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "host/Variant.h"
+
+// Arithmetic on cell values as the add-in's own code does it (not as a
+// formula would): the commands subtract and divide the values they read back.
+namespace tallowin::analysis {
+
+// A cell's value as a number in the add-in's arithmetic: an empty cell is 0,
+// TRUE -1 and FALSE 0, a text that reads as a number is that number. Raises
+// the host's type-mismatch error (13) for any other text and for an error value.
+double numberOf(const host::Variant& value);
+
+// a - b of two cell values.
+double subtract(const host::Variant& a, const host::Variant& b);
+
+// a / b of two cell values. Raises the host's division-by-zero error (11)
+// when b is 0 and a is not, and its overflow error (6) for 0 / 0.
+double divide(const host::Variant& a, const host::Variant& b);
+
+}  // namespace tallowin::analysis

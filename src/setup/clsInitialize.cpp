@@ -1,0 +1,153 @@
+#include "setup/clsInitialize.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "frame/Convert.h"
+#include "frame/LayoutCells.h"
+#include "host/Host.h"
+
+namespace tallowin::setup {
+namespace {
+
+constexpr const char* kHeaderMissing = "请将“设置”表中的“班级”、“科目”等信息填写好。";
+constexpr const char* kFirstTestMissing = "第一次考试信息未填好。请把“考试名称”、“分制”和“折算分”填写好。";
+constexpr const char* kClassListMissing = "请先在“试卷分”工作表中输入学生的学号、姓名等信息。";
+constexpr const char* kNotNumeric = "“分制”或“折算分”不是数值型的，请修改。";
+constexpr const char* kWarningTitle = "警告";
+constexpr const char* kMarkRuleTitle = "成绩无效";
+constexpr const char* kSortPrompt = "为了在输入成绩时快速找到相应学生，建议按学生姓名排序。若不需要排序，请点“否”。";
+constexpr const char* kDoneMessage = "OK！所有表中的基础数据都已填写好。";
+
+// The sheets that carry a title in A1, in the order they are written, and
+// whether their C2 takes the first test's name.
+struct TitledSheet {
+  std::string_view sheet;
+  std::string_view ending;
+  bool takesTestName;
+};
+constexpr std::array<TitledSheet, 5> kTitledSheets{{
+    {layout::kRawScore, layout::kRawScoreTitle, true},
+    {layout::kConvertedScore, layout::kConvertedTitle, true},
+    {layout::kStandardScore, layout::kStandardTitle, true},
+    {layout::kOverallStatistics, layout::kOverallTitle, true},
+    {layout::kSubjectRank, layout::kSubjectRankTitle, false},
+}};
+
+// The sheets that list the class as the Raw Score sheet does.
+constexpr std::array<std::string_view, 3> kClassListCopies{layout::kConvertedScore, layout::kStandardScore,
+                                                           layout::kSubjectRank};
+
+// A cell the teacher has not filled: empty, or the empty text.
+bool isBlank(const host::Range& cell) { return cell.Value() == host::Variant(""); }
+
+// The converted full mark over the full mark. A full mark of 0 cannot be
+// divided by; the host's division error ends the command.
+double conversionRatio(double convertedFull, double full) {
+  if (full == 0) throw host::Error(host::kDivisionByZero, "除数为零：第一次考试的“分制”为 0，无法计算折算比例。");
+  return convertedFull / full;
+}
+
+// Copies the numbers and names of the Raw Score sheet, the headings of row 2
+// first, to the other per-student sheets, row for row, up to the first
+// empty name. The values are copied as they are, so a number kept as text
+// ("007") stays text.
+void copyClassList(host::Workbook& book) {
+  host::Worksheet& raw = layout::sheet(book, layout::kRawScore);
+  for (int r = layout::kHeadingRow; r <= layout::kLastRow; ++r) {
+    if (r >= layout::kFirstStudentRow && isBlank(raw.Cells(r, layout::kNameCol))) break;
+    for (std::string_view name : kClassListCopies) {
+      host::Worksheet& copy = layout::sheet(book, name);
+      for (int col : {layout::kNumberCol, layout::kNameCol}) copy.Cells(r, col).StoreValue(raw.Cells(r, col).Value());
+    }
+  }
+}
+
+}  // namespace
+
+void clsInitialize::Initialize() {
+  host::Application& app = host::attach();
+  host::Workbook& book = app.ActiveWorkbook();
+  host::Worksheet& settings = layout::settings(book);
+  host::Worksheet& raw = layout::sheet(book, layout::kRawScore);
+
+  if (isBlank(settings.Range(layout::kClass)) || isBlank(settings.Range(layout::kSubject))) {  // 1.
+    host::MsgBox(kHeaderMissing);
+    return;
+  }
+  const int row = layout::testRow(1);
+  const host::Range testName = settings.Cells(row, layout::kTestNameCol);
+  const host::Range fullMark = settings.Cells(row, layout::kFullMarkCol);
+  const host::Range convertedFull = settings.Cells(row, layout::kConvertedFullCol);
+  if (isBlank(testName) || isBlank(fullMark) || isBlank(convertedFull)) {  // 2.
+    host::MsgBox(kFirstTestMissing);
+    return;
+  }
+  if (isBlank(raw.Cells(layout::kFirstStudentRow, layout::kNameCol))) {  // 3.
+    host::MsgBox(kClassListMissing);
+    return;
+  }
+  settings.Select();  // 4.
+  if (!app.IsNumber(fullMark) || !app.IsNumber(convertedFull)) {
+    host::MsgBox(kNotNumeric, host::vbExclamation, std::string(kWarningTitle));
+    return;
+  }
+
+  const double full = fullMark.Value().asNumber();  // 5.
+  settings.Cells(row, layout::kRatioCol)
+      .Value(convert::roundHalfEven(conversionRatio(convertedFull.Value().asNumber(), full), 4));
+
+  const std::string head = layout::title(book, "");  // 6.
+  const host::Variant firstTest = testName.Value();
+  for (const TitledSheet& titled : kTitledSheets) {
+    host::Worksheet& sheet = layout::sheet(book, titled.sheet);
+    sheet.Cells(layout::kTitleRow, 1).StoreValue(host::Variant(head + std::string(titled.ending)));
+    if (titled.takesTestName) sheet.Cells(layout::kHeadingRow, layout::scoreCol(1)).StoreValue(firstTest);
+  }
+  layout::sheet(book, layout::kGrowthChart)
+      .Range(layout::kChartTitleCell)
+      .StoreValue(host::Variant(convert::valueText(settings.Range(layout::kClass).Value()) +
+                                convert::valueText(settings.Range(layout::kSubject).Value()) +
+                                std::string(layout::kGrowthChartTitle)));
+
+  copyClassList(book);  // 7.
+
+  const int last = layout::lastStudentRow(book);  // 8.
+
+  raw.Select();  // 9.
+  raw.Range(raw.Cells(layout::kFirstStudentRow, layout::scoreCol(1)), raw.Cells(last, layout::scoreCol(1))).Select();
+  const host::Validation rule = app.Selection().range().Validation();
+  const std::string fullText = convert::numberText(full);
+  rule.Delete();
+  rule.Add({.Type = host::xlValidateDecimal,
+            .AlertStyle = host::xlValidAlertWarning,
+            .Operator = host::xlBetween,
+            .Formula1 = "0",
+            .Formula2 = fullText});
+  rule.IgnoreBlank(true);
+  rule.ShowInput(false);
+  rule.ShowError(true);
+  rule.ErrorTitle(kMarkRuleTitle);
+  rule.ErrorMessage("你输入的成绩，已经超出了你设定的有效范围【0 - " + fullText + "】。请校正。");
+  rule.IMEMode(host::xlIMEModeOff);
+
+  if (host::MsgBox(kSortPrompt, host::vbYesNo) == host::vbYes) {                          // 10.
+    const host::Range firstName = raw.Cells(layout::kFirstStudentRow, layout::kNameCol);  // 11.
+    raw.Range(raw.Rows(layout::kHeadingRow), raw.Rows(last))  // whole rows: marks move with the names
+        .Sort({.Key1 = firstName.Address(false, false),
+               .Order1 = host::xlAscending,
+               .Header = host::xlYes,
+               .OrderCustom = 1,
+               .MatchCase = false,
+               .Orientation = host::xlTopToBottom,
+               .SortMethod = host::xlPinYin});
+    copyClassList(book);
+  }
+
+  raw.Cells(layout::kFirstStudentRow, layout::scoreCol(1)).Select();  // 12.
+  settings.Select();
+  host::MsgBox(kDoneMessage);  // 13.
+}
+
+}  // namespace tallowin::setup

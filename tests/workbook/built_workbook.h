@@ -1,0 +1,53 @@
+#pragma once
+
+// The prepared class workbook, built on a host of a given version with
+// scripted prompts, the host attached as the running one.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "frame/Layout.h"
+#include "host/Host.h"
+#include "host/ScriptedPrompts.h"
+#include "host/UserActions.h"
+#include "workbook/ClassWorkbook.h"
+
+namespace tallowin::workbooktest {
+
+inline host::Settings hostOfVersion(std::string_view version) {
+  host::Settings settings;
+  settings.readText("HostVersion = " + std::string(version), "test");
+  return settings;
+}
+
+class BuiltWorkbook {
+ public:
+  explicit BuiltWorkbook(std::string_view hostVersion = "11.0")
+      : app(hostOfVersion(hostVersion), host::Services{.prompts = prompts}) {
+    workbook::buildClassWorkbook(book);
+  }
+
+  std::string sheetPassword() const { return app.settings().sheetPassword().reveal(); }
+  std::string chartPassword() const { return app.settings().chartPassword().reveal(); }
+  host::Worksheet& sheet(std::string_view name) { return book.Worksheets(name); }
+  host::Worksheet& settings() { return sheet(layout::kSettings); }
+  host::Worksheet& raw() { return sheet(layout::kRawScore); }
+
+  // The class list typed into the Raw Score sheet, numbers from 1.
+  void typeNames(std::initializer_list<std::string_view> names) {
+    int row = layout::kFirstStudentRow;
+    for (std::string_view name : names) {
+      user.typeIn(raw(), {row, layout::kNumberCol}, std::to_string(row - 2));
+      user.typeIn(raw(), {row, layout::kNameCol}, name);
+      ++row;
+    }
+  }
+
+  std::shared_ptr<host::ScriptedPrompts> prompts = std::make_shared<host::ScriptedPrompts>();
+  host::Application app;
+  host::RunningApplication running{app};
+  host::Workbook& book = app.Workbooks().Add("班级.xlsx");
+  host::UserActions user{app};
+};
+
+}  // namespace tallowin::workbooktest

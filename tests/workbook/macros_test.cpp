@@ -1,0 +1,256 @@
+// The class workbook's macros: which event and which menu entry runs which
+// command. Commands are fakes in a registry of the test's own, which log
+// their calls, unless a test checks a real one.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "built_workbook.h"
+#include "frame/Registry.h"
+#include "frame/SheetProtection.h"
+#include "support/host_errors.h"
+#include "workbook/Macros.h"
+
+namespace tallowin::workbooktest {
+namespace {
+
+using host::Variant;
+
+class ClassWorkbookMacros : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (std::string_view command :
+         {"clsTallowin.Begin", "clsAddMenuBar.DeleteMenuBar", "clsAddTest.AddTestOK", "clsClearData.ClearData",
+          "clsAddTest.AddTest", "clsAddTest.DelTest", "clsZXAnalyse.ZXAnalyse", "clsQuickInput.SpeakNum",
+          "clsPrintReport.PrintChart", "clsChartK.ChartK"})
+      logging(command);
+    hooks.banReName = [this](const frame::SheetRef& cc, const std::string& aa) {
+      guarded.push_back(aa + (cc.exists() ? " (present)" : " (gone)"));
+    };
+    hooks.lightDispRow = [this](const host::Range& target) { selections.push_back(target.Address(false, false)); };
+  }
+
+  // Registers a fake command that logs "class.method".
+  void logging(std::string_view command) {
+    const std::string name(command);
+    const auto dot = name.find('.');
+    registry.add(name.substr(0, dot), name.substr(dot + 1), [this, name] { log.push_back(name); });
+  }
+
+  void install() { workbook::installMacros(w.book, registry, hooks); }
+
+  const host::PromptRecord& lastBox() const { return w.prompts->transcript().back(); }
+
+  BuiltWorkbook w;
+  frame::Registry registry;
+  workbook::CommandHooks hooks;
+  std::vector<std::string> log;
+  std::vector<std::string> guarded;
+  std::vector<std::string> selections;
+};
+
+TEST_F(ClassWorkbookMacros, RecognisesAClassWorkbookByItsEightSheets) {
+  EXPECT_TRUE(workbook::isClassWorkbook(w.book));
+  host::Workbook& other = w.app.Workbooks().Add("名单.xlsx");
+  other.addSheet("设置");
+  other.addSheet("试卷分");
+  EXPECT_FALSE(workbook::isClassWorkbook(other));
+  EXPECT_EQ(workbook::missingSheets(other).front(), "折算分");
+  EXPECT_EQ(workbook::missingSheets(other).size(), 6u);
+}
+
+TEST_F(ClassWorkbookMacros, EachMenuMacroRunsItsCommand) {
+  install();
+  const std::vector<std::pair<std::string_view, std::string_view>> cases{
+      {"btnClearData_Click", "clsClearData.ClearData"},  {"xlshtset.btnAddTest_Click", "clsAddTest.AddTest"},
+      {"DelTest_Click", "clsAddTest.DelTest"},           {"SpeakNum_Click", "clsQuickInput.SpeakNum"},
+      {"btnChartK_Click", "clsChartK.ChartK"},           {"xlshtset.cmdAnalyseZX_Click", "clsZXAnalyse.ZXAnalyse"},
+      {"PrintChart_Click", "clsPrintReport.PrintChart"},
+  };
+  for (const auto& [macro, command] : cases) {
+    workbook::runMacro(w.book, macro, registry);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), command) << macro;
+  }
+  EXPECT_EQ(log.size(), cases.size());
+}
+
+TEST_F(ClassWorkbookMacros, AMacroNotInTheWorkbookIsAClearError) {
+  install();
+  try {
+    workbook::runMacro(w.book, "btnNoSuch_Click", registry);
+    FAIL() << "no error";
+  } catch (const host::Error& e) {
+    EXPECT_EQ(e.number(), host::kRefused);
+    EXPECT_NE(std::string(e.what()).find("btnNoSuch_Click"), std::string::npos);
+  }
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ClassWorkbookMacros, ACommandTheAddInLacksIsAClearError) {
+  install();
+  try {
+    workbook::runMacro(w.book, "btnChkScore_Click", registry);
+    FAIL() << "no error";
+  } catch (const host::Error& e) {
+    EXPECT_EQ(e.number(), 429);
+    EXPECT_NE(std::string(e.what()).find("clsChkScore.ChkScore"), std::string::npos);
+  }
+}
+
+TEST_F(ClassWorkbookMacros, ClickingAMenuEntryRunsItsMacro) {
+  install();
+  host::CommandBarControls menu = w.app.CommandBars().ActiveMenuBar().Controls();
+  host::CommandBarControl entry = menu.Add({.Type = host::msoControlButton});
+  entry.Caption("软件初始化");
+  entry.OnAction("btnClearData_Click");
+  entry.Execute();
+  EXPECT_EQ(log, std::vector<std::string>{"clsClearData.ClearData"});
+
+  // A click whose macro fails shows the host's run-time error box.
+  entry.OnAction("btnChkScore_Click");
+  entry.Execute();
+  EXPECT_EQ(lastBox().flags, host::vbCritical);
+  EXPECT_NE(lastBox().prompt.find("运行时错误 429"), std::string::npos);
+  EXPECT_NE(lastBox().prompt.find("clsChkScore.ChkScore"), std::string::npos);
+}
+
+TEST_F(ClassWorkbookMacros, HelpTellsWhereTheManualIs) {
+  install();
+  workbook::runMacro(w.book, "help", registry);
+  EXPECT_EQ(lastBox().title, "使用手册");
+  EXPECT_EQ(lastBox().flags, host::vbInformation);
+  EXPECT_NE(lastBox().prompt.find("docs/manual/README.md"), std::string::npos);
+  EXPECT_NE(lastBox().prompt.find("自动完成表格"), std::string::npos);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ClassWorkbookMacros, OpeningStartsTheAddInAndClosingRemovesTheMenu) {
+  install();
+  workbook::runOpeningMacro(w.book);
+  EXPECT_EQ(log, std::vector<std::string>{"clsTallowin.Begin"});
+  EXPECT_EQ(&w.app.ThisWorkbook(), &w.book);
+  w.book.Close(false);  // the workbook is gone from here on
+  EXPECT_EQ(log.back(), "clsAddMenuBar.DeleteMenuBar");
+  EXPECT_EQ(w.app.Workbooks().Count(), 0);
+}
+
+TEST_F(ClassWorkbookMacros, AStartUpTheAddInLacksShowsTheErrorAndTheWorkbookStaysOpen) {
+  frame::Registry empty;
+  workbook::installMacros(w.book, empty, hooks);
+  workbook::runOpeningMacro(w.book);
+  EXPECT_NE(lastBox().prompt.find("clsTallowin.Begin"), std::string::npos);
+  EXPECT_EQ(w.app.Workbooks().Count(), 1);
+}
+
+struct TypedMark {
+  const char* what;
+  std::string hideFlag;  // typed into Settings H2; "" leaves it empty
+  engine::CellPos cell;
+  std::string text;
+  bool hidden;
+};
+
+TEST_F(ClassWorkbookMacros, AMarkTypedWhileTheHideFlagIsOnHidesTheStudentsRow) {
+  const std::vector<TypedMark> cases{
+      {"a mark of test 1", "1", {4, 3}, "88", true}, {"a mark of test 3", "1", {5, 5}, "缺考", true},
+      {"the flag off", "", {4, 3}, "88", false},     {"the flag as a text", "'1", {4, 3}, "88", false},
+      {"a name", "1", {4, 2}, "赵六", false},        {"a test name", "1", {2, 3}, "期中", false},
+      {"a mark deleted", "1", {4, 3}, "", false},
+  };
+  install();
+  w.typeNames({"张三", "李四", "王五"});
+  for (const TypedMark& c : cases) {
+    w.user.typeIn(w.settings(), {2, 8}, c.hideFlag);
+    w.raw().Rows().Hidden(false);
+    w.user.typeIn(w.raw(), c.cell, c.text);
+    EXPECT_EQ(w.raw().Rows(c.cell.row).Hidden(), c.hidden) << c.what;
+    EXPECT_FALSE(w.raw().Rows(c.cell.row + 1).Hidden()) << c.what;
+  }
+}
+
+TEST_F(ClassWorkbookMacros, ChoosingATestInTheDropDownMakesItTheCurrentTest) {
+  host::Worksheet& settings = w.settings();
+  w.user.typeIn(settings, {11, 2}, "期中");
+  layout::unprotectSettings(w.book);
+  settings.Range("A12").Value(2);
+  settings.Range("B12").Value("期末");
+  settings.Shapes()("Drop Down 12").ListFillRange("$B$11:$B$12");
+  layout::protectSettings(w.book);
+  install();
+
+  settings.Shapes()("Drop Down 12").userSetValue(2);
+  EXPECT_EQ(settings.Range("D2").Value(), Variant(2.0));
+  EXPECT_TRUE(settings.ProtectContents());
+  EXPECT_TRUE(settings.ProtectDrawingObjects());
+  EXPECT_TRUE(settings.protection().password.matches(w.sheetPassword()));
+  EXPECT_TRUE(settings.Range("D2").Locked());
+
+  settings.Shapes()("Drop Down 12").userSetValue(1);
+  EXPECT_EQ(settings.Range("D2").Value(), Variant(1.0));
+}
+
+TEST_F(ClassWorkbookMacros, TheConfirmButtonConfirmsTheNewTest) {
+  host::Shape& confirm = w.settings().Control("btnAddTestOK");
+  layout::unprotectSettings(w.book);
+  confirm.Visible(true);
+  layout::protectSettings(w.book);
+  install();
+  confirm.userClick();
+  EXPECT_EQ(log, std::vector<std::string>{"clsAddTest.AddTestOK"});
+}
+
+TEST_F(ClassWorkbookMacros, RenamingOrDeletingASheetRunsTheSheetGuard) {
+  install();
+  w.user.renameSheet(w.sheet("折算分"), "分数");
+  w.user.deleteSheet(w.sheet("报表"));
+  EXPECT_EQ(guarded, (std::vector<std::string>{"折算分 (present)", "报表 (gone)"}));
+}
+
+TEST_F(ClassWorkbookMacros, TheSheetGuardGivesARenamedSheetItsNameBack) {
+  workbook::installMacros(w.book, registry);  // the frame's guard
+  host::Worksheet& converted = w.sheet("折算分");
+  w.user.renameSheet(converted, "我的折算分");
+  EXPECT_EQ(converted.Name(), "折算分");
+  w.user.renameSheet(converted, "分数");
+  EXPECT_EQ(converted.Name(), "折算分");  // the guard saw the name it had before, not the first one
+  w.book.Worksheets().Add(std::string("草稿"));
+  w.user.renameSheet(w.sheet("草稿"), "草稿二");
+  EXPECT_EQ(w.book.Worksheets().find("草稿二") != nullptr, true);
+  EXPECT_TRUE(w.prompts->transcript().empty());
+}
+
+TEST_F(ClassWorkbookMacros, DeletingARequiredSheetClosesTheWorkbookWithoutSaving) {
+  workbook::installMacros(w.book, registry);  // the frame's guard
+  w.user.deleteSheet(w.sheet("标准分"));
+  ASSERT_EQ(w.prompts->transcript().size(), 1u);
+  EXPECT_EQ(lastBox().prompt, "你删除了程序运行所必需的工作表，程序将立即退出。");
+  EXPECT_EQ(lastBox().title, "严重错误");
+  EXPECT_EQ(w.app.Workbooks().Count(), 0);
+  EXPECT_EQ(log, std::vector<std::string>{"clsAddMenuBar.DeleteMenuBar"});
+}
+
+TEST_F(ClassWorkbookMacros, ASelectionOnTheRawScoreSheetRunsTheRowHighlight) {
+  install();
+  w.user.select(w.raw(), w.raw().Range("C5"));
+  w.user.select(w.settings(), w.settings().Range("B5"));
+  EXPECT_EQ(selections, std::vector<std::string>{"C5"});
+}
+
+TEST_F(ClassWorkbookMacros, ChoosingAScoreSheetInB29RefreshesTheChartOnceTheAddInHasTheRefresh) {
+  install();
+  host::Worksheet& chart = w.sheet("成长图");
+  w.user.typeIn(chart, {29, 2}, "标准分");
+  EXPECT_TRUE(log.empty());  // no refresh in the add-in: nothing runs, nothing is shown
+  EXPECT_TRUE(w.prompts->transcript().empty());
+
+  logging("clsChangeData.ChangeData");
+  w.user.typeIn(chart, {29, 2}, "折算分");
+  w.user.typeIn(chart, {2, 1}, "3");
+  EXPECT_EQ(log, std::vector<std::string>{"clsChangeData.ChangeData"});
+}
+
+}  // namespace
+}  // namespace tallowin::workbooktest
