@@ -1,0 +1,110 @@
+// Score processing on the largest class: 997 students, 30 tests with their
+// marks in, the last one current. Measures one-key analysis with a scripted
+// "yes" (again on the same workbook, and first after the marks are in), and
+// each of its steps alone, so a slow run shows where its time goes.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "../tests/scores/class_workbook.h"
+#include "analysis/clsChartK.h"
+#include "analysis/clsWholeAnalyse.h"
+#include "scores/clsCalculate.h"
+#include "scores/clsChkScore.h"
+#include "scores/clsOneKey.h"
+#include "scores/clsOrder.h"
+
+namespace tallowin::scores {
+namespace {
+
+constexpr int kStudents = layout::kMaxStudents;  // 997
+constexpr int kTests = 30;
+
+// Whole and half marks 0..150 from a fixed linear congruential sequence: the
+// same class in every run, with plenty of ties, and none the check reports.
+class Marks {
+ public:
+  double next() {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>((state_ >> 33) % 301) / 2;
+  }
+
+ private:
+  std::uint64_t state_ = 20240901;
+};
+
+void fillLargestClass(fixture::ClassWorkbook& w) {
+  w.addStudents(kStudents);
+  Marks marks;
+  for (int k = 1; k <= kTests; ++k) {
+    w.addTest({.name = "第" + std::to_string(k) + "次", .fullMark = 150, .convertedFull = 100, .ratio = 0.6667});
+    for (int row = layout::kFirstStudentRow; row <= layout::kLastRow; ++row)
+      w.raw().Cells(row, layout::scoreCol(k)).Value(marks.next());
+  }
+}
+
+// Runs a command again and again on one workbook; one-key analysis is
+// answered "yes" each time.
+enum class Asks : bool { No, Yes };
+
+template <class Step>
+void measure(benchmark::State& state, Asks asks, Step step) {
+  fixture::ClassWorkbook w;
+  fillLargestClass(w);
+  for (auto _ : state) {
+    if (asks == Asks::Yes) w.prompts->add(host::ScriptedAnswer::pressing(host::vbYes));
+    step();
+  }
+  if (!w.app.ScreenUpdating()) state.SkipWithError("screen updating left off");
+}
+
+void BM_OneKey(benchmark::State& state) {
+  measure(state, Asks::Yes, [] { clsOneKey().OneKey(); });
+}
+
+// The run a teacher waits for after typing the marks in: the current test's
+// derived cells do not exist yet.
+void BM_OneKeyFirstRun(benchmark::State& state) {
+  std::optional<fixture::ClassWorkbook> w;
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.reset();
+    w.emplace();
+    fillLargestClass(*w);
+    w->prompts->add(host::ScriptedAnswer::pressing(host::vbYes));
+    state.ResumeTiming();
+    clsOneKey().OneKey();
+  }
+}
+
+void BM_ChkScore(benchmark::State& state) {
+  measure(state, Asks::No, [] { clsChkScore().ChkScore(); });
+}
+void BM_ZSF(benchmark::State& state) {
+  measure(state, Asks::No, [] { clsCalculate().ZSF(); });
+}
+void BM_BZF(benchmark::State& state) {
+  measure(state, Asks::No, [] { clsCalculate().BZF(); });
+}
+void BM_Order(benchmark::State& state) {
+  measure(state, Asks::No, [] { clsOrder().Order(); });
+}
+void BM_WholeAnalyse(benchmark::State& state) {
+  measure(state, Asks::No, [] { analysis::clsWholeAnalyse().WholeAnalyse(); });
+}
+void BM_ChartK(benchmark::State& state) {
+  measure(state, Asks::No, [] { analysis::clsChartK().ChartK(); });
+}
+
+BENCHMARK(BM_OneKey)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneKeyFirstRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChkScore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZSF)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BZF)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Order)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeAnalyse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartK)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tallowin::scores

@@ -1,0 +1,13 @@
+// The tallowin command.
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/Cli.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return tallowin::cli::run(args, std::cout, std::cerr, std::cin, isatty(STDIN_FILENO) == 1);
+}

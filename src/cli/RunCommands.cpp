@@ -1,0 +1,107 @@
+// The subcommands that open a workbook and change it: new, set, run.
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+#include "cli/CellArgument.h"
+#include "cli/Cli.h"
+#include "cli/Session.h"
+#include "cli/Subcommands.h"
+#include "host/UserActions.h"
+#include "workbook/AddIn.h"
+#include "workbook/Macros.h"
+
+namespace tallowin::cli {
+namespace {
+
+SessionOptions sessionOptions(const Arguments& args, const Io& io) {
+  SessionOptions options;
+  options.answers = args.all("--answer");
+  options.hostVersion = args.last("--host-version");
+  options.interactive = io.interactive;
+  return options;
+}
+
+void writeTranscript(const std::optional<std::string>& path, const CliPrompts& prompts) {
+  if (!path) return;
+  std::ofstream file(*path, std::ios::binary | std::ios::trunc);
+  if (!file) throw UsageError("无法写入记录文件“" + *path + "”");
+  for (const BoxRecord& record : prompts.transcript()) file << record.json() << "\n";
+}
+
+// "clsOneKey.OneKey", or an OnAction name of the menu.
+void runOneMacro(host::Workbook& book, const std::string& macro) {
+  const auto dot = macro.find('.');
+  if (dot != std::string::npos && macro.rfind("cls", 0) == 0) {
+    workbook::addIn().call("Tallowin." + macro.substr(0, dot), macro.substr(dot + 1));
+    return;
+  }
+  workbook::runMacro(book, macro);
+}
+
+}  // namespace
+
+int runNew(const Arguments& args, Io& io) {
+  if (args.positional.size() != 1) throw UsageError("需要一个文件名");
+  const std::string& path = args.positional[0];
+  if (std::filesystem::exists(path) && !args.has("--force"))
+    throw UsageError("文件“" + path + "”已存在；要覆盖它请加 --force");
+  Session session(sessionOptions(args, io), io.out, io.in);
+  host::Workbook& book = session.create(path);
+  session.save(book);
+  io.out << "已新建班级成绩工作簿：" << path << "\n";
+  return kDone;
+}
+
+int runSet(const Arguments& args, Io& io) {
+  if (args.positional.size() < 2) throw UsageError("需要一个文件名和至少一个 工作表!单元格=值");
+  struct Edit {
+    CellArgument cell;
+    std::string text;
+  };
+  std::vector<Edit> edits;
+  for (std::size_t i = 1; i < args.positional.size(); ++i) {
+    const std::string& item = args.positional[i];
+    const auto eq = item.find('=');
+    if (eq == std::string::npos) throw UsageError("要写成 工作表!单元格=值：“" + item + "”");
+    edits.push_back({parseCellArgument(item.substr(0, eq)), item.substr(eq + 1)});
+  }
+  Session session(sessionOptions(args, io), io.out, io.in);
+  host::Workbook& book = session.open(args.positional[0], true);
+  host::UserActions user(session.app());
+  const auto notation = args.has("--r1c1") ? engine::Notation::R1C1 : engine::Notation::A1;
+  for (const Edit& edit : edits) {
+    const host::Range cell = resolve(book, edit.cell);
+    const auto result = user.typeIn(cell.Worksheet(), cell.topLeft(), edit.text, notation);
+    if (result == host::TypedResult::Declined)
+      io.out << edit.cell.sheet << "!" << edit.cell.address << "：输入没有保留\n";
+  }
+  session.close(book, true);
+  return kDone;
+}
+
+int runRun(const Arguments& args, Io& io) {
+  if (args.positional.size() < 2) throw UsageError("需要一个文件名和至少一个宏");
+  Session session(sessionOptions(args, io), io.out, io.in);
+  const auto transcript = args.last("--transcript");
+  const bool save = !args.has("--no-save");
+  host::Workbook* book = nullptr;
+  try {
+    book = &session.open(args.positional[0], true);
+    for (std::size_t i = 1; i < args.positional.size(); ++i) runOneMacro(*book, args.positional[i]);
+  } catch (const host::Error& e) {
+    // The workbook keeps what was done, as a teacher who saves after the error would.
+    writeTranscript(transcript, session.prompts());
+    io.err << "tallowin run：错误 " << e.number() << "：" << e.what() << "\n";
+    if (book) session.close(*book, save);
+    return kHostError;
+  } catch (...) {
+    writeTranscript(transcript, session.prompts());
+    throw;
+  }
+  writeTranscript(transcript, session.prompts());
+  session.close(*book, save);
+  return kDone;
+}
+
+}  // namespace tallowin::cli

@@ -1,0 +1,77 @@
+#include "cli/Session.h"
+
+#include "cli/Arguments.h"
+#include "files/WorkbookFileService.h"
+#include "workbook/ClassWorkbook.h"
+#include "workbook/Macros.h"
+
+namespace tallowin::cli {
+namespace {
+
+host::Settings settingsFor(const SessionOptions& options) {
+  host::Settings settings = host::Settings::load(std::nullopt);
+  if (options.hostVersion) settings.readText("HostVersion = " + *options.hostVersion, "--host-version");
+  return settings;
+}
+
+// The prompt service is shared by the application and the session.
+struct NonOwning {
+  void operator()(host::Prompts*) const {}
+};
+
+}  // namespace
+
+Session::Session(const SessionOptions& options, std::ostream& out, std::istream& in)
+    : promptsOwner_(std::make_unique<CliPrompts>(options.answers, out, in, options.interactive)),
+      prompts_(promptsOwner_.get()),
+      files_(std::make_shared<files::WorkbookFileService>()) {
+  host::Services services;
+  services.prompts = std::shared_ptr<host::Prompts>(prompts_, NonOwning{});
+  services.files = files_;
+  app_ = std::make_unique<host::Application>(settingsFor(options), services);
+  running_ = std::make_unique<host::RunningApplication>(*app_);
+}
+
+Session::~Session() {
+  running_.reset();
+  app_.reset();
+}
+
+// The file service is called directly, not through Workbooks.Open and
+// Workbook.Save, so a file that cannot be read or written stays a file
+// error (exit status 2) instead of the host's error 1004.
+host::Workbook& Session::open(const std::string& path, bool runMacros) {
+  host::Workbook& book = app_->Workbooks().Add(path);
+  book.setPath(path);
+  files_->openWorkbook(path, book);
+  book.Saved(true);
+  if (!workbook::isClassWorkbook(book)) {
+    std::string missing;
+    for (std::string_view name : workbook::missingSheets(book)) missing += (missing.empty() ? "" : "、") + std::string(name);
+    throw UsageError("“" + path + "”不是班级成绩工作簿：缺少工作表 " + missing);
+  }
+  if (runMacros) {
+    workbook::installMacros(book);
+    workbook::runOpeningMacro(book);
+  }
+  return book;
+}
+
+host::Workbook& Session::create(const std::string& path) {
+  host::Workbook& book = app_->Workbooks().Add(path);
+  workbook::buildClassWorkbook(book);
+  book.setPath(path);
+  return book;
+}
+
+void Session::save(host::Workbook& book) {
+  files_->saveWorkbook(book, book.path());
+  book.Saved(true);
+}
+
+void Session::close(host::Workbook& book, bool save) {
+  if (save) this->save(book);
+  book.Close(false);
+}
+
+}  // namespace tallowin::cli

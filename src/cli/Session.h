@@ -1,0 +1,54 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/CliPrompts.h"
+#include "host/Host.h"
+
+namespace tallowin::files {
+class WorkbookFileService;
+}
+
+namespace tallowin::cli {
+
+struct SessionOptions {
+  std::vector<std::string> answers;
+  std::optional<std::string> hostVersion;  // "9.0" for the 2000 host
+  bool interactive = false;                // someone at the terminal answers boxes the answers don't cover
+};
+
+// One run of the command: a host application with the terminal's prompts,
+// and the class workbook opened as the host opens it.
+class Session {
+ public:
+  Session(const SessionOptions& options, std::ostream& out, std::istream& in);
+  ~Session();
+
+  host::Application& app() { return *app_; }
+  CliPrompts& prompts() { return *prompts_; }
+
+  // Opens a class workbook file; with `runMacros`, its macros are installed
+  // and its opening macro runs. Raises files::FileError for a file that
+  // cannot be read and UsageError for a workbook that is not a class workbook.
+  host::Workbook& open(const std::string& path, bool runMacros);
+  // A new class workbook, to be saved as `path`.
+  host::Workbook& create(const std::string& path);
+  // Saves through the safe saving: a new file renamed over the old, the
+  // previous version kept as the backup.
+  void save(host::Workbook& book);
+  // Saves (or not), then closes the workbook: its closing macro runs.
+  void close(host::Workbook& book, bool save);
+
+ private:
+  std::unique_ptr<CliPrompts> promptsOwner_;
+  CliPrompts* prompts_;
+  std::shared_ptr<files::WorkbookFileService> files_;
+  std::unique_ptr<host::Application> app_;
+  std::unique_ptr<host::RunningApplication> running_;
+};
+
+}  // namespace tallowin::cli

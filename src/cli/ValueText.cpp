@@ -1,0 +1,72 @@
+#include "cli/ValueText.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "host/JsonText.h"
+
+namespace tallowin::cli {
+namespace {
+
+// The shortest decimal text that reads back as the same double.
+std::string shortestNumber(double number) {
+  if (number == 0.0) return "0";
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string tableText(const host::Variant& value) {
+  switch (value.kind()) {
+    case host::ValueKind::Empty: return "";
+    case host::ValueKind::Number: return shortestNumber(value.asNumber());
+    case host::ValueKind::Text: return value.asText();
+    case host::ValueKind::Boolean: return value.asBoolean() ? "TRUE" : "FALSE";
+    case host::ValueKind::Error: return std::string(engine::errorText(value.asError()));
+  }
+  return "";
+}
+
+std::string jsonString(const std::string& text) { return host::jsonString(text); }
+
+std::string jsonValue(const host::Variant& value) {
+  switch (value.kind()) {
+    case host::ValueKind::Empty: return "null";
+    case host::ValueKind::Number:
+      return std::isfinite(value.asNumber()) ? shortestNumber(value.asNumber()) : "null";
+    case host::ValueKind::Text: return jsonString(value.asText());
+    case host::ValueKind::Boolean: return value.asBoolean() ? "true" : "false";
+    case host::ValueKind::Error: return "{\"error\":" + jsonString(std::string(engine::errorText(value.asError()))) + "}";
+  }
+  return "null";
+}
+
+std::string tableRows(const std::vector<std::vector<host::Variant>>& rows) {
+  std::string out;
+  for (const auto& row : rows) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (i) out += '\t';
+      out += tableText(row[i]);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+std::string jsonRows(const std::vector<std::vector<host::Variant>>& rows) {
+  std::string out = "[";
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (r) out += ',';
+    out += '[';
+    for (std::size_t i = 0; i < rows[r].size(); ++i) {
+      if (i) out += ',';
+      out += jsonValue(rows[r][i]);
+    }
+    out += ']';
+  }
+  return out + "]";
+}
+
+}  // namespace tallowin::cli

@@ -1,0 +1,177 @@
+// The tallowin command as a script meets it: run as a subprocess, with its
+// output, its exit status and the files it leaves.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs the command in `dir` with standard input from /dev/null (nobody at
+// the terminal), capturing what it prints.
+Result tallowin(const fs::path& dir, const std::vector<std::string>& args) {
+  const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const std::string command = TALLOWIN_COMMAND;
+  std::vector<std::string> words{command};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, command.c_str(), &actions, nullptr, argv.data(), environ);
+  fs::current_path(previous);
+  posix_spawn_file_actions_destroy(&actions);
+  Result result;
+  if (spawned != 0) return result;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = slurp(out);
+  result.err = slurp(err);
+  return result;
+}
+
+class Command : public ::testing::Test {
+ protected:
+  fs::path dir;
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("tallowin-cli-" + std::to_string(getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  Result run(const std::vector<std::string>& args) { return tallowin(dir, args); }
+  // A class workbook with a class list and one test, auto-completed.
+  void prepareClass() {
+    ASSERT_EQ(run({"new", "班级.xlsx"}).status, 0);
+    ASSERT_EQ(run({"set", "班级.xlsx", "设置!D5=初一（3）班", "设置!F5=语文", "设置!B11=期中", "设置!C11=150",
+                   "设置!D11=100", "试卷分!A3=1", "试卷分!B3=张三", "试卷分!A4=2", "试卷分!B4=李四"})
+                  .status,
+              0);
+    ASSERT_EQ(run({"run", "班级.xlsx", "btnInitialize_Click", "--answer", "no"}).status, 0);
+  }
+};
+
+TEST_F(Command, NewRefusesToOverwriteUnlessForced) {
+  EXPECT_EQ(run({"new", "班级.xlsx"}).status, 0);
+  EXPECT_TRUE(fs::exists(dir / "班级.xlsx"));
+  const Result again = run({"new", "班级.xlsx"});
+  EXPECT_EQ(again.status, 2);
+  EXPECT_NE(again.err.find("--force"), std::string::npos);
+  EXPECT_EQ(run({"new", "班级.xlsx", "--force"}).status, 0);
+}
+
+TEST_F(Command, GetPrintsValuesTablesJsonAndFormulas) {
+  prepareClass();
+  const Result table = run({"get", "班级.xlsx", "试卷分!A2:C4", "设置!E11"});
+  EXPECT_EQ(table.status, 0);
+  EXPECT_EQ(table.out, "学号\t姓名\t期中\n1\t张三\t\n2\t李四\t\n\n0.6667\n");
+  const Result json = run({"get", "班级.xlsx", "试卷分!A3:C3", "--json"});
+  EXPECT_EQ(json.out, "[[1,\"张三\",null]]\n");
+  const Result formulas = run({"get", "班级.xlsx", "设置!B2", "--formulas"});
+  EXPECT_EQ(formulas.out, "=COUNTA(试卷分!B3:B999)\n");
+}
+
+TEST_F(Command, SetTypesAsATeacherAndRefusesLockedCells) {
+  prepareClass();
+  EXPECT_EQ(run({"set", "班级.xlsx", "试卷分!C3=95"}).status, 0);
+  const Result locked = run({"set", "班级.xlsx", "设置!A1=x"});
+  EXPECT_EQ(locked.status, 1);
+  EXPECT_NE(locked.err.find("受保护"), std::string::npos);
+  // A mark above the full mark: the warning is a prompt like any other.
+  EXPECT_EQ(run({"set", "班级.xlsx", "试卷分!C4=160", "--answer", "yes"}).status, 0);
+  EXPECT_EQ(run({"get", "班级.xlsx", "试卷分!C3:C4"}).out, "95\n160\n");
+}
+
+TEST_F(Command, RunAnswersPromptsAndWritesTheTranscript) {
+  prepareClass();
+  const Result cleared = run({"run", "班级.xlsx", "btnClearData_Click", "--answer", "ok", "--transcript", "t.jsonl"});
+  EXPECT_EQ(cleared.status, 0) << cleared.err;
+  EXPECT_EQ(slurp(dir / "t.jsonl"),
+            "{\"kind\":\"msgbox\",\"prompt\":\"你要清空所有表中的数据，确定吗？\",\"title\":\"确认清空所有数据\","
+            "\"flags\":305,\"answer\":1}\n"
+            "{\"kind\":\"msgbox\",\"prompt\":\"所有数据都被清除了。填写好“设置”表和“试卷分”表后，就可以用“自动完成表格”"
+            "功能填写其它各表。\",\"title\":\"Tallowin\",\"flags\":0,\"answer\":1}\n");
+  EXPECT_EQ(run({"get", "班级.xlsx", "试卷分!B3"}).out, "\n");
+}
+
+TEST_F(Command, ARunWithoutAnAnswerStopsAndLeavesTheFileUntouched) {
+  prepareClass();
+  const std::string before = slurp(dir / "班级.xlsx");
+  const Result stopped = run({"run", "班级.xlsx", "btnClearData_Click"});
+  EXPECT_EQ(stopped.status, 3);
+  EXPECT_EQ(slurp(dir / "班级.xlsx"), before);
+}
+
+TEST_F(Command, AHostErrorStopsTheRunAndTheWorkbookIsSaved) {
+  prepareClass();
+  const Result failed = run({"run", "班级.xlsx", "clsNoSuch.Method", "btnClearData_Click", "--answer", "ok"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_NE(failed.err.find("429"), std::string::npos);
+  EXPECT_EQ(run({"get", "班级.xlsx", "试卷分!B3"}).out, "张三\n");  // the clearing never ran
+}
+
+TEST_F(Command, BadUsagesAndFilesThatAreNotWorkbooks) {
+  EXPECT_EQ(run({}).status, 2);
+  EXPECT_EQ(run({"frobnicate"}).status, 2);
+  EXPECT_EQ(run({"get"}).status, 2);
+  EXPECT_EQ(run({"get", "x.xlsx", "--bogus"}).status, 2);
+  std::ofstream(dir / "notes.xlsx") << "just some text";
+  const Result notWorkbook = run({"get", "notes.xlsx", "试卷分!A1"});
+  EXPECT_EQ(notWorkbook.status, 2);
+  EXPECT_FALSE(notWorkbook.err.empty());
+  EXPECT_EQ(run({"get", "missing.xlsx", "试卷分!A1"}).status, 2);
+  for (const char* sub : {"new", "set", "get", "run", "inspect", "menu"}) {
+    const Result help = run({sub, "--help"});
+    EXPECT_EQ(help.status, 0) << sub;
+    EXPECT_NE(help.out.find("用法"), std::string::npos) << sub;
+  }
+}
+
+TEST_F(Command, MenuAndInspect) {
+  const Result menu = run({"menu", "--json"});
+  EXPECT_EQ(menu.status, 0);
+  EXPECT_NE(menu.out.find("\"Caption\":\"Tallowin(&B)\""), std::string::npos);
+  EXPECT_NE(menu.out.find("\"OnAction\":\"PrintChart_Click\""), std::string::npos);
+  prepareClass();
+  const Result inspect = run({"inspect", "班级.xlsx", "设置"});
+  EXPECT_EQ(inspect.status, 0);
+  EXPECT_NE(inspect.out.find("保护"), std::string::npos);
+  EXPECT_EQ(inspect.out.find("mkpw"), std::string::npos);  // never a password
+}
+
+}  // namespace
