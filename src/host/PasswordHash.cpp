@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <unicode/unistr.h>
@@ -25,26 +26,40 @@ std::vector<std::uint8_t> utf16le(std::string_view text) {
   return bytes;
 }
 
-std::vector<std::uint8_t> sha512(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-  std::vector<std::uint8_t> out(64);
-  EVP_MD_CTX* context = EVP_MD_CTX_new();
-  unsigned int length = 0;
-  const bool ok = context && EVP_DigestInit_ex(context, EVP_sha512(), nullptr) == 1 &&
-                  EVP_DigestUpdate(context, a.data(), a.size()) == 1 &&
-                  EVP_DigestUpdate(context, b.data(), b.size()) == 1 &&
-                  EVP_DigestFinal_ex(context, out.data(), &length) == 1;
-  EVP_MD_CTX_free(context);
-  if (!ok) throw Error(kRefused, "无法计算密码的散列值");
-  return out;
-}
+// One digest context for all the rounds: setting one up costs more than a
+// round of SHA-512 itself.
+class Sha512 {
+ public:
+  Sha512() : context_(EVP_MD_CTX_new()) {
+    if (!context_) throw Error(kRefused, "无法计算密码的散列值");
+  }
+  ~Sha512() { EVP_MD_CTX_free(context_); }
+  Sha512(const Sha512&) = delete;
+  Sha512& operator=(const Sha512&) = delete;
+
+  void digest(const std::uint8_t* a, std::size_t aSize, const std::uint8_t* b, std::size_t bSize, std::uint8_t* out) {
+    unsigned int length = 0;
+    if (EVP_DigestInit_ex(context_, EVP_sha512(), nullptr) != 1 || EVP_DigestUpdate(context_, a, aSize) != 1 ||
+        EVP_DigestUpdate(context_, b, bSize) != 1 || EVP_DigestFinal_ex(context_, out, &length) != 1)
+      throw Error(kRefused, "无法计算密码的散列值");
+  }
+
+ private:
+  EVP_MD_CTX* context_;
+};
 
 std::vector<std::uint8_t> spin(const std::vector<std::uint8_t>& salt, std::string_view password,
                                std::uint32_t spinCount) {
-  std::vector<std::uint8_t> hash = sha512(salt, utf16le(password));
-  std::vector<std::uint8_t> counter(4);
+  Sha512 sha;
+  const std::vector<std::uint8_t> text = utf16le(password);
+  std::vector<std::uint8_t> hash(64);
+  sha.digest(salt.data(), salt.size(), text.data(), text.size(), hash.data());
+  std::uint8_t counter[4];
+  std::uint8_t next[64];
   for (std::uint32_t i = 0; i < spinCount; ++i) {
-    for (int b = 0; b < 4; ++b) counter[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(i >> (8 * b));
-    hash = sha512(hash, counter);
+    for (int b = 0; b < 4; ++b) counter[b] = static_cast<std::uint8_t>(i >> (8 * b));
+    sha.digest(hash.data(), hash.size(), counter, sizeof counter, next);
+    std::copy(next, next + 64, hash.begin());
   }
   return hash;
 }

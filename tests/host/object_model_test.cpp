@@ -310,3 +310,22 @@ TEST_F(ObjectModel, IsNumberAndInches) {
 
 }  // namespace
 }  // namespace tallowin::host
+
+namespace tallowin::host {
+namespace {
+
+// The file format's iterated SHA-512, worked out independently (Python's
+// hashlib) for this salt and password.
+TEST(PasswordHash, MatchesTheFileFormatsIteratedSha512) {
+  PasswordHash known;
+  for (std::uint8_t i = 0; i < 16; ++i) known.salt.push_back(i);
+  known.spinCount = 1000;
+  known.hash = fromBase64("6WXE2FxZ+zU4OHkbYEN53XgS5XQnPTKOD0gNBh/JsKD6iOkE8UnbO9gS3z1JO3BEDx7mGwglsNH2YtiuyHdbgw==");
+  EXPECT_TRUE(known.matches("=mkpw+358"));
+  EXPECT_FALSE(known.matches("=mkpw+359"));
+  EXPECT_EQ(toBase64(known.hash),
+            "6WXE2FxZ+zU4OHkbYEN53XgS5XQnPTKOD0gNBh/JsKD6iOkE8UnbO9gS3z1JO3BEDx7mGwglsNH2YtiuyHdbgw==");
+}
+
+}  // namespace
+}  // namespace tallowin::host
