@@ -1,2 +1,0 @@
-// The files library's first source; the readers and writers join it.
-namespace tallowin::files {}

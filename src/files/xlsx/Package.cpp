@@ -1,0 +1,207 @@
+#include "files/xlsx/Package.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "files/xlsx/Fail.h"
+
+namespace tallowin::files::xlsx {
+namespace {
+
+// Every entry is stamped 1980-01-01 00:00, the first time a zip can hold, so
+// that writing the same workbook twice gives the same bytes.
+constexpr zip_uint16_t kFixedDosTime = 0;
+constexpr zip_uint16_t kFixedDosDate = (1U << 5U) | 1U;
+
+constexpr std::size_t kReadChunk = std::size_t{1} << 16U;
+
+std::string lowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string mebibytes(std::size_t bytes) { return std::to_string(bytes >> 20U) + " MiB"; }
+
+// What a failed open of a zip means for the teacher.
+std::string openProblem(int code) {
+  switch (code) {
+    case ZIP_ER_NOZIP: return "文件不是 .xlsx 工作簿（不是 zip 压缩包）";
+    case ZIP_ER_INCONS: return "文件已损坏：压缩包的目录前后不一致";
+    case ZIP_ER_MEMORY: return "内存不足，无法打开压缩包";
+    default: return "文件已损坏或不完整：无法读出压缩包的目录";
+  }
+}
+
+// The OLE2 compound file signature: an .xls file, or an .xlsx saved with a
+// password to open (the spreadsheet encrypts such a package into OLE2).
+bool isCompoundFile(std::string_view bytes) {
+  constexpr std::array<unsigned char, 8> kSignature{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  if (bytes.size() < kSignature.size()) return false;
+  return std::memcmp(bytes.data(), kSignature.data(), kSignature.size()) == 0;
+}
+
+}  // namespace
+
+// ---- PackageWriter ----
+
+PackageWriter::PackageWriter(std::string bookName, int level) : bookName_(std::move(bookName)), level_(level) {}
+
+void PackageWriter::add(std::string name, std::string data) { parts_.push_back({std::move(name), std::move(data)}); }
+
+std::string PackageWriter::finish() {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
+  if (!memory) failWrite(bookName_, "无法建立压缩包");
+  zip_t* archive = zip_open_from_source(memory, ZIP_TRUNCATE, &error);
+  if (!archive) {
+    zip_source_free(memory);
+    failWrite(bookName_, "无法建立压缩包");
+  }
+  zip_source_keep(memory);  // the bytes are read from it after zip_close
+
+  auto abandon = [&](const std::string& problem) {
+    zip_discard(archive);
+    zip_source_free(memory);
+    failWrite(bookName_, problem);
+  };
+  for (const Part& part : parts_) {
+    zip_source_t* data = zip_source_buffer(archive, part.data.data(), part.data.size(), 0);
+    if (!data) abandon("无法加入部件 " + part.name);
+    const zip_int64_t index = zip_file_add(archive, part.name.c_str(), data, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+      zip_source_free(data);
+      abandon("无法加入部件 " + part.name);
+    }
+    const auto entry = static_cast<zip_uint64_t>(index);
+    const zip_int32_t method = level_ == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+    if (zip_set_file_compression(archive, entry, method, static_cast<zip_uint32_t>(level_)) < 0 ||
+        zip_file_set_dostime(archive, entry, kFixedDosTime, kFixedDosDate, 0) < 0)
+      abandon("无法设置部件 " + part.name);
+  }
+  if (zip_close(archive) < 0) abandon("压缩失败");
+
+  std::string bytes;
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_source_stat(memory, &stat) < 0 || (stat.valid & ZIP_STAT_SIZE) == 0 || zip_source_open(memory) < 0) {
+    zip_source_free(memory);
+    failWrite(bookName_, "无法取出压缩包");
+  }
+  bytes.resize(static_cast<std::size_t>(stat.size));
+  const zip_int64_t read = zip_source_read(memory, bytes.data(), bytes.size());
+  zip_source_close(memory);
+  zip_source_free(memory);
+  if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) failWrite(bookName_, "无法取出压缩包");
+  return bytes;
+}
+
+// ---- PackageReader ----
+
+struct PackageReader::Archive {
+  zip_t* zip = nullptr;
+  std::vector<std::pair<std::string, zip_uint64_t>> index;  // lower-case name, entry; sorted
+  ~Archive() {
+    if (zip) zip_discard(zip);
+  }
+};
+
+PackageReader::PackageReader(std::string_view bytes, std::string fileName, const XlsxLimits& limits)
+    : fileName_(std::move(fileName)), limits_(limits), archive_(std::make_unique<Archive>()) {
+  if (bytes.empty()) failRead(fileName_, "文件是空的");
+  if (bytes.size() > limits_.maxFileBytes) failRead(fileName_, "文件超过 " + mebibytes(limits_.maxFileBytes));
+  if (isCompoundFile(bytes))
+    failRead(fileName_,
+             "这是旧式 .xls 工作簿或设置了打开密码的工作簿，不是 .xlsx 文件；请另存为不加密的 .xlsx 后再打开");
+
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  if (!source) failRead(fileName_, "内存不足，无法打开压缩包");
+  archive_->zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (!archive_->zip) {
+    const int code = zip_error_code_zip(&error);
+    zip_source_free(source);
+    zip_error_fini(&error);
+    // A zip's first entry, but no directory at its end: cut short.
+    if (code == ZIP_ER_NOZIP && bytes.starts_with(std::string_view("PK\x03\x04", 4)))
+      failRead(fileName_, "文件不完整或已损坏：找不到压缩包末尾的目录，可能没有保存完整");
+    failRead(fileName_, openProblem(code));
+  }
+
+  const zip_int64_t count = zip_get_num_entries(archive_->zip, 0);
+  if (count < 0) failRead(fileName_, "文件已损坏：无法读出压缩包的目录");
+  if (static_cast<std::size_t>(count) > limits_.maxParts)
+    failRead(fileName_, "压缩包中的部件超过 " + std::to_string(limits_.maxParts) + " 个");
+  for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
+    const char* name = zip_get_name(archive_->zip, i, ZIP_FL_ENC_GUESS);
+    if (!name) continue;
+    names_.emplace_back(name);
+    archive_->index.emplace_back(lowerAscii(name), i);
+  }
+  std::sort(archive_->index.begin(), archive_->index.end());
+}
+
+PackageReader::~PackageReader() = default;
+
+std::ptrdiff_t PackageReader::find(std::string_view partName) const {
+  if (!partName.empty() && partName.front() == '/') partName.remove_prefix(1);
+  const std::string key = lowerAscii(partName);
+  const auto& index = archive_->index;
+  const auto it = std::lower_bound(index.begin(), index.end(), key,
+                                   [](const auto& entry, const std::string& k) { return entry.first < k; });
+  if (it == index.end() || it->first != key) return -1;
+  return static_cast<std::ptrdiff_t>(it->second);
+}
+
+bool PackageReader::has(std::string_view partName) const { return find(partName) >= 0; }
+
+std::string PackageReader::read(std::string_view partName) {
+  const std::ptrdiff_t found = find(partName);
+  const std::string shown(partName);
+  if (found < 0) failRead(fileName_, "缺少部件 " + shown);
+  const auto entry = static_cast<zip_uint64_t>(found);
+
+  zip_file_t* file = zip_fopen_index(archive_->zip, entry, 0);
+  if (!file) {
+    const int code = zip_error_code_zip(zip_get_error(archive_->zip));
+    if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_ENCRNOTSUPP) failRead(fileName_, "部件 " + shown + " 已加密");
+    if (code == ZIP_ER_COMPNOTSUPP) failRead(fileName_, "部件 " + shown + " 的压缩方式不受支持");
+    failRead(fileName_, "部件 " + shown + " 已损坏");
+  }
+  struct Closer {
+    zip_file_t* file;
+    ~Closer() { zip_fclose(file); }
+  } closer{file};
+
+  // The size the zip claims only sizes the first buffer; the caps hold
+  // against what is really unpacked.
+  std::string out;
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(archive_->zip, entry, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0 &&
+      stat.size < limits_.maxPartBytes)
+    out.reserve(static_cast<std::size_t>(stat.size) + kReadChunk);
+  std::size_t used = 0;
+  for (;;) {
+    if (out.size() - used < kReadChunk) out.resize(std::max(out.capacity(), used + kReadChunk));
+    const zip_int64_t got = zip_fread(file, out.data() + used, out.size() - used);
+    if (got < 0) failRead(fileName_, "部件 " + shown + " 已损坏（解压失败或校验不符）");
+    if (got == 0) break;
+    used += static_cast<std::size_t>(got);
+    if (used > limits_.maxPartBytes)
+      failRead(fileName_, "部件 " + shown + " 解压后超过 " + mebibytes(limits_.maxPartBytes) + "，不像是正常的工作簿");
+    if (totalRead_ + used > limits_.maxTotalBytes)
+      failRead(fileName_, "各部件解压后合计超过 " + mebibytes(limits_.maxTotalBytes) + "，不像是正常的工作簿");
+  }
+  out.resize(used);
+  totalRead_ += used;
+  return out;
+}
+
+}  // namespace tallowin::files::xlsx

@@ -1,0 +1,356 @@
+// The worksheet part: the sections in the file format's order, and the
+// cells, rows and columns.
+#include <cmath>
+
+#include "engine/Sheet.h"
+#include "files/xlsx/CellRef.h"
+#include "files/xlsx/FormulaXml.h"
+#include "files/xlsx/PageSetupXml.h"
+#include "files/xlsx/PartNames.h"
+#include "files/xlsx/ProtectionXml.h"
+#include "files/xlsx/SheetViewXml.h"
+#include "files/xlsx/SheetXml.h"
+#include "files/xlsx/ValidationXml.h"
+#include "files/xlsx/WorksheetOrder.h"
+
+namespace tallowin::files::xlsx {
+namespace {
+
+using engine::Cell;
+using engine::CellPos;
+
+// ---- the cells ----
+
+// A run of cells down a column holding the same formula (a filled-down
+// column) is written once, as a shared formula: the file format reads the
+// same relative offsets from each cell, exactly as the engine's tree keeps
+// them.
+struct SharedFormula {
+  CellPos master;
+  std::int32_t lastRow = 0;
+  std::string text;
+};
+
+struct CellEntry {
+  CellPos pos;
+  const Cell* cell = nullptr;
+  std::int32_t shared = -1;  // index into the shared formulas, or -1
+};
+
+class CellWriter {
+ public:
+  explicit CellWriter(SheetWriteContext& context)
+      : context_(context), book_(context.book.engine()), sheet_(context.sheet.engine()), out_(context.xml.raw()) {}
+
+  void write() {
+    collect();
+    sortByRow();
+    writeRows();
+  }
+
+ private:
+  // The stored cells column by column, with the runs of shared formulas.
+  void collect() {
+    for (const auto& [col, column] : sheet_.store().columns()) {
+      std::size_t runStart = 0;
+      std::int32_t previousRow = 0;
+      const engine::Expr* runTree = nullptr;
+      for (const auto& [row, cell] : column) {
+        const std::size_t index = byColumn_.size();
+        byColumn_.push_back({CellPos{row, col}, &cell, -1});
+        maxRow_ = std::max(maxRow_, row);
+        const engine::Expr* tree = cell.formula.get();
+        const bool continues =
+            tree && runTree && row == previousRow + 1 && (tree == runTree || engine::sameTree(*tree, *runTree));
+        if (!continues) {
+          closeRun(runStart, index);
+          runStart = index;
+          runTree = tree;
+        }
+        previousRow = row;
+      }
+      closeRun(runStart, byColumn_.size());
+    }
+  }
+
+  void closeRun(std::size_t first, std::size_t end) {
+    if (end - first < 2 || !byColumn_[first].cell->formula) return;
+    const CellPos master = byColumn_[first].pos;
+    std::string text = formulaForFile(book_, *byColumn_[first].cell->formula, master);
+    // A reference that leaves the grid from the first cell would read as
+    // #REF! in every cell; such cells are written one by one.
+    if (text.find("#REF!") != std::string::npos) return;
+    const auto index = static_cast<std::int32_t>(shared_.size());
+    shared_.push_back({master, byColumn_[end - 1].pos.row, std::move(text)});
+    for (std::size_t i = first; i < end; ++i) byColumn_[i].shared = index;
+  }
+
+  // The file wants rows in order and cells in column order within a row:
+  // a counting sort by row keeps the column order of the walk.
+  void sortByRow() {
+    std::vector<std::uint32_t> start(static_cast<std::size_t>(maxRow_) + 2, 0);
+    for (const CellEntry& entry : byColumn_) ++start[static_cast<std::size_t>(entry.pos.row) + 1];
+    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    byRow_.resize(byColumn_.size());
+    for (const CellEntry& entry : byColumn_) byRow_[start[static_cast<std::size_t>(entry.pos.row)]++] = entry;
+  }
+
+  void writeRows() {
+    const auto& rowInfo = sheet_.rowInfo();
+    auto info = rowInfo.begin();
+    std::size_t next = 0;
+    out_ += "<sheetData>";
+    while (next < byRow_.size() || info != rowInfo.end()) {
+      const std::int32_t cellRow = next < byRow_.size() ? byRow_[next].pos.row : engine::kMaxRows + 1;
+      const std::int32_t infoRow = info != rowInfo.end() ? info->first : engine::kMaxRows + 1;
+      const std::int32_t row = std::min(cellRow, infoRow);
+      openRow(row, infoRow == row ? &info->second : nullptr);
+      if (infoRow == row) ++info;
+      if (cellRow != row) {
+        out_ += "/>";
+        continue;
+      }
+      out_ += '>';
+      std::int32_t previousCol = 0;
+      while (next < byRow_.size() && byRow_[next].pos.row == row) {
+        const CellEntry& entry = byRow_[next++];
+        writeCell(entry, entry.pos.col != previousCol + 1);
+        previousCol = entry.pos.col;
+      }
+      out_ += "</row>";
+    }
+    out_ += "</sheetData>";
+  }
+
+  void openRow(std::int32_t row, const engine::RowInfo* info) {
+    out_ += "<row r=\"";
+    appendInt(out_, row);
+    out_ += '"';
+    if (!info || info->isDefault()) return;
+    if (info->style != engine::kDefaultStyle) {
+      out_ += " s=\"";
+      appendInt(out_, context_.styles.xfIndex(info->style));
+      out_ += "\" customFormat=\"1\"";
+    }
+    if (info->height) {
+      out_ += " ht=\"";
+      appendNumber(out_, *info->height);
+      out_ += "\" customHeight=\"1\"";
+    }
+    if (info->hidden) out_ += " hidden=\"1\"";
+  }
+
+  // A cell right after the one before it in its row (or in column A) goes
+  // without its reference, which the file format allows: a third of the
+  // sheet's bytes, for reading and zipping alike.
+  void writeCell(const CellEntry& entry, bool withReference) {
+    const Cell& cell = *entry.cell;
+    out_ += "<c";
+    if (withReference) {
+      out_ += " r=\"";
+      appendCellRef(out_, entry.pos);
+      out_ += '"';
+    }
+    if (const std::uint32_t xf = context_.styles.xfIndex(cell.style); xf != 0) {
+      out_ += " s=\"";
+      appendInt(out_, xf);
+      out_ += '"';
+    }
+    if (cell.formula) {
+      writeFormulaCell(entry);
+      return;
+    }
+    const engine::Value& value = cell.value;
+    switch (value.kind()) {
+      case engine::ValueKind::Empty: out_ += "/>"; return;
+      case engine::ValueKind::Number:
+        if (!std::isfinite(value.asNumber())) {
+          out_ += " t=\"e\"><v>#NUM!</v></c>";
+          return;
+        }
+        out_ += "><v>";
+        appendNumber(out_, value.asNumber());
+        break;
+      case engine::ValueKind::Text:
+        out_ += " t=\"s\"><v>";
+        appendInt(out_, context_.strings.index(value.asText()));
+        break;
+      case engine::ValueKind::Boolean:
+        out_ += " t=\"b\"><v>";
+        out_ += value.asBoolean() ? '1' : '0';
+        break;
+      case engine::ValueKind::Error:
+        out_ += " t=\"e\"><v>";
+        out_ += engine::errorText(value.asError());
+        break;
+    }
+    out_ += "</v></c>";
+  }
+
+  // The formula with the result it computes now, as the file keeps it.
+  void writeFormulaCell(const CellEntry& entry) {
+    const engine::Value& result = book_.evaluator().cellValue(sheet_.id(), entry.pos);
+    const bool finite = !result.isNumber() || std::isfinite(result.asNumber());
+    switch (result.kind()) {
+      case engine::ValueKind::Text: out_ += " t=\"str\""; break;
+      case engine::ValueKind::Boolean: out_ += " t=\"b\""; break;
+      case engine::ValueKind::Error: out_ += " t=\"e\""; break;
+      case engine::ValueKind::Number:
+        if (!finite) out_ += " t=\"e\"";
+        break;
+      case engine::ValueKind::Empty: break;
+    }
+    out_ += '>';
+    if (entry.shared >= 0) {
+      const SharedFormula& shared = shared_[static_cast<std::size_t>(entry.shared)];
+      out_ += "<f t=\"shared\"";
+      if (entry.pos == shared.master) {
+        out_ += " ref=\"";
+        out_ += areaRef({shared.master.row, shared.master.col, shared.lastRow, shared.master.col});
+        out_ += "\" si=\"";
+        appendInt(out_, entry.shared);
+        out_ += "\">";
+        appendEscaped(out_, shared.text, false);
+        out_ += "</f>";
+      } else {
+        out_ += " si=\"";
+        appendInt(out_, entry.shared);
+        out_ += "\"/>";
+      }
+    } else {
+      out_ += "<f>";
+      appendEscaped(out_, formulaForFile(book_, *entry.cell->formula, entry.pos), false);
+      out_ += "</f>";
+    }
+    switch (result.kind()) {
+      case engine::ValueKind::Empty: break;
+      case engine::ValueKind::Number:
+        out_ += "<v>";
+        if (finite)
+          appendNumber(out_, result.asNumber());
+        else
+          out_ += "#NUM!";
+        out_ += "</v>";
+        break;
+      case engine::ValueKind::Text:
+        out_ += "<v>";
+        appendEscaped(out_, result.asText(), false);
+        out_ += "</v>";
+        break;
+      case engine::ValueKind::Boolean: out_ += result.asBoolean() ? "<v>1</v>" : "<v>0</v>"; break;
+      case engine::ValueKind::Error:
+        out_ += "<v>";
+        out_ += engine::errorText(result.asError());
+        out_ += "</v>";
+        break;
+    }
+    out_ += "</c>";
+  }
+
+  SheetWriteContext& context_;
+  engine::Workbook& book_;
+  const engine::Sheet& sheet_;
+  std::string& out_;
+  std::vector<CellEntry> byColumn_;
+  std::vector<CellEntry> byRow_;
+  std::vector<SharedFormula> shared_;
+  std::int32_t maxRow_ = 0;
+};
+
+// ---- the sections ----
+
+void writeDimension(SheetWriteContext& context) {
+  const std::optional<engine::Area> used = context.sheet.engine().usedArea();
+  context.xml.start("dimension");
+  context.xml.attr("ref", used ? areaRef(*used) : std::string("A1"));
+  context.xml.end();
+}
+
+void writeSheetFormat(SheetWriteContext& context) {
+  context.xml.start("sheetFormatPr");
+  context.xml.attrNumber("defaultColWidth", engine::kDefaultColumnWidth + kColumnPadding);
+  context.xml.attrNumber("defaultRowHeight", engine::kDefaultRowHeight);
+  context.xml.end();
+}
+
+// Columns with the same settings side by side are one <col>; a width that
+// the padding arithmetic would not give back exactly goes to our own part.
+void writeColumns(SheetWriteContext& context) {
+  const auto& columns = context.sheet.engine().columnInfo();
+  if (columns.empty()) return;
+  XmlWriter& xml = context.xml;
+  xml.start("cols");
+  for (auto it = columns.begin(); it != columns.end();) {
+    const std::int32_t first = it->first;
+    const engine::ColumnInfo& info = it->second;
+    std::int32_t last = first;
+    auto next = std::next(it);
+    while (next != columns.end() && next->first == last + 1 && next->second.width == info.width &&
+           next->second.hidden == info.hidden && next->second.style == info.style) {
+      last = next->first;
+      ++next;
+    }
+    const double fileWidth = info.width.value_or(engine::kDefaultColumnWidth) + kColumnPadding;
+    xml.start("col");
+    xml.attr("min", first);
+    xml.attr("max", last);
+    xml.attrNumber("width", fileWidth);
+    if (info.style != engine::kDefaultStyle) xml.attr("style", context.styles.xfIndex(info.style));
+    if (info.hidden) xml.attr("hidden", "1");
+    if (info.width) xml.attr("customWidth", "1");
+    xml.end();
+    if (info.width && fileWidth - kColumnPadding != *info.width) {
+      context.extras.start("column");
+      context.extras.attr("min", first);
+      context.extras.attr("max", last);
+      context.extras.attrNumber("width", *info.width);
+      context.extras.end();
+    }
+    it = next;
+  }
+  xml.end();
+}
+
+void writeSheetData(SheetWriteContext& context) { CellWriter(context).write(); }
+
+// The sections we write, each at its place in kWorksheetOrder.
+struct Section {
+  std::string_view element;
+  void (*write)(SheetWriteContext&);
+};
+constexpr std::array<Section, 12> kSections = {{
+    {"sheetPr", writeSheetProperties},
+    {"dimension", writeDimension},
+    {"sheetViews", writeSheetViews},
+    {"sheetFormatPr", writeSheetFormat},
+    {"cols", writeColumns},
+    {"sheetData", writeSheetData},
+    {"sheetProtection", writeSheetProtection},
+    {"dataValidations", writeDataValidations},
+    {"printOptions", writePrintOptions},
+    {"pageMargins", writePageMargins},
+    {"pageSetup", writePageSetup},
+    {"headerFooter", writeHeaderFooter},
+}};
+
+constexpr bool sectionsInOrder() {
+  for (std::size_t i = 0; i < kSections.size(); ++i) {
+    if (worksheetOrderOf(kSections[i].element) == kWorksheetOrder.size()) return false;
+    if (i > 0 && worksheetOrderOf(kSections[i - 1].element) >= worksheetOrderOf(kSections[i].element)) return false;
+  }
+  return true;
+}
+static_assert(sectionsInOrder(), "the worksheet's sections must follow kWorksheetOrder");
+
+}  // namespace
+
+std::string writeWorksheet(SheetWriteContext& context) {
+  XmlWriter& xml = context.xml;
+  xml.start("worksheet");
+  xml.attr("xmlns", names::kMainNs);
+  xml.attr("xmlns:r", names::kRelNs);
+  for (const Section& section : kSections) section.write(context);
+  return xml.finish();
+}
+
+}  // namespace tallowin::files::xlsx

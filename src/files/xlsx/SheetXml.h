@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Format.h"
+#include "files/xlsx/SheetContext.h"
+
+namespace tallowin::files::xlsx {
+
+// The worksheet part of one sheet, its elements in the file format's order
+// (WorksheetOrder.h).
+std::string writeWorksheet(SheetWriteContext& context);
+
+// What every sheet's reading shares: the formats by cellXfs index, the
+// shared strings, and the count of cells read so far (all sheets).
+struct CellSources {
+  const std::vector<engine::StyleId>& styles;
+  const std::vector<std::string>& strings;
+  std::int64_t cellsRead = 0;
+};
+
+// Reads the cells, rows and columns of a worksheet element into the sheet,
+// and notes the elements the host does not model. Formulas are parsed here,
+// so every sheet must exist first.
+void readWorksheetContents(const pugi::xml_node& worksheet, SheetReadContext& context, CellSources& sources);
+
+}  // namespace tallowin::files::xlsx

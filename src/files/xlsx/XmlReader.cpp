@@ -1,0 +1,42 @@
+#include "files/xlsx/XmlReader.h"
+
+#include "files/xlsx/Fail.h"
+#include "files/xlsx/XmlText.h"
+
+namespace tallowin::files::xlsx {
+
+XmlPart::XmlPart(std::string bytes, std::string_view fileName, std::string_view partName) : bytes_(std::move(bytes)) {
+  // Whitespace-only text is kept where it is an element's only content: a
+  // shared string of one blank is "<t> </t>".
+  constexpr unsigned kFlags = pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
+  const pugi::xml_parse_result result =
+      doc_.load_buffer_inplace(bytes_.data(), bytes_.size(), kFlags, pugi::encoding_auto);
+  const std::string part(partName);
+  if (!result)
+    failRead(fileName, "部件 " + part + " 的 XML 格式有误（第 " + std::to_string(result.offset + 1) + " 个字节附近）");
+  for (pugi::xml_node node = doc_.first_child(); node; node = node.next_sibling())
+    if (node.type() == pugi::node_doctype)
+      failRead(fileName, "部件 " + part + " 含有 DOCTYPE 或实体声明，工作簿的 XML 不应有这些，拒绝读取");
+  if (!doc_.document_element()) failRead(fileName, "部件 " + part + " 没有任何 XML 元素");
+}
+
+pugi::xml_node child(const pugi::xml_node& node, std::string_view name) {
+  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element && isNamed(c, name)) return c;
+  return {};
+}
+
+pugi::xml_attribute attribute(const pugi::xml_node& node, std::string_view name) {
+  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+    if (localName(a.name()) == name) return a;
+  return {};
+}
+
+std::string elementText(const pugi::xml_node& node) {
+  std::string text;
+  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) text += c.value();
+  return unescapeText(text);
+}
+
+}  // namespace tallowin::files::xlsx

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace tallowin::files::xlsx {
+
+// One part of the package parsed into a tree. The tree points into the
+// part's bytes, which it keeps.
+class XmlPart {
+ public:
+  // Throws FileError naming the file and the part for malformed XML and for
+  // a DOCTYPE (entity declarations are refused, never expanded).
+  XmlPart(std::string bytes, std::string_view fileName, std::string_view partName);
+  XmlPart(const XmlPart&) = delete;
+  XmlPart& operator=(const XmlPart&) = delete;
+  // The document element.
+  pugi::xml_node root() const { return doc_.document_element(); }
+
+ private:
+  std::string bytes_;
+  pugi::xml_document doc_;
+};
+
+// Names without their namespace prefix: producers write "c" or "x:c".
+inline std::string_view localName(const char* name) {
+  const char* colon = std::strchr(name, ':');
+  return colon ? std::string_view(colon + 1) : std::string_view(name);
+}
+inline bool isNamed(const pugi::xml_node& node, std::string_view name) { return localName(node.name()) == name; }
+
+// The first child of that local name (an empty node when there is none).
+pugi::xml_node child(const pugi::xml_node& node, std::string_view name);
+// An attribute by its local name ("id" finds "r:id").
+pugi::xml_attribute attribute(const pugi::xml_node& node, std::string_view name);
+// An attribute's value, "" when it is missing.
+inline std::string_view value(const pugi::xml_node& node, const char* name) { return node.attribute(name).value(); }
+
+template <class F>
+void forEachChild(const pugi::xml_node& node, std::string_view name, F&& f) {
+  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element && isNamed(c, name)) f(c);
+}
+
+// The text of an element: its character data and CDATA, escapes of the
+// file format undone.
+std::string elementText(const pugi::xml_node& node);
+
+}  // namespace tallowin::files::xlsx

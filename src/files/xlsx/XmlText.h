@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tallowin::files::xlsx {
+
+// Text as the workbook's XML carries it. XML 1.0 cannot hold most control
+// characters, so the file format writes them as "_xHHHH_" (and a literal
+// "_x0041_" as "_x005F_x0041_"); bytes that are not UTF-8 become U+FFFD.
+// `attribute` also escapes quotes, tabs and line breaks.
+void appendEscaped(std::string& out, std::string_view text, bool attribute);
+// Undoes the "_xHHHH_" escapes of text already read from the XML.
+std::string unescapeText(std::string_view text);
+
+// Numbers in the shortest form that reads back exactly ("87.5", "0.1", "1e+20").
+void appendNumber(std::string& out, double number);
+std::string numberText(double number);
+void appendInt(std::string& out, std::int64_t number);
+// A finite number written in XML (blanks around it allowed); nullopt otherwise.
+std::optional<double> parseXmlNumber(std::string_view text);
+std::optional<std::int64_t> parseXmlInt(std::string_view text);
+// xsd:boolean: "1", "0", "true", "false".
+std::optional<bool> parseXmlBool(std::string_view text);
+
+}  // namespace tallowin::files::xlsx

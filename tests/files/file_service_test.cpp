@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Value.h"
+#include "files/FileError.h"
+#include "files/WorkbookFileService.h"
+#include "host/Application.h"
+#include "host/Error.h"
+#include "safe_save_test_support.h"
+#include "sources_test_support.h"
+
+namespace tallowin::files {
+namespace {
+
+using engine::Value;
+using testing::readFile;
+using testing::TempFolder;
+using testing::writeFile;
+
+// A small .xlsx as another program writes it: no styles, an inline string,
+// and a sheet tab colour, which the host does not model.
+std::string otherProgramsXlsx() {
+  return testing::makeZip({
+      {"[Content_Types].xml",
+       R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+       R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+       R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+       R"(<Default Extension="xml" ContentType="application/xml"/>)"
+       R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+       R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+       R"(</Types>)"},
+      {"_rels/.rels",
+       R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+       R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
+       R"(</Relationships>)"},
+      {"xl/workbook.xml", R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")"
+                          R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                          R"(<sheets><sheet name="成绩" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+      {"xl/_rels/workbook.xml.rels",
+       R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+       R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+       R"(</Relationships>)"},
+      {"xl/worksheets/sheet1.xml", R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                                   R"(<sheetPr><tabColor rgb="FFFF0000"/></sheetPr><sheetData><row r="1">)"
+                                   R"(<c r="A1" t="inlineStr"><is><t>张三</t></is></c><c r="B1"><v>95</v></c>)"
+                                   R"(</row></sheetData></worksheet>)"},
+  });
+}
+
+template <class F>
+std::string fileErrorOf(F&& call) {
+  try {
+    call();
+  } catch (const FileError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+template <class F>
+std::pair<int, std::string> hostErrorOf(F&& call) {
+  try {
+    call();
+  } catch (const host::Error& error) {
+    return {error.number(), error.what()};
+  }
+  return {0, ""};
+}
+
+bool mentions(const std::vector<std::string>& lines, std::string_view words) {
+  for (const std::string& line : lines)
+    if (line.find(words) != std::string::npos) return true;
+  return false;
+}
+
+TEST(WorkbookFileService, AnotherProgramsWorkbookKeepsItsOriginalAsTheBackupAndSaysWhatItDrops) {
+  TempFolder folder;
+  const std::string path = folder.file("班级.xlsx");
+  const std::string original = otherProgramsXlsx();
+  writeFile(path, original);
+  WorkbookFileService service;
+  host::Application app;
+  host::Workbook& book = app.Workbooks().Add("班级.xlsx");
+
+  service.openWorkbook(path, book);
+  EXPECT_EQ(book.Worksheets("成绩").Range("A1").Value(), Value("张三"));
+  EXPECT_EQ(book.Worksheets("成绩").Range("B1").Value(), Value(95.0));
+  const XlsxReport* report = service.lastReport(path);
+  ASSERT_NE(report, nullptr);
+  EXPECT_TRUE(mentions(report->unsupported, "标签颜色"));
+
+  const SaveResult first = service.saveWorkbook(book, path);
+  EXPECT_EQ(first.backupPath, path + ".bak");
+  EXPECT_EQ(readFile(path + ".bak"), original);
+  EXPECT_TRUE(mentions(first.dropped, "标签颜色"));
+  ASSERT_NE(service.lastReport(path), nullptr);  // still there to show
+
+  const std::string firstSaved = readFile(path);
+  const SaveResult second = service.saveWorkbook(book, path);
+  EXPECT_TRUE(second.dropped.empty());
+  EXPECT_EQ(readFile(path + ".bak"), firstSaved);
+  EXPECT_EQ(service.lastReport(folder.file("其他.xlsx")), nullptr);
+}
+
+TEST(WorkbookFileService, SavesAndOpensClassWorkbooksForTheHost) {
+  TempFolder folder;
+  const std::string path = folder.file("初一（3）班.xlsx");
+  auto service = std::make_shared<WorkbookFileService>();
+  host::Application app(host::Settings(), host::Services{.files = service});
+  host::Workbook& book = app.Workbooks().Add("初一（3）班.xlsx");
+  host::Worksheet& settings = book.addSheet("设置");
+  settings.Range("B5").Value("初一");
+  settings.Range("C5").Value(42);
+  book.setPath(path);
+  book.Save();
+  EXPECT_TRUE(book.Saved());
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"初一（3）班.xlsx"}));
+
+  host::Application other(host::Settings(), host::Services{.files = std::make_shared<WorkbookFileService>()});
+  host::Workbook& opened = other.Workbooks().Open(path);
+  EXPECT_EQ(opened.Worksheets("设置").Range("B5").Value(), Value("初一"));
+  EXPECT_EQ(opened.Worksheets("设置").Range("C5").Value(), Value(42.0));
+  EXPECT_EQ(service->lastReport(path), nullptr);  // that service only saved it
+}
+
+TEST(WorkbookFileService, RefusesToSaveOverAFileChangedOnDiskUnlessTold) {
+  TempFolder folder;
+  const std::string path = folder.file("班级.xlsx");
+  writeFile(path, otherProgramsXlsx());
+  auto service = std::make_shared<WorkbookFileService>();
+  host::Application app(host::Settings(), host::Services{.files = service});
+  host::Workbook& book = app.Workbooks().Open(path);
+  book.Worksheets(1).Range("C1").Value(60);
+
+  writeFile(path, readFile(path) + "他们");  // another program saved meanwhile
+  const std::string theirs = readFile(path);
+  const std::string message = fileErrorOf([&] { service->saveWorkbook(book, path); });
+  EXPECT_NE(message.find("文件“班级.xlsx”在打开后已被其他程序修改，未保存。"), std::string::npos) << message;
+  const auto [number, text] = hostErrorOf([&] { book.Save(); });
+  EXPECT_EQ(number, host::kRefused);
+  EXPECT_EQ(text, message);
+  EXPECT_FALSE(book.Saved());
+  EXPECT_EQ(readFile(path), theirs);
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"班级.xlsx"}));
+
+  service->saveWorkbook(book, path, {.overwriteChanged = true});
+  EXPECT_EQ(readFile(path + ".bak"), theirs);
+  book.Save();  // unchanged since our own save: no question
+  EXPECT_TRUE(book.Saved());
+}
+
+TEST(WorkbookFileService, AFailedSaveKeepsTheWorkbookItsBackupAndTheUnsavedState) {
+  TempFolder folder;
+  const std::string path = folder.file("班级.xlsx");
+  auto failing = std::make_shared<testing::FailingFileSystem>();
+  auto service = std::make_shared<WorkbookFileService>(failing);
+  host::Application app(host::Settings(), host::Services{.files = service});
+  host::Workbook& book = app.Workbooks().Add("班级.xlsx");
+  book.addSheet("设置").Range("A1").Value("第一版");
+  book.setPath(path);
+  book.Save();
+  book.Save();  // now there is a backup too
+  const std::string saved = readFile(path);
+  const std::string backup = readFile(path + ".bak");
+
+  book.Worksheets(1).Range("A1").Value("第二版");
+  failing->failEvery = "write";
+  const auto [number, text] = hostErrorOf([&] { book.Save(); });
+  EXPECT_EQ(number, host::kRefused);
+  EXPECT_NE(text.find("磁盘空间不足"), std::string::npos) << text;
+  EXPECT_FALSE(book.Saved());
+  EXPECT_EQ(readFile(path), saved);
+  EXPECT_EQ(readFile(path + ".bak"), backup);
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"班级.xlsx", "班级.xlsx.bak"}));
+
+  failing->failEvery.clear();
+  book.Save();
+  EXPECT_TRUE(book.Saved());
+}
+
+TEST(WorkbookFileService, OpensOnlyXlsxAsAClassWorkbook) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder.file("文件夹.xlsx"));
+  struct Case {
+    const char* fileName;
+    std::string bytes;
+    const char* expectedWords;
+  };
+  const std::vector<Case> cases = {
+      {"成绩.xls", readFile(testing::fixturePath("marks.xls")),
+       "是Excel 97-2003 工作簿（.xls），不能作为班级工作簿打开"},
+      {"成绩.ods", readFile(testing::fixturePath("marks.ods")),
+       "是OpenDocument 电子表格（.ods），不能作为班级工作簿打开"},
+      {"成绩.csv", "姓名,成绩\n", "是文本文件（.csv），不能作为班级工作簿打开"},
+      {"网页.xls", "<html></html>", "网页"},
+      {"没有.xlsx", "", "找不到这个文件"},
+      {"文件夹.xlsx", "", "这是一个文件夹"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileName);
+    const std::string path = folder.file(c.fileName);
+    if (!c.bytes.empty()) writeFile(path, c.bytes);
+    auto service = std::make_shared<WorkbookFileService>();
+    host::Application app(host::Settings(), host::Services{.files = service});
+    const auto [number, text] = hostErrorOf([&] { app.Workbooks().Open(path); });
+    EXPECT_EQ(number, host::kRefused);
+    EXPECT_NE(text.find(std::string("“") + c.fileName + "”"), std::string::npos) << text;
+    EXPECT_NE(text.find(c.expectedWords), std::string::npos) << text;
+    EXPECT_EQ(app.Workbooks().Count(), 0);
+  }
+  const auto [number, text] = hostErrorOf([&] {
+    host::Application app;
+    WorkbookFileService().read(folder.file("成绩.xls"), app.Workbooks().Add());
+  });
+  EXPECT_NE(text.find("请使用“导入成绩”"), std::string::npos) << text;
+}
+
+TEST(WorkbookFileService, OpensImportSourcesOfEachFormatReadOnly) {
+  TempFolder folder;
+  struct Case {
+    const char* fileName;
+    std::string bytes;
+    SourceFormat format;
+    const char* name;  // A2 (.xlsx: A1) of the first sheet
+    bool notes;
+  };
+  const std::vector<Case> cases = {
+      {"成绩.xls", readFile(testing::fixturePath("marks.xls")), SourceFormat::Xls, "张三", true},
+      {"成绩.ods", readFile(testing::fixturePath("marks.ods")), SourceFormat::Ods, "张三", false},
+      {"成绩.csv", "\xD0\xD5\xC3\xFB,\xB3\xC9\xBC\xA8\r\n\xD5\xC5\xC8\xFD,88\r\n", SourceFormat::Csv, "张三", false},
+      {"另存的.csv", readFile(testing::fixturePath("marks.xls")), SourceFormat::Xls, "张三", true},
+      {"成绩.xlsx", otherProgramsXlsx(), SourceFormat::Xlsx, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileName);
+    const std::string path = folder.file(c.fileName);
+    writeFile(path, c.bytes);
+    WorkbookFileService service;
+    host::Application app;
+    host::Workbook& book = app.Workbooks().Add(c.fileName);
+    const SourceReport report = service.openSource(path, book);
+    EXPECT_EQ(report.format, c.format);
+    EXPECT_EQ(!report.notes.empty(), c.notes);
+    const Value name = c.name ? book.Worksheets(1).Range("A2").Value() : book.Worksheets(1).Range("A1").Value();
+    EXPECT_EQ(name, Value("张三"));
+    EXPECT_TRUE(book.readOnly());
+    EXPECT_TRUE(book.Saved());
+    book.setPath(path);
+    EXPECT_EQ(hostErrorOf([&] { book.Save(); }).first, host::kRefused);  // a source is never written
+    EXPECT_EQ(readFile(path), c.bytes);
+  }
+  WorkbookFileService service;
+  host::Application app;
+  const std::string message = fileErrorOf([&] { service.openSource(folder.file("没有.xls"), app.Workbooks().Add()); });
+  EXPECT_NE(message.find("无法读取文件“没有.xls”：找不到这个文件"), std::string::npos) << message;
+}
+
+}  // namespace
+}  // namespace tallowin::files

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/FileError.h"
+#include "files/sources/DateSerial.h"
+#include "files/sources/SourceFormat.h"
+#include "sources_test_support.h"
+
+namespace tallowin::files {
+namespace {
+
+using testing::makeOds;
+using testing::makeZip;
+
+std::string xlsxLike() { return makeZip({{"[Content_Types].xml", "<Types/>"}, {"xl/workbook.xml", "<workbook/>"}}); }
+
+TEST(SourceFormat, IsTakenFromTheContentNotTheName) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* fileName;
+    SourceFormat format;
+  };
+  const std::vector<Case> cases = {
+      {"an .xlsx package", xlsxLike(), "成绩.xlsx", SourceFormat::Xlsx},
+      {"an .xlsx package named .xls", xlsxLike(), "成绩.xls", SourceFormat::Xlsx},
+      {"an .xlsx package with its part names in capitals", makeZip({{"XL/Workbook.xml", "<workbook/>"}}), "成绩.xlsx",
+       SourceFormat::Xlsx},
+      {"an .xlsm package whose workbook part has another name",
+       makeZip(
+           {{"[Content_Types].xml", R"(<Types><Override PartName="/xl/book.xml" )"
+                                    R"(ContentType="application/vnd.ms-excel.sheet.macroEnabled.main+xml"/></Types>)"},
+            {"xl/book.xml", "<workbook/>"}}),
+       "成绩.xlsm", SourceFormat::Xlsx},
+      {"an .ods package named .xlsx", makeOds(testing::odsContent("")), "成绩.xlsx", SourceFormat::Ods},
+      {"an .xls workbook", testing::readFile(testing::fixturePath("marks.xls")), "成绩.xls", SourceFormat::Xls},
+      {"an .xls workbook named .csv", testing::readFile(testing::fixturePath("marks.xls")), "成绩.csv",
+       SourceFormat::Xls},
+      {"text named .csv", "姓名,成绩\n", "成绩.csv", SourceFormat::Csv},
+      {"text named .CSV", "姓名,成绩\n", "成绩.CSV", SourceFormat::Csv},
+      {"text named .txt", "姓名\t成绩\n", "成绩.txt", SourceFormat::Csv},
+      {"text that starts as a zip would, named .csv", "PK,1\n", "成绩.csv", SourceFormat::Csv},
+  };
+  for (const Case& c : cases) EXPECT_EQ(detectSourceFormat(c.bytes, c.fileName), c.format) << c.what;
+}
+
+TEST(SourceFormat, RefusesWhatIsNoWorkbook) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* fileName;
+    const char* expectedWords;
+  };
+  const std::vector<Case> cases = {
+      {"an empty file", "", "成绩.xlsx", "文件是空的"},
+      {"text named .xls", "姓名,成绩\n", "成绩.xls", "不是能识别的工作簿"},
+      {"a web page named .xls (as some web systems export)", "\xEF\xBB\xBF  <html><table></table></html>", "成绩.xls",
+       "网页"},
+      {"a Word document", makeZip({{"word/document.xml", "<document/>"}}), "成绩.docx", "Word"},
+      {"an OpenDocument text", makeOds(testing::odsContent(""), "application/vnd.oasis.opendocument.text"), "成绩.ods",
+       "文字或演示文稿"},
+      {"a zip of other files", makeZip({{"readme.txt", "hello"}}), "成绩.zip", "压缩包"},
+      {"a truncated zip", std::string("PK\x03\x04\x14\x00\x00\x00", 8), "成绩.xlsx", "zip"},
+      {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "成绩.png", "不是能识别的工作簿"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      detectSourceFormat(c.bytes, c.fileName);
+      ADD_FAILURE() << "no FileError";
+    } catch (const FileError& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find(std::string("“") + c.fileName + "”"), std::string::npos) << message;
+      EXPECT_NE(message.find(c.expectedWords), std::string::npos) << message;
+    }
+  }
+}
+
+// Serial numbers as the spreadsheet's DATE and TIME give them.
+TEST(DateSerial, GivesTheSpreadsheetsSerialNumbers) {
+  struct Case {
+    const char* text;
+    std::optional<double> serial;
+  };
+  for (const Case& c : std::vector<Case>{{"1900-01-01", 1.0},
+                                         {"1900-02-28", 59.0},
+                                         {"1900-03-01", 61.0},  // after the 29 February 1900 the system counts
+                                         {"2024-02-29", 45351.0},
+                                         {"2024-03-01", 45352.0},
+                                         {"2024-03-01T18:00:00", 45352.75},
+                                         {"2024-03-01 12:00:00", 45352.5},
+                                         {"2024-03-01T06:00:00.000", 45352.25},
+                                         {"9999-12-31", 2958465.0},
+                                         {"1899-12-31", std::nullopt},
+                                         {"2023-02-29", std::nullopt},
+                                         {"2024-13-01", std::nullopt},
+                                         {"2024-3-1", std::nullopt},
+                                         {"2024-03-01T25:00:00", std::nullopt},
+                                         {"2024-03-01Z", std::nullopt},
+                                         {"", std::nullopt}}) {
+    EXPECT_EQ(dateSerial(c.text), c.serial) << c.text;
+  }
+}
+
+TEST(DateSerial, GivesTimesAsFractionsOfADay) {
+  struct Case {
+    const char* text;
+    std::optional<double> serial;
+  };
+  for (const Case& c : std::vector<Case>{{"PT06H00M00S", 0.25},
+                                         {"PT36H", 1.5},
+                                         {"PT30M", 30.0 / 1440},
+                                         {"PT00H00M43.2S", 43.2 / 86400},
+                                         {"12:00:00", 0.5},
+                                         {"PT", std::nullopt},
+                                         {"PT1X", std::nullopt},
+                                         {"PT1.5H", std::nullopt},
+                                         {"-PT1H", std::nullopt},
+                                         {"24:00:00", std::nullopt}}) {
+    const auto serial = timeSerial(c.text);
+    ASSERT_EQ(serial.has_value(), c.serial.has_value()) << c.text;
+    if (serial) {
+      EXPECT_DOUBLE_EQ(*serial, *c.serial) << c.text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tallowin::files

@@ -1,0 +1,152 @@
+// The small pieces of the .xlsx mapping: text escapes, numbers, dates, cell
+// references, formula prefixes, header and footer sections, part names.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "files/xlsx/CellRef.h"
+#include "files/xlsx/DateText.h"
+#include "files/xlsx/FormulaXml.h"
+#include "files/xlsx/PageSetupXml.h"
+#include "files/xlsx/Relationships.h"
+#include "files/xlsx/XmlText.h"
+
+namespace tallowin::files::xlsx {
+namespace {
+
+TEST(XlsxText, EscapesWhatXmlCannotHoldAndReadsItBack) {
+  struct Case {
+    std::string text;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"张三", "张三"},
+      {"a<b&c>d", "a&lt;b&amp;c&gt;d"},
+      {std::string("\x01", 1), "_x0001_"},
+      {"_x0041_", "_x005F_x0041_"},  // a literal escape is itself escaped
+      {"_x41_", "_x41_"},            // not an escape: left alone
+      {"行1\r行2", "行1&#13;行2"},
+      {"\xEF\xBF\xBF", "_xFFFF_"},  // a noncharacter XML refuses
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    std::string out;
+    appendEscaped(out, c.text, false);
+    EXPECT_EQ(out, c.written);
+  }
+  // What the parser hands over (entities already undone) reads back exactly.
+  EXPECT_EQ(unescapeText("_x0001_"), "\x01");
+  EXPECT_EQ(unescapeText("_x005F_x0041_"), "_x0041_");
+  EXPECT_EQ(unescapeText("A_x000D_B"), "A\rB");
+}
+
+TEST(XlsxText, ReplacesBytesThatAreNotUtf8) {
+  std::string out;
+  appendEscaped(out,
+                "a\xFF"
+                "b\xC3",
+                false);
+  EXPECT_EQ(out,
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD");
+}
+
+TEST(XlsxText, QuotesAndLineBreaksInAttributes) {
+  std::string out;
+  appendEscaped(out, "\"甲\"\n\t", true);
+  EXPECT_EQ(out, "&quot;甲&quot;&#10;&#9;");
+}
+
+TEST(XlsxText, NumbersInTheShortestFormThatReadsBack) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {87.5, "87.5"},       {0.1, "0.1"},    {0.1 + 0.2, "0.30000000000000004"},
+      {150, "150"},         {1e20, "1e+20"}, {-0.0001, "-1e-04"} /* the shorter of the two forms */,
+      {45536.5, "45536.5"},
+  };
+  for (const auto& [number, text] : cases) {
+    EXPECT_EQ(numberText(number), text);
+    EXPECT_EQ(parseXmlNumber(text), number);
+  }
+  EXPECT_EQ(parseXmlNumber(" 1.5E+2 "), 150);
+  EXPECT_EQ(parseXmlNumber("+3"), 3);
+  for (const char* bad : {"", "八十", "1,5", "12abc", "inf", "nan", "1e999"})
+    EXPECT_EQ(parseXmlNumber(bad), std::nullopt) << bad;
+  EXPECT_EQ(parseXmlBool("true"), true);
+  EXPECT_EQ(parseXmlBool("0"), false);
+  EXPECT_EQ(parseXmlBool("yes"), std::nullopt);
+}
+
+TEST(XlsxText, IsoDatesAsSerialNumbers) {
+  // Serial numbers as the spreadsheet shows them for these dates.
+  const std::vector<std::pair<std::string, double>> cases = {
+      {"1900-01-01", 1},
+      {"1900-02-28", 59},
+      {"1900-03-01", 61},
+      {"1999-12-31", 36525},
+      {"2024-09-01", 45536},
+      {"2024-09-01T18:00:00", 45536.75},
+      {"2024-09-01T06:00:00Z", 45536.25},
+      {"T12:00:00", 0.5},
+      {"06:00", 0.25},
+  };
+  for (const auto& [text, serial] : cases) EXPECT_EQ(isoDateSerial(text), serial) << text;
+  for (const char* bad : {"2024-02-30", "2023-13-01", "24-09-01", "1899-12-31", "2024-09-01X", "25:00", "明天"})
+    EXPECT_EQ(isoDateSerial(bad), std::nullopt) << bad;
+}
+
+TEST(XlsxText, CellReferences) {
+  EXPECT_EQ(parseCellRef("A1"), (engine::CellPos{1, 1}));
+  EXPECT_EQ(parseCellRef("xfd1048576"), (engine::CellPos{engine::kMaxRows, engine::kMaxCols}));
+  for (const char* bad : {"", "A", "1", "A0", "XFE1", "A1048577", "$A$1", "A1 ", "AAAA1", "A123456789"})
+    EXPECT_EQ(parseCellRef(bad), std::nullopt) << bad;
+  EXPECT_EQ(parseAreaRef("C3:B2"), (engine::Area{2, 2, 3, 3}));
+  EXPECT_EQ(parseAreaList("A1:A5  C3", 10), (std::vector<engine::Area>{{1, 1, 5, 1}, {3, 3, 3, 3}}));
+  EXPECT_EQ(parseAreaList("A1 B1 C1", 2), std::nullopt);
+  EXPECT_EQ(cellRef({999, 28}), "AB999");
+  EXPECT_EQ(areaListRef({{3, 3, 5, 4}, {8, 2, 8, 2}}), "C3:D5 B8");
+}
+
+TEST(XlsxText, FunctionPrefixesComeOffOutsideTextsOnly) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"_xlfn.RANK.EQ(A1,A:A)", "RANK.EQ(A1,A:A)"}, {"_XLFN.STDEV.S(B2:B9)+1", "STDEV.S(B2:B9)+1"},
+      {"_xlfn._xlws.SORT(A1:A3)", "SORT(A1:A3)"},   {"\"_xlfn.不是函数\"&A1", "\"_xlfn.不是函数\"&A1"},
+      {"'_xlfn.表'!A1", "'_xlfn.表'!A1"},           {"my_xlfn.x", "my_xlfn.x"},
+  };
+  for (const auto& [file, engine] : cases) EXPECT_EQ(formulaFromFile(file), engine) << file;
+  EXPECT_TRUE(needsFunctionPrefix("RANK.EQ"));
+  EXPECT_TRUE(needsFunctionPrefix("RANK.AVG"));
+  EXPECT_FALSE(needsFunctionPrefix("RANK"));
+  EXPECT_FALSE(needsFunctionPrefix("IFERROR"));  // in the file format's first version
+}
+
+TEST(XlsxText, HeaderAndFooterSections) {
+  struct Case {
+    HeaderFooterParts parts;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {{"", "第 &P 页", ""}, "&C第 &P 页"},
+      {{"&\"宋体,加粗\"&14班级", "", "&D"}, "&L&\"宋体,加粗\"&14班级&R&D"},
+      {{"甲&&乙", "", ""}, "&L甲&&乙"},
+      {{"", "", ""}, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(joinHeaderFooter(c.parts), c.text);
+    EXPECT_EQ(splitHeaderFooter(c.text), c.parts) << c.text;
+  }
+  // Text before any section code is centred, as the spreadsheet shows it.
+  EXPECT_EQ(splitHeaderFooter("成绩表&R&P"), (HeaderFooterParts{"", "成绩表", "&P"}));
+}
+
+TEST(XlsxText, RelationshipTargetsBecomePartNames) {
+  EXPECT_EQ(resolveTarget("xl/workbook.xml", "worksheets/sheet1.xml"), "xl/worksheets/sheet1.xml");
+  EXPECT_EQ(resolveTarget("xl/worksheets/sheet1.xml", "../drawings/drawing1.xml"), "xl/drawings/drawing1.xml");
+  EXPECT_EQ(resolveTarget("xl/workbook.xml", "/xl/styles.xml"), "xl/styles.xml");
+  EXPECT_EQ(resolveTarget("", "xl/workbook.xml"), "xl/workbook.xml");
+  EXPECT_EQ(resolveTarget("xl/workbook.xml", "../../../a%20b.xml"), "a b.xml");
+  EXPECT_EQ(relationshipsPartOf("xl/workbook.xml"), "xl/_rels/workbook.xml.rels");
+  EXPECT_EQ(relationshipsPartOf(""), "_rels/.rels");
+}
+
+}  // namespace
+}  // namespace tallowin::files::xlsx
