@@ -9,14 +9,13 @@ namespace tallowin::cli {
 // The exit statuses, a contract with the scripts that run the command.
 enum ExitStatus : int {
   kDone = 0,
-  kHostError = 1,    // a macro or an edit failed with a host error
-  kUsageError = 2,   // a bad command line, or a file that cannot be read or written
-  kUnanswered = 3,   // a prompt was left without an answer
+  kHostError = 1,   // a macro or an edit failed with a host error
+  kUsageError = 2,  // a bad command line, or a file that cannot be read or written
+  kUnanswered = 3,  // a prompt was left without an answer
 };
 
 // Runs `tallowin ARGS…` and returns its exit status. `interactive` tells
 // whether a person sits at the terminal to answer prompts.
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, std::istream& in,
-        bool interactive);
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, std::istream& in, bool interactive);
 
 }  // namespace tallowin::cli

@@ -2,12 +2,12 @@
 #include <ostream>
 
 #include "cli/CellArgument.h"
-#include "engine/Address.h"
 #include "cli/Cli.h"
 #include "cli/ReportTree.h"
 #include "cli/Session.h"
 #include "cli/Subcommands.h"
 #include "cli/ValueText.h"
+#include "engine/Address.h"
 #include "workbook/ClassWorkbook.h"
 #include "workbook/Macros.h"
 
@@ -142,7 +142,9 @@ ReportNode hiddenRowsNode(const host::Worksheet& sheet) {
   ReportNode list = ReportNode::list();
   std::int32_t first = 0, last = 0;
   auto flush = [&] {
-    if (first) list.push(ReportNode::of(Variant(first == last ? std::to_string(first) : std::to_string(first) + ":" + std::to_string(last))));
+    if (first)
+      list.push(ReportNode::of(
+          Variant(first == last ? std::to_string(first) : std::to_string(first) + ":" + std::to_string(last))));
   };
   for (const auto& [row, info] : sheet.engine().rowInfo()) {
     if (!info.hidden) continue;
@@ -164,7 +166,8 @@ ReportNode sheetNode(host::Worksheet& sheet) {
   const host::SheetView& view = sheet.view();
   node.add("选定区域", Variant(engine::formatAddress(view.selection, false)));
   node.add("活动单元格", Variant(engine::formatA1(engine::Area::cell(view.activeCell), false)));
-  node.add("冻结窗格", view.frozenAt ? Variant(engine::formatA1(engine::Area::cell(*view.frozenAt), false)) : Variant("无"));
+  node.add("冻结窗格",
+           view.frozenAt ? Variant(engine::formatA1(engine::Area::cell(*view.frozenAt), false)) : Variant("无"));
   node.add("隐藏的行", hiddenRowsNode(sheet));
   node.add("数据有效性", validationsNode(sheet));
   node.add("页面设置", pageSetupNode(sheet));

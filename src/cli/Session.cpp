@@ -47,7 +47,8 @@ host::Workbook& Session::open(const std::string& path, bool runMacros) {
   book.Saved(true);
   if (!workbook::isClassWorkbook(book)) {
     std::string missing;
-    for (std::string_view name : workbook::missingSheets(book)) missing += (missing.empty() ? "" : "、") + std::string(name);
+    for (std::string_view name : workbook::missingSheets(book))
+      missing += (missing.empty() ? "" : "、") + std::string(name);
     throw UsageError("“" + path + "”不是班级成绩工作簿：缺少工作表 " + missing);
   }
   if (runMacros) {

@@ -34,11 +34,11 @@ std::string jsonString(const std::string& text) { return host::jsonString(text);
 std::string jsonValue(const host::Variant& value) {
   switch (value.kind()) {
     case host::ValueKind::Empty: return "null";
-    case host::ValueKind::Number:
-      return std::isfinite(value.asNumber()) ? shortestNumber(value.asNumber()) : "null";
+    case host::ValueKind::Number: return std::isfinite(value.asNumber()) ? shortestNumber(value.asNumber()) : "null";
     case host::ValueKind::Text: return jsonString(value.asText());
     case host::ValueKind::Boolean: return value.asBoolean() ? "true" : "false";
-    case host::ValueKind::Error: return "{\"error\":" + jsonString(std::string(engine::errorText(value.asError()))) + "}";
+    case host::ValueKind::Error:
+      return "{\"error\":" + jsonString(std::string(engine::errorText(value.asError()))) + "}";
   }
   return "null";
 }

@@ -21,10 +21,14 @@ TEST(ValueText, TableAndJsonForms) {
     const char* json;
   };
   const std::vector<Case> cases{
-      {Variant(0.6667), "0.6667", "0.6667"},  {Variant(100.0), "100", "100"},
-      {Variant(-1.3), "-1.3", "-1.3"},        {Variant(2.0 / 3.0), "0.6666666666666666", "0.6666666666666666"},
-      {Variant("张三"), "张三", "\"张三\""},  {Variant("say \"hi\""), "say \"hi\"", "\"say \\\"hi\\\"\""},
-      {Variant(), "", "null"},                {Variant(true), "TRUE", "true"},
+      {Variant(0.6667), "0.6667", "0.6667"},
+      {Variant(100.0), "100", "100"},
+      {Variant(-1.3), "-1.3", "-1.3"},
+      {Variant(2.0 / 3.0), "0.6666666666666666", "0.6666666666666666"},
+      {Variant("张三"), "张三", "\"张三\""},
+      {Variant("say \"hi\""), "say \"hi\"", "\"say \\\"hi\\\"\""},
+      {Variant(), "", "null"},
+      {Variant(true), "TRUE", "true"},
       {Variant(host::ErrorCode::NA), "#N/A", "{\"error\":\"#N/A\"}"},
       {Variant(-0.0), "0", "0"},
   };
@@ -38,9 +42,8 @@ TEST(ValueText, TableAndJsonForms) {
 
 TEST(Arguments, FlagsValuesAndPositionals) {
   const OptionSpec spec{{"--json", "--no-save"}, {"--answer", "--transcript"}};
-  const Arguments a = parseArguments({"班级.xlsx", "--answer", "yes", "btnClearData_Click", "--answer=", "--json",
-                                      "--", "--not-an-option"},
-                                     spec);
+  const Arguments a = parseArguments(
+      {"班级.xlsx", "--answer", "yes", "btnClearData_Click", "--answer=", "--json", "--", "--not-an-option"}, spec);
   EXPECT_EQ(a.positional, (std::vector<std::string>{"班级.xlsx", "btnClearData_Click", "--not-an-option"}));
   EXPECT_EQ(a.all("--answer"), (std::vector<std::string>{"yes", ""}));
   EXPECT_TRUE(a.has("--json"));
@@ -67,8 +70,9 @@ TEST(CliPrompts, OkBoxesAnswerThemselvesOthersTakeAnswers) {
   EXPECT_EQ(prompts.InputBox("要删除哪次考试：", "输入考试次数", ""), "2.5");
   EXPECT_EQ(prompts.InputBox("请输入要删除的学生姓名：", "指定要删除的学生", "张三"), "");
   ASSERT_EQ(prompts.transcript().size(), 4u);
-  EXPECT_EQ(prompts.transcript()[0].json(),
-            "{\"kind\":\"msgbox\",\"prompt\":\"所有数据都被清除了。\",\"title\":\"Tallowin\",\"flags\":0,\"answer\":1}");
+  EXPECT_EQ(
+      prompts.transcript()[0].json(),
+      "{\"kind\":\"msgbox\",\"prompt\":\"所有数据都被清除了。\",\"title\":\"Tallowin\",\"flags\":0,\"answer\":1}");
   EXPECT_EQ(prompts.transcript()[1].json(),
             "{\"kind\":\"msgbox\",\"prompt\":\"你要清空所有表中的数据，确定吗？\",\"title\":\"确认清空所有数据\","
             "\"flags\":305,\"answer\":2}");

@@ -5,8 +5,8 @@
 // and reopened with nothing lost, and finally cleared.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "built_workbook.h"
 #include "files/WorkbookFileService.h"
@@ -21,8 +21,7 @@ using host::Variant;
 class TermSetUp : public ::testing::Test {
  protected:
   std::shared_ptr<files::WorkbookFileService> files = std::make_shared<files::WorkbookFileService>();
-  std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("tallowin-term-" + std::to_string(getpid()));
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("tallowin-term-" + std::to_string(getpid()));
 
   void SetUp() override {
     std::filesystem::create_directories(folder);
@@ -35,7 +34,8 @@ class TermSetUp : public ::testing::Test {
     w.app.CommandBars().ActiveMenuBar().Controls()("Tallowin(&B)").Controls()(caption).Execute();
   }
   void typeTestRow(int row, const char* name, const char* full, const char* converted) {
-    for (auto [col, text] : {std::pair{2, name}, {3, full}, {4, converted}}) w.user.typeIn(w.settings(), {row, col}, text);
+    for (auto [col, text] : {std::pair{2, name}, {3, full}, {4, converted}})
+      w.user.typeIn(w.settings(), {row, col}, text);
   }
   std::vector<std::string> prompts() const {
     std::vector<std::string> out;
@@ -48,7 +48,8 @@ class TermSetUp : public ::testing::Test {
 
 TEST_F(TermSetUp, FromANewWorkbookToAClearedOne) {
   host::Worksheet& settings = w.settings();
-  for (auto [cell, text] : {std::pair{engine::CellPos{5, 4}, "初一（3）班"}, {{5, 6}, "数学"}}) w.user.typeIn(settings, cell, text);
+  for (auto [cell, text] : {std::pair{engine::CellPos{5, 4}, "初一（3）班"}, {{5, 6}, "数学"}})
+    w.user.typeIn(settings, cell, text);
   typeTestRow(11, "第一次月考", "150", "100");
   w.typeNames({"张三", "李四", "王五", "阿明", "陈红"});
 
@@ -115,7 +116,8 @@ TEST_F(TermSetUp, FromANewWorkbookToAClearedOne) {
   EXPECT_EQ(settings.Range("A11").Value(), Variant(1.0));
   EXPECT_EQ(settings.Range("B12").Value(), Variant());
   EXPECT_EQ(settings.Range("D2").Value(), Variant(1.0));
-  EXPECT_EQ(prompts().back(), "所有数据都被清除了。填写好“设置”表和“试卷分”表后，就可以用“自动完成表格”功能填写其它各表。");
+  EXPECT_EQ(prompts().back(),
+            "所有数据都被清除了。填写好“设置”表和“试卷分”表后，就可以用“自动完成表格”功能填写其它各表。");
   for (const host::PromptRecord& box : w.prompts->transcript()) EXPECT_NE(box.flags, host::vbCritical) << box.prompt;
 }
 
