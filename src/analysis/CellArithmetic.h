@@ -6,9 +6,7 @@
 // formula would): the commands subtract and divide the values they read back.
 namespace tallowin::analysis {
 
-// A cell's value as a number in the add-in's arithmetic: an empty cell is 0,
-// TRUE -1 and FALSE 0, a text that reads as a number is that number. Raises
-// the host's type-mismatch error (13) for any other text and for an error value.
+// A cell's value as a number in the add-in's arithmetic (convert::arithmeticValue).
 double numberOf(const host::Variant& value);
 
 // a - b of two cell values.

@@ -73,20 +73,7 @@ std::int16_t toInt16(double number) {
   return static_cast<std::int16_t>(rounded);
 }
 
-std::int16_t toInt16(const engine::Value& value) {
-  switch (value.kind()) {
-    case engine::ValueKind::Empty: return 0;
-    case engine::ValueKind::Number: return toInt16(value.asNumber());
-    case engine::ValueKind::Boolean: return value.asBoolean() ? -1 : 0;
-    case engine::ValueKind::Text:
-      if (auto n = engine::parseNumberText(value.asText())) return toInt16(*n);
-      throw host::Error(host::kTypeMismatch, "类型不匹配：“" + value.asText() + "”不是数字");
-    case engine::ValueKind::Error:
-      throw host::Error(host::kTypeMismatch,
-                        "类型不匹配：单元格中是错误值 " + std::string(engine::errorText(value.asError())));
-  }
-  throw host::Error(host::kTypeMismatch, "类型不匹配");
-}
+std::int16_t toInt16(const engine::Value& value) { return toInt16(arithmeticValue(value)); }
 
 double arithmeticValue(const engine::Value& value) {
   switch (value.kind()) {

@@ -1,22 +1,8 @@
 #include "frame/LayoutCells.h"
 
-#include "engine/Coercion.h"
 #include "frame/Convert.h"
 
 namespace tallowin::layout {
-namespace {
-
-// A cell's value used in arithmetic, as the add-in's code adds to it: a
-// number, an empty cell as 0, a text that reads as a number; else the host's
-// type-mismatch error.
-double arithmeticValue(const host::Variant& value) {
-  const auto number = engine::toNumber(value);
-  if (std::holds_alternative<engine::ErrorCode>(number))
-    throw host::Error(host::kTypeMismatch, "类型不匹配：单元格中不是数字");
-  return std::get<double>(number);
-}
-
-}  // namespace
 
 host::Worksheet& sheet(host::Workbook& book, std::string_view name) { return book.Worksheets(name); }
 
@@ -25,7 +11,7 @@ host::Worksheet& settings(host::Workbook& book) { return book.Worksheets(kSettin
 int currentTest(host::Workbook& book) { return convert::toInt16(settings(book).Range(kCurrentTest).Value()); }
 
 int lastStudentRow(host::Workbook& book) {
-  return convert::toInt16(arithmeticValue(settings(book).Range(kStudentCount).Value()) + 2);
+  return convert::toInt16(convert::arithmeticValue(settings(book).Range(kStudentCount).Value()) + 2);
 }
 
 int countTests(host::Workbook& book, int col) {

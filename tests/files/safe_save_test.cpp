@@ -183,8 +183,9 @@ TEST(SafeSave, RefusesToOverwriteAFileChangedSinceItWasRead) {
        [&] {
          const auto time = std::filesystem::last_write_time(path);
          const std::string content = readFile(path);
-         std::filesystem::remove(path);
-         writeFile(folder.file("other"), "x");  // so the new file does not reuse the old inode
+         // The old file stays alive under another name while the new one is
+         // made, so the new file cannot reuse its inode.
+         std::filesystem::rename(path, folder.file("other"));
          writeFile(path, content);
          std::filesystem::last_write_time(path, time);
        }},
