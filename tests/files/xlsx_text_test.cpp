@@ -38,6 +38,7 @@ TEST(XlsxText, EscapesWhatXmlCannotHoldAndReadsItBack) {
   EXPECT_EQ(unescapeText("_x0001_"), "\x01");
   EXPECT_EQ(unescapeText("_x005F_x0041_"), "_x0041_");
   EXPECT_EQ(unescapeText("A_x000D_B"), "A\rB");
+  EXPECT_EQ(unescapeText("成\xFF绩"), "成\xEF\xBF\xBD绩");  // not UTF-8: replaced
 }
 
 TEST(XlsxText, ReplacesBytesThatAreNotUtf8) {

@@ -93,9 +93,9 @@ void writeSheetProtection(SheetWriteContext& context) {
   }
 }
 
-void readSheetProtection(const pugi::xml_node& worksheet, SheetReadContext& context) {
+std::optional<host::SheetProtection> readSheetProtection(const pugi::xml_node& worksheet, SheetReadContext& context) {
   const pugi::xml_node node = child(worksheet, "sheetProtection");
-  if (!node) return;
+  if (!node) return std::nullopt;
   host::SheetProtection protection;
   auto flag = [&](const char* name, bool fallback) { return parseXmlBool(value(node, name)).value_or(fallback); };
   protection.contents = flag("sheet", false);
@@ -111,7 +111,7 @@ void readSheetProtection(const pugi::xml_node& worksheet, SheetReadContext& cont
     protection.scenarios = extra("scenarios");
     protection.userInterfaceOnly = extra("userInterfaceOnly");
   } else if (!protection.contents) {
-    return;  // the spreadsheet treats a sheet whose contents are not protected as unprotected
+    return std::nullopt;  // the spreadsheet treats a sheet whose contents are not protected as unprotected
   }
 
   const std::string_view hash = value(node, "hashValue");
@@ -136,7 +136,7 @@ void readSheetProtection(const pugi::xml_node& worksheet, SheetReadContext& cont
         context.sheetLabel() +
         "的保护密码是旧式的 16 位密码，无法核对：工作表保持保护，任何密码都不能撤消保护；保存时照原样写回");
   }
-  context.sheet.setProtection(protection);
+  return protection;
 }
 
 }  // namespace tallowin::files::xlsx

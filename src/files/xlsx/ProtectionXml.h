@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "files/xlsx/SheetContext.h"
@@ -15,8 +16,9 @@ inline constexpr std::string_view kLegacyPasswordAlgorithm = "legacy-16-bit";
 // <sheetProtection> with every option the host keeps and the password's
 // hash (never a password).
 void writeSheetProtection(SheetWriteContext& context);
-// Reads <sheetProtection> of a worksheet element and protects the sheet as
-// it says; call it after everything else of the sheet is in place.
-void readSheetProtection(const pugi::xml_node& worksheet, SheetReadContext& context);
+// The protection <sheetProtection> of a worksheet element gives the sheet;
+// nullopt for none. The caller puts it on the sheet once everything else is
+// in place (a protected sheet refuses shapes and validations).
+std::optional<host::SheetProtection> readSheetProtection(const pugi::xml_node& worksheet, SheetReadContext& context);
 
 }  // namespace tallowin::files::xlsx

@@ -62,6 +62,7 @@ class ContentReader {
     readColumns(child(worksheet, "cols"));
     readRows(child(worksheet, "sheetData"));
     resolvePendingShared();
+    storeCells();
     book_.contentChanged();
   }
 
@@ -188,7 +189,8 @@ class ContentReader {
         const auto parsed = parseCellRef(cell.r.value());
         if (!parsed) fail("的单元格引用“" + std::string(cell.r.value()) + "”无效或超出工作表范围");
         pos = *parsed;
-        if (pos.row != r) fail("的单元格 " + std::string(cell.r.value()) + " 不在它所在的第 " + std::to_string(r) + " 行");
+        if (pos.row != r)
+          fail("的单元格 " + std::string(cell.r.value()) + " 不在它所在的第 " + std::to_string(r) + " 行");
       } else if (!engine::isValidCol(pos.col)) {
         fail("第 " + std::to_string(r) + " 行的单元格超出工作表范围");
       }
@@ -199,19 +201,51 @@ class ContentReader {
     }
   }
 
-  // The stored cell at `pos`, created in place: the file gives each
-  // column's cells in row order, so each is appended at the column's end.
-  Cell& cellAt(CellPos pos) {
-    auto& columns = sheet_.store().columns();
-    const auto col = static_cast<std::size_t>(pos.col);
-    if (columnCache_.size() <= col) columnCache_.resize(col + 1, nullptr);
-    engine::CellStore::Column*& column = columnCache_[col];
-    if (!column) column = &columns[pos.col];
-    if (column->empty() || column->rbegin()->first < pos.row)
-      return column->emplace_hint(column->end(), pos.row, Cell{})->second;
-    Cell& cell = (*column)[pos.row];
-    cell = Cell{};
+  // The cells read, kept until the sheet is read: the file gives them row
+  // by row, the store keeps them column by column, and putting them in
+  // column by column lays each column's cells out together in memory, which
+  // every later walk down a column (formulas, the writer) profits from.
+  struct ReadCell {
+    CellPos pos;
+    engine::StyleId style = engine::kDefaultStyle;
+    engine::Value value;
+    engine::ExprPtr formula;
+  };
+
+  ReadCell& cellAt(CellPos pos, engine::StyleId style) {
+    ReadCell& cell = cells_.emplace_back();
+    cell.pos = pos;
+    cell.style = style;
     return cell;
+  }
+
+  void storeCells() {
+    std::vector<std::uint32_t> start(static_cast<std::size_t>(engine::kMaxCols) + 2, 0);
+    for (const ReadCell& cell : cells_) ++start[static_cast<std::size_t>(cell.pos.col) + 1];
+    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    std::vector<std::uint32_t> order(cells_.size());
+    for (std::uint32_t i = 0; i < cells_.size(); ++i) order[start[static_cast<std::size_t>(cells_[i].pos.col)]++] = i;
+
+    auto& columns = sheet_.store().columns();
+    engine::CellStore::Column* column = nullptr;
+    std::int32_t current = 0;
+    for (const std::uint32_t index : order) {
+      ReadCell& read = cells_[index];
+      if (!column || read.pos.col != current) {
+        current = read.pos.col;
+        column = &columns.emplace_hint(columns.end(), current, engine::CellStore::Column{})->second;
+      }
+      // Rows come in order within a column; a cell given twice keeps the later one.
+      auto at = column->empty() || column->rbegin()->first < read.pos.row
+                    ? column->emplace_hint(column->end(), read.pos.row, Cell{})
+                    : column->try_emplace(read.pos.row).first;
+      Cell& cell = at->second;
+      cell = Cell{};
+      cell.value = std::move(read.value);
+      cell.formula = std::move(read.formula);
+      cell.style = read.style;
+    }
+    cells_.clear();
   }
 
   engine::StyleId styleOf(const pugi::xml_attribute& attribute) {
@@ -229,17 +263,14 @@ class ContentReader {
     if (xml.f && readFormula(xml, pos, style)) return;
     engine::Value cached = cellValue(xml, pos);
     if (cached.isEmpty() && style == engine::kDefaultStyle && !xml.f) return;
-    Cell& cell = cellAt(pos);
-    cell.value = std::move(cached);
-    cell.style = style;
+    cellAt(pos, style).value = std::move(cached);
   }
 
   // The text of <v>: straight from the tree when it is one piece without
   // escapes, which numbers always are.
   static std::string_view plainText(const pugi::xml_node& v, std::string& buffer) {
-    const pugi::xml_node text = v.first_child();
-    if (text && !text.next_sibling() && text.type() == pugi::node_pcdata) {
-      const std::string_view plain = text.value();
+    if (!v.first_child()) {
+      const std::string_view plain = v.value();
       if (plain.find('_') == std::string_view::npos) return plain;
     }
     buffer = elementText(v);
@@ -265,7 +296,7 @@ class ContentReader {
              std::to_string(sources_.strings.size()) + " 个）");
       return engine::Value(sources_.strings[static_cast<std::size_t>(*index)]);
     }
-    if (type == "str") return engine::Value(text);
+    if (type == "str") return engine::Value(elementText(xml.v));  // with its escapes undone, as UTF-8
     if (type == "b") {
       const auto boolean = parseXmlBool(text);
       if (!boolean) fail("的单元格 " + cellRef(pos) + " 的逻辑值“" + std::string(text) + "”无效");
@@ -322,9 +353,8 @@ class ContentReader {
         why = found->second.why;
       } else {
         // Given before the cell that holds the formula: resolved at the end.
-        pending_.push_back({pos, *si, cellValue(xml, pos)});
-        Cell& cell = cellAt(pos);
-        cell.style = style;
+        pending_.push_back({cells_.size(), *si, cellValue(xml, pos)});
+        cellAt(pos, style);
         return true;
       }
     } else if (kind == "dataTable") {
@@ -339,28 +369,26 @@ class ContentReader {
       context_.report.unreadableFormula(context_.sheet.Name(), cellRef(pos), why);
       return false;
     }
-    Cell& cell = cellAt(pos);
-    cell.formula = std::move(tree);
-    cell.style = style;
+    cellAt(pos, style).formula = std::move(tree);
     return true;
   }
 
   void resolvePendingShared() {
     for (Pending& pending : pending_) {
-      Cell* cell = sheet_.store().find(pending.pos);
+      ReadCell& cell = cells_[pending.cell];
       const auto found = shared_.find(pending.si);
       if (found != shared_.end() && found->second.tree) {
-        cell->formula = found->second.tree;
+        cell.formula = found->second.tree;
         continue;
       }
-      context_.report.unreadableFormula(context_.sheet.Name(), cellRef(pending.pos),
+      context_.report.unreadableFormula(context_.sheet.Name(), cellRef(cell.pos),
                                         found == shared_.end() ? "找不到它的共享公式" : found->second.why);
-      cell->value = std::move(pending.cached);
+      cell.value = std::move(pending.cached);
     }
   }
 
   struct Pending {
-    CellPos pos;
+    std::size_t cell;  // index into cells_
     std::int64_t si;
     engine::Value cached;
   };
@@ -369,7 +397,7 @@ class ContentReader {
   CellSources& sources_;
   engine::Sheet& sheet_;
   engine::Workbook& book_;
-  std::vector<engine::CellStore::Column*> columnCache_;
+  std::vector<ReadCell> cells_;
   std::map<std::int64_t, Shared> shared_;
   std::vector<Pending> pending_;
 };

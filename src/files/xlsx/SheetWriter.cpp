@@ -31,13 +31,24 @@ struct SharedFormula {
   std::string text;
 };
 
+// A stored cell as the writer needs it. The cells are written in rows but
+// kept in columns, so what a plain number needs is copied here during the
+// walk down the columns, and the cell itself is not visited a second time.
 struct CellEntry {
   CellPos pos;
   const Cell* cell = nullptr;
+  std::uint32_t xf = 0;
   std::int32_t shared = -1;  // index into the shared formulas, or -1
+  engine::ValueKind kind = engine::ValueKind::Empty;
+  bool formula = false;
+  double number = 0;
 };
 
 class CellWriter {
+  // About what a cell of marks takes ("<c s=\"3\"><v>87.5</v></c>"), so the
+  // text is sized once.
+  static constexpr std::size_t kBytesPerCell = 28;
+
  public:
   explicit CellWriter(SheetWriteContext& context)
       : context_(context), book_(context.book.engine()), sheet_(context.sheet.engine()), out_(context.xml.raw()) {}
@@ -45,6 +56,7 @@ class CellWriter {
   void write() {
     collect();
     sortByRow();
+    out_.reserve(out_.size() + byRow_.size() * kBytesPerCell);
     writeRows();
   }
 
@@ -57,7 +69,10 @@ class CellWriter {
       const engine::Expr* runTree = nullptr;
       for (const auto& [row, cell] : column) {
         const std::size_t index = byColumn_.size();
-        byColumn_.push_back({CellPos{row, col}, &cell, -1});
+        CellEntry entry{CellPos{row, col},       &cell, context_.styles.xfIndex(cell.style), -1, cell.value.kind(),
+                        cell.formula != nullptr, 0};
+        if (entry.kind == engine::ValueKind::Number) entry.number = cell.value.asNumber();
+        byColumn_.push_back(entry);
         maxRow_ = std::max(maxRow_, row);
         const engine::Expr* tree = cell.formula.get();
         const bool continues =
@@ -144,44 +159,42 @@ class CellWriter {
   // without its reference, which the file format allows: a third of the
   // sheet's bytes, for reading and zipping alike.
   void writeCell(const CellEntry& entry, bool withReference) {
-    const Cell& cell = *entry.cell;
     out_ += "<c";
     if (withReference) {
       out_ += " r=\"";
       appendCellRef(out_, entry.pos);
       out_ += '"';
     }
-    if (const std::uint32_t xf = context_.styles.xfIndex(cell.style); xf != 0) {
+    if (entry.xf != 0) {
       out_ += " s=\"";
-      appendInt(out_, xf);
+      appendInt(out_, entry.xf);
       out_ += '"';
     }
-    if (cell.formula) {
+    if (entry.formula) {
       writeFormulaCell(entry);
       return;
     }
-    const engine::Value& value = cell.value;
-    switch (value.kind()) {
+    switch (entry.kind) {
       case engine::ValueKind::Empty: out_ += "/>"; return;
       case engine::ValueKind::Number:
-        if (!std::isfinite(value.asNumber())) {
+        if (!std::isfinite(entry.number)) {
           out_ += " t=\"e\"><v>#NUM!</v></c>";
           return;
         }
         out_ += "><v>";
-        appendNumber(out_, value.asNumber());
+        appendNumber(out_, entry.number);
         break;
       case engine::ValueKind::Text:
         out_ += " t=\"s\"><v>";
-        appendInt(out_, context_.strings.index(value.asText()));
+        appendInt(out_, context_.strings.index(entry.cell->value.asText()));
         break;
       case engine::ValueKind::Boolean:
         out_ += " t=\"b\"><v>";
-        out_ += value.asBoolean() ? '1' : '0';
+        out_ += entry.cell->value.asBoolean() ? '1' : '0';
         break;
       case engine::ValueKind::Error:
         out_ += " t=\"e\"><v>";
-        out_ += engine::errorText(value.asError());
+        out_ += engine::errorText(entry.cell->value.asError());
         break;
     }
     out_ += "</v></c>";

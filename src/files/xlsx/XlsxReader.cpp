@@ -4,6 +4,7 @@
 // shapes (their ranges name cells and sheets), the views, and protection
 // last (a protected sheet refuses shapes and validations).
 #include <memory>
+#include <optional>
 
 #include "engine/Error.h"
 #include "files/xlsx/Fail.h"
@@ -53,7 +54,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kUnmodell
 struct SheetSlot {
   host::Worksheet* sheet = nullptr;  // null for a chart sheet or another kind the host lacks
   std::string part;
-  std::unique_ptr<XmlPart> xml;
+  std::optional<host::SheetProtection> protection;  // put on the sheet last
 };
 
 class Reader {
@@ -83,11 +84,8 @@ class Reader {
         readSelectedShape(context);
       }
     activate(contents.activeTab);
-    for (std::size_t i = 0; i < slots_.size(); ++i)
-      if (slots_[i].sheet) {
-        SheetReadContext context = contextFor(i);
-        readSheetProtection(slots_[i].xml->root(), context);
-      }
+    for (const SheetSlot& slot : slots_)
+      if (slot.sheet && slot.protection) slot.sheet->setProtection(*slot.protection);
     if (contents.date1904)
       report_.note("这个工作簿使用 1904 日期系统，日期按 1900 日期系统的序列号读入，会相差 4 年零 1 天");
     return report_.finish();
@@ -212,14 +210,16 @@ class Reader {
   void readSheet(std::size_t index, const PrintNames& printNames, CellSources& sources) {
     SheetSlot& slot = slots_[index];
     if (!slot.sheet) return;
-    slot.xml = std::make_unique<XmlPart>(package_.read(slot.part), name_, slot.part);
-    const pugi::xml_node worksheet = slot.xml->root();
+    // One sheet's tree at a time: it goes once the sheet is read.
+    const XmlPart xml(package_.read(slot.part), name_, slot.part);
+    const pugi::xml_node worksheet = xml.root();
     if (!isNamed(worksheet, "worksheet")) failRead(name_, "部件 " + slot.part + " 不是工作表");
     SheetReadContext context = contextFor(index);
     readWorksheetContents(worksheet, context, sources);
     readSheetViews(worksheet, context);
     readDataValidations(worksheet, context);
     readPageSetup(worksheet, printNames, context);
+    slot.protection = readSheetProtection(worksheet, context);
     for (const Relationship& relationship : readRelationships(package_, slot.part))
       for (const auto& [suffix, what] : kUnmodelledSheetParts)
         if (typeEndsWith(relationship.type, suffix))

@@ -7,8 +7,11 @@ namespace tallowin::files::xlsx {
 
 XmlPart::XmlPart(std::string bytes, std::string_view fileName, std::string_view partName) : bytes_(std::move(bytes)) {
   // Whitespace-only text is kept where it is an element's only content: a
-  // shared string of one blank is "<t> </t>".
-  constexpr unsigned kFlags = pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
+  // shared string of one blank is "<t> </t>". An element's text is kept in
+  // the element itself, not in a node of its own: a sheet has a <v> for
+  // every cell, and this halves the nodes the parser makes.
+  constexpr unsigned kFlags =
+      pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
   const pugi::xml_parse_result result =
       doc_.load_buffer_inplace(bytes_.data(), bytes_.size(), kFlags, pugi::encoding_auto);
   const std::string part(partName);
@@ -33,7 +36,7 @@ pugi::xml_attribute attribute(const pugi::xml_node& node, std::string_view name)
 }
 
 std::string elementText(const pugi::xml_node& node) {
-  std::string text;
+  std::string text = node.value();  // the first piece of text, kept in the element
   for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
     if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) text += c.value();
   return unescapeText(text);

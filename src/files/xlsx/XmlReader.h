@@ -46,7 +46,8 @@ void forEachChild(const pugi::xml_node& node, std::string_view name, F&& f) {
 }
 
 // The text of an element: its character data and CDATA, escapes of the
-// file format undone.
+// file format undone. (XmlPart keeps an element's first piece of text as
+// the element's value.)
 std::string elementText(const pugi::xml_node& node);
 
 }  // namespace tallowin::files::xlsx

@@ -120,7 +120,55 @@ void appendEscaped(std::string& out, std::string_view text, bool attribute) {
   }
 }
 
-std::string unescapeText(std::string_view text) {
+namespace {
+
+// The text with each byte that is not part of valid UTF-8 replaced by U+FFFD:
+// the engine takes UTF-8 only, and XML parsers pass such bytes through.
+std::string validUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      out += text[i++];
+      continue;
+    }
+    std::uint32_t code = 0;
+    const std::size_t length = utf8Sequence(text.substr(i), code);
+    if (length == 0) {
+      out += kReplacement;
+      ++i;
+    } else {
+      out.append(text.substr(i, length));
+      i += length;
+    }
+  }
+  return out;
+}
+
+bool isPlainUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    std::uint32_t code = 0;
+    const std::size_t length = utf8Sequence(text.substr(i), code);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string unescapeText(std::string_view raw) {
+  std::string checked;
+  std::string_view text = raw;
+  if (!isPlainUtf8(raw)) {
+    checked = validUtf8(raw);
+    text = checked;
+  }
   if (text.find('_') == std::string_view::npos) return std::string(text);
   std::string out;
   out.reserve(text.size());

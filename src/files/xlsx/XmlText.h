@@ -12,7 +12,8 @@ namespace tallowin::files::xlsx {
 // "_x0041_" as "_x005F_x0041_"); bytes that are not UTF-8 become U+FFFD.
 // `attribute` also escapes quotes, tabs and line breaks.
 void appendEscaped(std::string& out, std::string_view text, bool attribute);
-// Undoes the "_xHHHH_" escapes of text already read from the XML.
+// Undoes the "_xHHHH_" escapes of text already read from the XML; bytes
+// that are not UTF-8 become U+FFFD.
 std::string unescapeText(std::string_view text);
 
 // Numbers in the shortest form that reads back exactly ("87.5", "0.1", "1e+20").

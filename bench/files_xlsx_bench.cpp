@@ -1,0 +1,150 @@
+// Saving and loading the largest class workbook as .xlsx: 997 students and
+// 30 tests on the four score sheets (raw, converted and standard scores in
+// columns C..AF; on the rank sheet a mark and a rank per test, C..BJ), the
+// numbers with one decimal as the commands write them. The split between
+// the XML and the zip is measured by the zip-only and unzip-only cases,
+// which handle the same parts without the XML.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Sheet.h"
+#include "files/xlsx/Package.h"
+#include "files/xlsx/Xlsx.h"
+#include "host/Application.h"
+#include "host/Range.h"
+
+namespace tallowin::files {
+namespace {
+
+constexpr int kFirstRow = 3;
+constexpr int kLastRow = 999;
+constexpr int kTests = 30;
+
+double oneDecimal(double x) { return static_cast<double>(static_cast<long long>(x * 10 + (x < 0 ? -0.5 : 0.5))) / 10; }
+
+// Fills the class through the engine (the commands' way of writing takes
+// seconds of host calls, which is not what is measured here).
+void fillClass(host::Workbook& book) {
+  host::Worksheet& settings = book.addSheet("设置");
+  settings.Range("B2").Value(kLastRow - kFirstRow + 1);
+  const char* sheetNames[] = {"试卷分", "折算分", "标准分", "学科名次"};
+  std::vector<engine::Sheet*> sheets;
+  for (const char* name : sheetNames) sheets.push_back(&book.addSheet(name).engine());
+  engine::CellFormat bordered;
+  bordered.borders.fill(
+      engine::Border{engine::LineStyle::Continuous, engine::BorderWeight::Thin, engine::kAutomaticColor});
+  const engine::StyleId border = book.engine().styles().intern(bordered);
+  for (engine::Sheet* sheet : sheets) {
+    sheet->setValue({1, 1}, engine::Value("初一（3）班语文成绩表"));
+    sheet->setValue({2, 1}, engine::Value("学号"));
+    sheet->setValue({2, 2}, engine::Value("姓名"));
+    for (int row = kFirstRow; row <= kLastRow; ++row) {
+      sheet->setValue({row, 1}, engine::Value(static_cast<double>(row - 2)));
+      sheet->setValue({row, 2}, engine::Value("学生" + std::to_string(row - 2)));
+    }
+  }
+  for (int k = 1; k <= kTests; ++k) {
+    const int col = k + 2;
+    for (engine::Sheet* sheet : sheets) sheet->setValue({2, col}, engine::Value("第" + std::to_string(k) + "次"));
+    for (int row = kFirstRow; row <= kLastRow; ++row) {
+      const double raw = oneDecimal(40 + ((row * 37 + k * 101) % 1101) / 10.0);
+      sheets[0]->setValue({row, col}, engine::Value(raw));
+      sheets[1]->setValue({row, col}, engine::Value(oneDecimal(raw * 0.6667)));
+      sheets[2]->setValue({row, col}, engine::Value(oneDecimal((raw - 95) / 31.7)));
+      sheets[3]->setValue({row, 2 * k + 1}, engine::Value(raw));
+      sheets[3]->setValue({row, 2 * k + 2}, engine::Value(static_cast<double>((row * 53 + k) % 997 + 1)));
+      for (engine::Sheet* sheet : sheets) sheet->setStyle({row, col}, border);
+    }
+  }
+}
+
+// The class as a teacher has it: filled, saved, and opened again, so its
+// cells lie in memory as a workbook read from its file does.
+struct LargestClass {
+  host::Application app;
+  host::RunningApplication running{app};
+  host::Workbook& book = app.Workbooks().Add("班级.xlsx");
+  LargestClass() {
+    host::Workbook& filled = app.Workbooks().Add("新班级.xlsx");
+    fillClass(filled);
+    readXlsx(writeXlsx(filled), book, "班级.xlsx");
+    app.Workbooks().remove(filled);
+  }
+};
+
+void BM_SaveAndLoadLargestClass(benchmark::State& state) {
+  LargestClass fixture;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string file = writeXlsx(fixture.book);
+    host::Workbook& copy = fixture.app.Workbooks().Add("副本.xlsx");
+    readXlsx(file, copy, "班级.xlsx");
+    bytes = file.size();
+    state.PauseTiming();
+    fixture.app.Workbooks().remove(copy);
+    state.ResumeTiming();
+  }
+  state.counters["file_KiB"] = static_cast<double>(bytes) / 1024;
+}
+BENCHMARK(BM_SaveAndLoadLargestClass)->Unit(benchmark::kMillisecond);
+
+void BM_SaveLargestClass(benchmark::State& state) {
+  LargestClass fixture;
+  for (auto _ : state) benchmark::DoNotOptimize(writeXlsx(fixture.book));
+}
+BENCHMARK(BM_SaveLargestClass)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLargestClass(benchmark::State& state) {
+  LargestClass fixture;
+  const std::string file = writeXlsx(fixture.book);
+  for (auto _ : state) {
+    host::Workbook& copy = fixture.app.Workbooks().Add("副本.xlsx");
+    readXlsx(file, copy, "班级.xlsx");
+    state.PauseTiming();
+    fixture.app.Workbooks().remove(copy);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoadLargestClass)->Unit(benchmark::kMillisecond);
+
+// The zip alone: the same parts deflated at the level given (0: stored), and inflated.
+std::vector<std::pair<std::string, std::string>> partsOfLargestClass() {
+  LargestClass fixture;
+  const std::string file = writeXlsx(fixture.book);
+  xlsx::PackageReader reader(file, "班级.xlsx", xlsx::XlsxLimits{});
+  std::vector<std::pair<std::string, std::string>> parts;
+  for (const std::string& name : reader.partNames()) parts.emplace_back(name, reader.read(name));
+  return parts;
+}
+
+void BM_ZipOnly(benchmark::State& state) {
+  const auto parts = partsOfLargestClass();
+  std::size_t xml = 0;
+  for (const auto& part : parts) xml += part.second.size();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    xlsx::PackageWriter writer("班级.xlsx", static_cast<int>(state.range(0)));
+    for (const auto& [name, data] : parts) writer.add(name, data);
+    bytes = writer.finish().size();
+  }
+  state.counters["xml_KiB"] = static_cast<double>(xml) / 1024;
+  state.counters["zip_KiB"] = static_cast<double>(bytes) / 1024;
+}
+BENCHMARK(BM_ZipOnly)->Arg(0)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
+
+void BM_UnzipOnly(benchmark::State& state) {
+  const auto parts = partsOfLargestClass();
+  xlsx::PackageWriter writer("班级.xlsx", 1);
+  for (const auto& [name, data] : parts) writer.add(name, data);
+  const std::string file = writer.finish();
+  for (auto _ : state) {
+    xlsx::PackageReader reader(file, "班级.xlsx", xlsx::XlsxLimits{});
+    for (const std::string& name : reader.partNames()) benchmark::DoNotOptimize(reader.read(name));
+  }
+}
+BENCHMARK(BM_UnzipOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tallowin::files
