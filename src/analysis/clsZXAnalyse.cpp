@@ -190,12 +190,14 @@ void clsZXAnalyse::layOut(host::Application& app, host::Workbook& book, host::Wo
   frame::skipErrors([&] { selection().VerticalAlignment(xlCenter); });
   frame::skipErrors([&] { selection().WrapText(true); });
 
-  for (auto [edge, weight] : {std::pair{xlEdgeLeft, xlThin},  // 2.
-                              {xlEdgeTop, xlThin},
-                              {xlEdgeBottom, xlThin},
-                              {xlEdgeRight, xlThin},
-                              {xlInsideVertical, xlHairline},
-                              {xlInsideHorizontal, xlHairline}}) {
+  for (const auto& line : {std::pair{xlEdgeLeft, xlThin},  // 2.
+                           {xlEdgeTop, xlThin},
+                           {xlEdgeBottom, xlThin},
+                           {xlEdgeRight, xlThin},
+                           {xlInsideVertical, xlHairline},
+                           {xlInsideHorizontal, xlHairline}}) {
+    const XlBordersIndex edge = line.first;
+    const XlBorderWeight weight = line.second;
     frame::skipErrors([&] { selection().Borders(edge).LineStyle(xlContinuous); });
     frame::skipErrors([&] { selection().Borders(edge).Weight(weight); });
     frame::skipErrors([&] { selection().Borders(edge).ColorIndex(xlColorIndexAutomatic); });

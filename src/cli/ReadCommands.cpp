@@ -231,7 +231,7 @@ int runMenu(const Arguments& args, Io& io) {
   rootNode.add("Caption", Variant(root.Caption()));
   rootNode.add("子菜单", ReportNode::list());
   ReportNode& top = tree.push(std::move(rootNode));
-  std::vector<ReportNode*> levels{&top.members.back().second};
+  std::vector<ReportNode*> levels{&top.members.back().node};
   for (const host::MenuEntry& entry : root.Controls().tree()) {
     levels.resize(static_cast<std::size_t>(entry.depth) + 1);
     ReportNode node = ReportNode::object();
@@ -241,7 +241,7 @@ int runMenu(const Arguments& args, Io& io) {
     if (entry.beginGroup) node.add("BeginGroup", Variant(true));
     if (entry.type == host::msoControlPopup) node.add("子菜单", ReportNode::list());
     ReportNode& added = levels.back()->push(std::move(node));
-    if (entry.type == host::msoControlPopup) levels.push_back(&added.members.back().second);
+    if (entry.type == host::msoControlPopup) levels.push_back(&added.members.back().node);
   }
   if (args.has("--json")) {
     io.out << tree.json() << "\n";

@@ -4,9 +4,26 @@
 
 namespace tallowin::cli {
 
+ReportNode ReportNode::object() { return ReportNode{}; }
+
+ReportNode ReportNode::list() {
+  ReportNode node;
+  node.kind = Kind::List;
+  return node;
+}
+
+ReportNode ReportNode::of(host::Variant v) {
+  ReportNode node;
+  node.kind = Kind::Value;
+  node.value = std::move(v);
+  return node;
+}
+
+ReportNode& ReportNode::add(std::string name, host::Variant v) { return add(std::move(name), of(std::move(v))); }
+
 ReportNode& ReportNode::add(std::string name, ReportNode node) {
-  members.emplace_back(std::move(name), std::move(node));
-  return members.back().second;
+  members.push_back(Member{std::move(name), std::move(node)});
+  return members.back().node;
 }
 
 ReportNode& ReportNode::push(ReportNode node) {
@@ -25,7 +42,7 @@ std::string ReportNode::json() const {
     case Kind::Object: {
       std::string out = "{";
       for (std::size_t i = 0; i < members.size(); ++i)
-        out += (i ? "," : "") + jsonString(members[i].first) + ":" + members[i].second.json();
+        out += (i ? "," : "") + jsonString(members[i].name) + ":" + members[i].node.json();
       return out + "}";
     }
   }

@@ -14,19 +14,26 @@ struct ReportNode {
   enum class Kind { Object, List, Value };
   Kind kind = Kind::Object;
   host::Variant value;
-  std::vector<std::pair<std::string, ReportNode>> members;  // an object's, by name
-  std::vector<ReportNode> items;                            // a list's
+  struct Member;
+  std::vector<Member> members;    // an object's, by name
+  std::vector<ReportNode> items;  // a list's
 
-  static ReportNode object() { return ReportNode{}; }
-  static ReportNode list() { return ReportNode{Kind::List, {}, {}, {}}; }
-  static ReportNode of(host::Variant v) { return ReportNode{Kind::Value, std::move(v), {}, {}}; }
+  // Defined where Member is complete, so the vectors of members can be made.
+  static ReportNode object();
+  static ReportNode list();
+  static ReportNode of(host::Variant v);
 
   ReportNode& add(std::string name, ReportNode node);
-  ReportNode& add(std::string name, host::Variant v) { return add(std::move(name), of(std::move(v))); }
+  ReportNode& add(std::string name, host::Variant v);
   ReportNode& push(ReportNode node);
 
   std::string json() const;
   std::string text(int indent = 0) const;
+};
+
+struct ReportNode::Member {
+  std::string name;
+  ReportNode node;
 };
 
 }  // namespace tallowin::cli
