@@ -6,6 +6,7 @@
 
 #include "frame/Convert.h"
 #include "frame/LayoutCells.h"
+#include "frame/MarkRule.h"
 #include "host/Host.h"
 
 namespace tallowin::setup {
@@ -16,7 +17,6 @@ constexpr const char* kFirstTestMissing = "第一次考试信息未填好。请�
 constexpr const char* kClassListMissing = "请先在“试卷分”工作表中输入学生的学号、姓名等信息。";
 constexpr const char* kNotNumeric = "“分制”或“折算分”不是数值型的，请修改。";
 constexpr const char* kWarningTitle = "警告";
-constexpr const char* kMarkRuleTitle = "成绩无效";
 constexpr const char* kSortPrompt = "为了在输入成绩时快速找到相应学生，建议按学生姓名排序。若不需要排序，请点“否”。";
 constexpr const char* kDoneMessage = "OK！所有表中的基础数据都已填写好。";
 
@@ -117,20 +117,7 @@ void clsInitialize::Initialize() {
 
   raw.Select();  // 9.
   raw.Range(raw.Cells(layout::kFirstStudentRow, layout::scoreCol(1)), raw.Cells(last, layout::scoreCol(1))).Select();
-  const host::Validation rule = app.Selection().range().Validation();
-  const std::string fullText = convert::numberText(full);
-  rule.Delete();
-  rule.Add({.Type = host::xlValidateDecimal,
-            .AlertStyle = host::xlValidAlertWarning,
-            .Operator = host::xlBetween,
-            .Formula1 = "0",
-            .Formula2 = fullText});
-  rule.IgnoreBlank(true);
-  rule.ShowInput(false);
-  rule.ShowError(true);
-  rule.ErrorTitle(kMarkRuleTitle);
-  rule.ErrorMessage("你输入的成绩，已经超出了你设定的有效范围【0 - " + fullText + "】。请校正。");
-  rule.IMEMode(host::xlIMEModeOff);
+  layout::putMarkRule(app.Selection().range(), full);
 
   if (host::MsgBox(kSortPrompt, host::vbYesNo) == host::vbYes) {                          // 10.
     const host::Range firstName = raw.Cells(layout::kFirstStudentRow, layout::kNameCol);  // 11.

@@ -12,10 +12,6 @@ inline constexpr const char* kStillPending = "对不起，您刚才增加的考�
 inline constexpr const char* kEmptyOrZero = "“考试名称”、“分制”和“折算分制”不能为空值或0值。";
 inline constexpr const char* kNotNumeric = "“分制”或“折算分”不是数值型的，请修改。";
 inline constexpr const char* kWarningTitle = "警告";
-inline constexpr const char* kMarkRuleTitle = "成绩无效";
-inline std::string markRuleMessage(std::string_view fullMark) {
-  return "你输入的成绩，已经超出了你设定的有效范围【0 - " + std::string(fullMark) + "】。请校正。";
-}
 
 // ---- deleting a test ----
 inline constexpr const char* kLastTestLeft = "只剩一次了，不能再删除了。";

@@ -7,6 +7,7 @@
 #include "engine/ErrorCode.h"
 #include "frame/Convert.h"
 #include "frame/LayoutCells.h"
+#include "frame/MarkRule.h"
 #include "frame/SheetProtection.h"
 #include "host/Host.h"
 #include "testlist/Messages.h"
@@ -154,20 +155,7 @@ void clsAddTest::AddTestOK() {
 
   raw.Select();  // 5.
   raw.Range(raw.Cells(layout::kFirstStudentRow, c), raw.Cells(layout::lastStudentRow(book), c)).Select();
-  const host::Validation rule = app.Selection().range().Validation();
-  const std::string fullText = convert::numberText(fullMark);
-  rule.Delete();
-  rule.Add({.Type = host::xlValidateDecimal,
-            .AlertStyle = host::xlValidAlertWarning,
-            .Operator = host::xlBetween,
-            .Formula1 = "0",
-            .Formula2 = fullText});
-  rule.IgnoreBlank(true);
-  rule.ShowInput(false);
-  rule.ShowError(true);
-  rule.ErrorTitle(text::kMarkRuleTitle);
-  rule.ErrorMessage(text::markRuleMessage(fullText));
-  rule.IMEMode(host::xlIMEModeOff);
+  layout::putMarkRule(app.Selection().range(), fullMark);
   raw.Cells(layout::kFirstStudentRow, c).Select();
 
   layout::sheet(book, layout::kConvertedScore).Cells(layout::kHeadingRow, c).Value(testName);  // 6.
