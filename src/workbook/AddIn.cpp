@@ -1,7 +1,9 @@
 #include "workbook/AddIn.h"
 
 #include "analysis/Commands.h"
+#include "entry/Commands.h"
 #include "frame/Commands.h"
+#include "reports/Commands.h"
 #include "scores/Commands.h"
 #include "setup/Commands.h"
 #include "testlist/Commands.h"
@@ -16,6 +18,8 @@ const frame::Registry& addIn() {
     testlist::registerCommands(r);
     scores::registerCommands(r);
     analysis::registerCommands(r);
+    entry::registerCommands(r);
+    reports::registerCommands(r);
     return r;
   }();
   return registry;
