@@ -10,6 +10,7 @@
 #include "analysis/Freeze.h"
 #include "frame/Convert.h"
 #include "frame/LayoutCells.h"
+#include "frame/ReportPage.h"
 #include "frame/Skip.h"
 #include "host/Host.h"
 
@@ -26,8 +27,6 @@ constexpr const char* kSourceDefault = "在此处输入以上三个数字之一"
 constexpr const char* kBadTest = "你输入的考试次数无效！";
 constexpr const char* kBadSource = "你输入的数据来源工作表的编号无效！";
 constexpr const char* kErrorTitle = "出错啦";
-constexpr const char* kFitQuestion = "你需要将数据缩放到一张A4纸中吗？";
-constexpr const char* kPrintQuestion = "你需要立即打印出来吗？";
 
 // The source sheets by the number the user types, from 1.
 constexpr std::array<std::string_view, 3> kSources{layout::kRawScore, layout::kConvertedScore, layout::kStandardScore};
@@ -51,12 +50,6 @@ constexpr const char* kTitleCell = "A1";
 constexpr const char* kFontName = "宋体";
 constexpr double kTableFontSize = 10;
 constexpr double kTitleFontSize = 14;
-constexpr const char* kPrintTitleRows = "$1:$2";
-constexpr const char* kLeftFooter = "&\"宋体,倾斜\"&6Tallowin";
-constexpr const char* kRightFooter = "&6页码: &P/&N ";
-constexpr double kMarginInches = 0.590551181102362;        // 1.5 cm
-constexpr double kHeaderFooterInches = 0.393700787401575;  // 1.0 cm
-constexpr int kZoomPercent = 100;
 
 // The number at the start of an answer, as a 16-bit integer (halves to even).
 int numberAnswer(const std::string& answer) { return convert::toInt16(convert::leadingNumber(answer)); }
@@ -190,35 +183,12 @@ void clsZXAnalyse::layOut(host::Application& app, host::Workbook& book, host::Wo
   frame::skipErrors([&] { selection().VerticalAlignment(xlCenter); });
   frame::skipErrors([&] { selection().WrapText(true); });
 
-  for (const auto& line : {std::pair{xlEdgeLeft, xlThin},  // 2.
-                           {xlEdgeTop, xlThin},
-                           {xlEdgeBottom, xlThin},
-                           {xlEdgeRight, xlThin},
-                           {xlInsideVertical, xlHairline},
-                           {xlInsideHorizontal, xlHairline}}) {
-    const XlBordersIndex edge = line.first;
-    const XlBorderWeight weight = line.second;
-    frame::skipErrors([&] { selection().Borders(edge).LineStyle(xlContinuous); });
-    frame::skipErrors([&] { selection().Borders(edge).Weight(weight); });
-    frame::skipErrors([&] { selection().Borders(edge).ColorIndex(xlColorIndexAutomatic); });
-  }
+  frame::skipErrors([&] { frame::boxTable(selection(), frame::skipStep); });  // 2.
 
   frame::skipErrors([&] { selection().Font().Name(kFontName); });  // 3.
   frame::skipErrors([&] { selection().Font().Size(kTableFontSize); });
 
-  host::PageSetup& page = report.PageSetup();  // 4.
-  frame::skipErrors([&] { page.PrintTitleRows(kPrintTitleRows); });
-  frame::skipErrors([&] { page.LeftFooter(kLeftFooter); });
-  frame::skipErrors([&] { page.RightFooter(kRightFooter); });
-  frame::skipErrors([&] { page.LeftMargin(app.InchesToPoints(kMarginInches)); });
-  frame::skipErrors([&] { page.RightMargin(app.InchesToPoints(kMarginInches)); });
-  frame::skipErrors([&] { page.TopMargin(app.InchesToPoints(kMarginInches)); });
-  frame::skipErrors([&] { page.BottomMargin(app.InchesToPoints(kMarginInches)); });
-  frame::skipErrors([&] { page.HeaderMargin(app.InchesToPoints(kHeaderFooterInches)); });
-  frame::skipErrors([&] { page.FooterMargin(app.InchesToPoints(kHeaderFooterInches)); });
-  frame::skipErrors([&] { page.CenterHorizontally(true); });
-  frame::skipErrors([&] { page.PaperSize(xlPaperA4); });
-  frame::skipErrors([&] { page.Zoom(kZoomPercent); });
+  frame::setReportPage(app, report.PageSetup(), {}, frame::skipStep);  // 4.
 
   frame::skipErrors([&] { report.Range(fmt::format("A1:{}1", kTableRight)).Select(); });  // 5.
   frame::skipErrors([&] { selection().HorizontalAlignment(xlCenterAcrossSelection); });
@@ -232,17 +202,8 @@ void clsZXAnalyse::layOut(host::Application& app, host::Workbook& book, host::Wo
 
 // Whether to shrink the table onto one page, and whether to print it now.
 void clsZXAnalyse::askAndPrint(host::Application& app) {
-  frame::skipErrors([&] {  // 7.
-    if (host::MsgBox(kFitQuestion, host::vbYesNo) != host::vbYes) return;
-    host::PageSetup& page = app.ActiveSheet().PageSetup();
-    frame::skipErrors([&] { page.Zoom(false); });
-    frame::skipErrors([&] { page.FitToPagesWide(1); });
-    frame::skipErrors([&] { page.FitToPagesTall(1); });
-  });
-  frame::skipErrors([&] {  // 8.
-    if (host::MsgBox(kPrintQuestion, host::vbYesNo) == host::vbYes)
-      app.ActiveWindow().SelectedSheets().PrintOut(1, true);
-  });
+  frame::skipErrors([&] { frame::askFitToOnePage(app, frame::skipStep); });  // 7.
+  frame::skipErrors([&] { frame::askPrintNow(app); });                       // 8.
 }
 
 }  // namespace tallowin::analysis
