@@ -58,5 +58,9 @@ case "$KIND" in
     ;;
 esac
 
+TARGETS=()
+# The fuzz build needs only its fuzz targets and the libraries they link.
+[[ "$KIND" == fuzz ]] && TARGETS=(--target tallowin_fuzzers)
+
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja "${ARGS[@]}"
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+cmake --build "$BUILD_DIR" --parallel "$(nproc)" "${TARGETS[@]}"

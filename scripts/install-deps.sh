@@ -23,6 +23,19 @@ PACKAGES=(
   libzip-dev          # the zip packages of .xlsx and .ods files
   libpugixml-dev      # the XML inside them
   libfreexl-dev       # reading .xls files marks are imported from
+  libcairo2-dev       # painting printed pages and writing them as PDF
+  libpango1.0-dev     # setting the Chinese text of printed pages (pangocairo)
+  libcups2-dev        # sending printed pages to a printer (CUPS)
+  fonts-arphic-uming  # a Song (Ming) face for 宋体, 华文中宋, 仿宋 and other serif fonts on paper
+  fonts-wqy-microhei  # a Hei face for 黑体, 微软雅黑 and other sans fonts on paper
+  poppler-utils       # pdftotext and pdfinfo, which the print tests read PDFs back with
+  libreoffice-calc-nogui  # the interop test opens our workbooks in LibreOffice Calc, headless
+  python3-uno         # Debian's python3 drives that LibreOffice through UNO
+  libpulse-dev        # the voice keyboard's sounds through the system's sound server
+  libsndfile1-dev     # reading the key sounds' wave files
+  libespeak-ng-dev    # speaking students' names in Mandarin
+  espeak-ng           # the build speaks the sixteen key sounds with it
+  pulseaudio          # the sound tests start a server of their own with a null sink
 )
 
 is_installed() {

@@ -19,6 +19,7 @@ SessionOptions sessionOptions(const Arguments& args, const Io& io) {
   options.answers = args.all("--answer");
   options.hostVersion = args.last("--host-version");
   options.interactive = io.interactive;
+  options.printTo = args.last("--print-to");
   return options;
 }
 
@@ -37,6 +38,18 @@ void runOneMacro(host::Workbook& book, const std::string& macro) {
     return;
   }
   workbook::runMacro(book, macro);
+}
+
+// What the run printed is written out after its last macro, whether or not
+// a macro failed: the pages printed before a failure are printed.
+bool finishPrinting(Session& session, Io& io, const char* subcommand) {
+  try {
+    session.finishPrinting(io.out);
+    return true;
+  } catch (const host::Error& e) {
+    io.err << "tallowin " << subcommand << "：错误 " << e.number() << "：" << e.what() << "\n";
+    return false;
+  }
 }
 
 }  // namespace
@@ -94,6 +107,7 @@ int runRun(const Arguments& args, Io& io) {
     writeTranscript(transcript, session.prompts());
     io.err << "tallowin run：错误 " << e.number() << "：" << e.what() << "\n";
     if (book) session.close(*book, save);
+    finishPrinting(session, io, "run");
     return kHostError;
   } catch (...) {
     writeTranscript(transcript, session.prompts());
@@ -101,7 +115,7 @@ int runRun(const Arguments& args, Io& io) {
   }
   writeTranscript(transcript, session.prompts());
   session.close(*book, save);
-  return kDone;
+  return finishPrinting(session, io, "run") ? kDone : kHostError;
 }
 
 }  // namespace tallowin::cli

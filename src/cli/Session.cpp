@@ -1,7 +1,16 @@
 #include "cli/Session.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <string_view>
+
 #include "cli/Arguments.h"
 #include "files/WorkbookFileService.h"
+#include "host/EspeakSpeech.h"
+#include "host/PulseSound.h"
+#include "print/PdfPrinter.h"
+#include "print/PrintService.h"
 #include "workbook/ClassWorkbook.h"
 #include "workbook/Macros.h"
 
@@ -11,7 +20,22 @@ namespace {
 host::Settings settingsFor(const SessionOptions& options) {
   host::Settings settings = host::Settings::load(std::nullopt);
   if (options.hostVersion) settings.readText("HostVersion = " + *options.hostVersion, "--host-version");
+#ifdef TALLOWIN_BUILD_SOUND_FOLDER
+  // Run from the build tree, the sounds are where the build made them.
+  if (settings.soundFolderIsDefault() && !std::filesystem::is_directory(settings.soundFolder()))
+    settings.readText(std::string("SoundFolder = ") + TALLOWIN_BUILD_SOUND_FOLDER, "build");
+#endif
   return settings;
+}
+
+// Key sounds and names through the sound server; TALLOWIN_SOUND=off keeps a
+// run silent (scripts, tests).
+void addSoundServices(host::Services& services) {
+  const char* sound = std::getenv("TALLOWIN_SOUND");
+  if (sound && std::string_view(sound) == "off") return;  // the host's silent ones
+  auto output = std::make_shared<host::PulseSound>();
+  services.sound = output;
+  services.speech = std::make_shared<host::EspeakSpeech>(output);
 }
 
 // The prompt service is shared by the application and the session.
@@ -28,7 +52,18 @@ Session::Session(const SessionOptions& options, std::ostream& out, std::istream&
   host::Services services;
   services.prompts = std::shared_ptr<host::Prompts>(prompts_, NonOwning{});
   services.files = files_;
-  app_ = std::make_unique<host::Application>(settingsFor(options), services);
+  services.fileDialog = options.fileDialog;
+  const host::Settings settings = settingsFor(options);
+  if (options.printFile) {
+    printer_ = print::PdfPrinter::toFile(*options.printFile);
+  } else {
+    printService_ = std::make_shared<print::PrintService>(options.printTo ? print::commandLineTarget(*options.printTo)
+                                                                          : settings.printTarget());
+    printer_ = printService_;
+  }
+  services.printer = printer_;
+  addSoundServices(services);
+  app_ = std::make_unique<host::Application>(settings, services);
   running_ = std::make_unique<host::RunningApplication>(*app_);
 }
 
@@ -43,6 +78,7 @@ Session::~Session() {
 host::Workbook& Session::open(const std::string& path, bool runMacros) {
   host::Workbook& book = app_->Workbooks().Add(path);
   book.setPath(path);
+  if (printService_) printService_->setWorkbookFolder(std::filesystem::absolute(path).parent_path());
   files_->openWorkbook(path, book);
   book.Saved(true);
   if (!workbook::isClassWorkbook(book)) {
@@ -68,6 +104,15 @@ host::Workbook& Session::create(const std::string& path) {
 void Session::save(host::Workbook& book) {
   files_->saveWorkbook(book, book.path());
   book.Saved(true);
+}
+
+void Session::finishPrinting(std::ostream& out) {
+  for (const print::PrintedOutput& printed : printer_->finish()) {
+    if (printed.printer.empty())
+      out << "已打印：" << printed.file.string() << "（" << printed.pages << " 页）\n";
+    else
+      out << "已送往打印机“" << printed.printer << "”（" << printed.pages << " 页）\n";
+  }
 }
 
 void Session::close(host::Workbook& book, bool save) {

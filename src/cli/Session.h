@@ -8,17 +8,24 @@
 
 #include "cli/CliPrompts.h"
 #include "host/Host.h"
+#include "print/RunPrinter.h"
 
 namespace tallowin::files {
 class WorkbookFileService;
+}
+namespace tallowin::print {
+class PrintService;
 }
 
 namespace tallowin::cli {
 
 struct SessionOptions {
   std::vector<std::string> answers;
-  std::optional<std::string> hostVersion;  // "9.0" for the 2000 host
-  bool interactive = false;                // someone at the terminal answers boxes the answers don't cover
+  std::optional<std::string> hostVersion;        // "9.0" for the 2000 host
+  bool interactive = false;                      // someone at the terminal answers boxes the answers don't cover
+  std::shared_ptr<host::FileDialog> fileDialog;  // the file-open dialog; none: always cancelled
+  std::optional<std::string> printTo;            // --print-to: a folder or a printer; none: the settings' print target
+  std::optional<std::string> printFile;          // one PDF file that printing goes to (tallowin print --out)
 };
 
 // One run of the command: a host application with the terminal's prompts,
@@ -42,11 +49,17 @@ class Session {
   void save(host::Workbook& book);
   // Saves (or not), then closes the workbook: its closing macro runs.
   void close(host::Workbook& book, bool save);
+  // Completes what the run printed and tells the teacher on `out`, a line
+  // per PDF written or job sent; raises host::Error when a file could not
+  // be written.
+  void finishPrinting(std::ostream& out);
 
  private:
   std::unique_ptr<CliPrompts> promptsOwner_;
   CliPrompts* prompts_;
   std::shared_ptr<files::WorkbookFileService> files_;
+  std::shared_ptr<print::RunPrinter> printer_;
+  std::shared_ptr<print::PrintService> printService_;  // none when printing goes to one file
   std::unique_ptr<host::Application> app_;
   std::unique_ptr<host::RunningApplication> running_;
 };

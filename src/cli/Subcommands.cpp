@@ -27,8 +27,10 @@ const std::vector<Subcommand>& subcommands() {
        "tallowin run 文件 宏 … [--answer 回答]… [--transcript 文件] [--host-version 版本] [--no-save]\n"
        "  宏是菜单的宏名（如 btnChkScore_Click、xlshtset.btnAddTest_Click）或 类.方法（如 clsOneKey.OneKey）。\n"
        "  只有“确定”按钮的提示框自动确定；其他提示框依次取 --answer：ok、cancel、yes、no，输入框取任意文字（'' "
-       "为空）。",
-       {{"--no-save"}, {"--answer", "--transcript", "--host-version"}},
+       "为空）。\n"
+       "  宏打印的页在运行结束时写成一个 PDF 文件，默认放在工作簿旁边的“打印”文件夹中（设置 PrintTarget 可改）；\n"
+       "  --print-to 文件夹或打印机名 改为打印到该文件夹或该打印机。",
+       {{"--no-save"}, {"--answer", "--transcript", "--host-version", "--print-to"}},
        runRun},
       {"inspect",
        "查看看不见的设置",
@@ -41,6 +43,35 @@ const std::vector<Subcommand>& subcommands() {
        "tallowin menu [--host-version 版本] [--json]",
        {{"--json"}, {"--host-version"}},
        runMenu},
+      {"print",
+       "按页面设置打印一张工作表",
+       "tallowin print 文件 工作表 [--out 文件.pdf | --print-to 文件夹或打印机名]\n"
+       "  按工作表现有的页面设置打印（不运行宏，不改动工作簿）：--out 写成这个 PDF 文件；\n"
+       "  否则打印到 --print-to 或设置 PrintTarget 指定的地方，默认是工作簿旁边的“打印”文件夹，\n"
+       "  文件名为 工作表_日期-时间.pdf。",
+       {{}, {"--out", "--print-to"}},
+       runPrint},
+      {"import",
+       "从其他工作簿导入一次考试的成绩",
+       "tallowin import 文件 --from 源文件 [--sheet 工作表] [--title-row 行] --name-col 列 --mark-col 列 [--answer "
+       "yes|no] "
+       "[--preview]\n"
+       "  像老师在“导入成绩”对话框中那样，把源文件（.xlsx、.xls、.csv、.ods）中的成绩按姓名导入到当前考试，然后保存。\n"
+       "  --sheet 默认第一张工作表；--title-row 是标题所在行，默认 2，0 表示没有标题行；--name-col 和 --mark-col\n"
+       "  写成列表中显示的文字：有标题行时是标题（如 姓名、语文），没有时是“列A”“列B”这样的列名。\n"
+       "  --answer 回答“你确实要将成绩导入到……吗？”；--preview 不写入任何内容，逐个学生列出当前成绩、将导入的成绩\n"
+       "  和标记（源中无此人、源中重名、仅在去掉空格或全角字符后相同）。",
+       {{"--preview"}, {"--from", "--sheet", "--title-row", "--name-col", "--mark-col", "--answer"}},
+       runImport},
+      {"voice",
+       "语音键盘：逐个学生输入成绩",
+       "tallowin voice 文件 [--two-digit] [--no-key-sounds] [--read-names] [--keys 按键] [--host-version 版本]\n"
+       "  从第一个学生开始，把成绩依次输入当前考试的“试卷分”列：每个按键读出声音，回车确定并换到下一个学生；\n"
+       "  --two-digit 每个成绩两位数，免敲回车；--no-key-sounds 不读按键；--read-names 读出学生姓名。\n"
+       "  按 Esc 关闭并保存工作簿。--keys 代替键盘给出按键（\\n 为回车，\\e 为 Esc）；\n"
+       "  环境变量 TALLOWIN_SOUND=off 时不出声。",
+       {{"--two-digit", "--no-key-sounds", "--read-names"}, {"--keys", "--host-version"}},
+       runVoice},
   };
   return table;
 }

@@ -31,6 +31,9 @@ int runGet(const Arguments& args, Io& io);
 int runRun(const Arguments& args, Io& io);
 int runInspect(const Arguments& args, Io& io);
 int runMenu(const Arguments& args, Io& io);
+int runVoice(const Arguments& args, Io& io);
+int runPrint(const Arguments& args, Io& io);
+int runImport(const Arguments& args, Io& io);
 
 const std::vector<Subcommand>& subcommands();
 

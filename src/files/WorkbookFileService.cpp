@@ -58,6 +58,10 @@ void WorkbookFileService::read(const std::string& path, host::Workbook& into) {
   asHostError([&] { openWorkbook(path, into); });
 }
 
+std::vector<std::string> WorkbookFileService::readReadOnly(const std::string& path, host::Workbook& into) {
+  return asHostError([&] { return openSource(path, into).notes; });
+}
+
 void WorkbookFileService::write(host::Workbook& book, const std::string& path) {
   asHostError([&] { saveWorkbook(book, path); });
 }

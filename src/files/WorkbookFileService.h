@@ -42,6 +42,9 @@ class WorkbookFileService : public host::WorkbookFiles {
   // 1004 with the same text.
   void read(const std::string& path, host::Workbook& into) override;
   void write(host::Workbook& book, const std::string& path) override;
+  // Workbooks.Open with ReadOnly: as openSource (any import source format),
+  // its notes returned; a FileError raised as the host's error 1004.
+  std::vector<std::string> readReadOnly(const std::string& path, host::Workbook& into) override;
 
   // Reads a class workbook: .xlsx or .xlsm by its content. Another format
   // (an .xls, .ods or .csv file) is refused with a message that points to

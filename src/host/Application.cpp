@@ -43,7 +43,10 @@ host::Workbook& Workbooks::Open(const std::string& path, bool ReadOnly) {
   if (!files) throw Error(kRefused, "不能打开工作簿：没有可用的文件服务");
   auto book = std::make_unique<host::Workbook>(app_, path);
   book->setPath(path);
-  files->read(path, *book);
+  if (ReadOnly)
+    book->setOpenNotes(files->readReadOnly(path, *book));
+  else
+    files->read(path, *book);
   book->setReadOnly(ReadOnly);
   book->Saved(true);
   books_.push_back(std::move(book));
@@ -100,6 +103,7 @@ Application::Application(Settings settings, Services services)
   if (!services_.sound) services_.sound = std::make_shared<NullSound>();
   if (!services_.speech) services_.speech = std::make_shared<NullSpeech>();
   if (!services_.printer) services_.printer = std::make_shared<NullPrinter>();
+  if (!services_.forms) services_.forms = std::make_shared<HiddenForms>();
 }
 
 Application::~Application() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/FileDialog.h"
+#include "host/Forms.h"
 #include "host/Printer.h"
 #include "host/Prompts.h"
 #include "host/Range.h"
@@ -31,6 +32,13 @@ class WorkbookFiles {
   // with a clear text when the file cannot be read.
   virtual void read(const std::string& path, Workbook& into) = 0;
   virtual void write(Workbook& book, const std::string& path) = 0;
+  // As read, for Workbooks.Open with ReadOnly: the file may also be one that
+  // marks are imported from (.xls, .csv, .ods). Returns sentences for the
+  // teacher about what the read could not keep (Workbook::openNotes).
+  virtual std::vector<std::string> readReadOnly(const std::string& path, Workbook& into) {
+    read(path, into);
+    return {};
+  }
 };
 
 // The platform services the host uses. Left empty, each is one that needs
@@ -42,6 +50,7 @@ struct Services {
   std::shared_ptr<host::Speech> speech;
   std::shared_ptr<Printer> printer;
   std::shared_ptr<WorkbookFiles> files;
+  std::shared_ptr<host::Forms> forms;  // the modeless dialogs
 };
 
 class Workbooks {
@@ -168,6 +177,7 @@ class Application {
   FileDialog& fileDialog() { return *services_.fileDialog; }
   Sound& sound() { return *services_.sound; }
   Printer& printer() { return *services_.printer; }
+  host::Forms& forms() { return *services_.forms; }
   WorkbookFiles* files() { return services_.files.get(); }
   const Settings& settings() const { return settings_; }
   bool isVersion2000() const { return Version() == "9.0"; }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -58,6 +59,19 @@ bool isVersionText(std::string_view text) {
   return allDigits(text.substr(0, dot)) && allDigits(text.substr(dot + 1));
 }
 
+// The sounds as installed: share/tallowin/sound beside the program's bin
+// folder.
+std::string defaultSoundFolder() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const std::filesystem::path installed =
+        (program.parent_path() / ".." / "share" / "tallowin" / "sound").lexically_normal();
+    if (std::filesystem::is_directory(installed, error)) return installed.string();
+  }
+  return std::string(kDefaultSoundFolder);
+}
+
 std::string keyList() {
   std::string list;
   for (const KeyNames& key : kKeys) {
@@ -73,7 +87,7 @@ Settings::Settings()
     : sheetPassword_(std::string(kDefaultSheetPassword)),
       chartPassword_(std::string(kDefaultChartPassword)),
       hostVersion_(kDefaultHostVersion),
-      soundFolder_(kDefaultSoundFolder),
+      soundFolder_(defaultSoundFolder()),
       printTarget_(*parsePrintTarget(kDefaultPrintTarget)) {}
 
 Settings Settings::load(const std::optional<std::filesystem::path>& file) {
@@ -107,7 +121,10 @@ void Settings::assign(Key key, std::string_view value) {
       }
       hostVersion_ = value;
       return;
-    case Key::SoundFolder: soundFolder_ = value; return;
+    case Key::SoundFolder:
+      soundFolder_ = value;
+      soundFolderSet_ = true;
+      return;
     case Key::PrintTarget:
       if (const std::optional<PrintTarget> target = parsePrintTarget(value)) {
         printTarget_ = *target;

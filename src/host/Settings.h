@@ -55,7 +55,12 @@ class Settings {
   const Secret& chartPassword() const { return chartPassword_; }
   // Digits, a dot, digits: "11.0" (the default) or "9.0".
   const std::string& hostVersion() const { return hostVersion_; }
+  // By default the folder where the project installs the voice keyboard's
+  // sounds beside the running program, ../share/tallowin/sound from its
+  // folder, when it is there; else "sound".
   const std::string& soundFolder() const { return soundFolder_; }
+  // True while neither a file nor the environment has named the folder.
+  bool soundFolderIsDefault() const { return !soundFolderSet_; }
   const PrintTarget& printTarget() const { return printTarget_; }
 
   // One `Name = value` line per setting, for the teacher; a password shows
@@ -72,6 +77,7 @@ class Settings {
   Secret chartPassword_;
   bool sheetPasswordSet_ = false;
   bool chartPasswordSet_ = false;
+  bool soundFolderSet_ = false;
   std::string hostVersion_;
   std::string soundFolder_;
   PrintTarget printTarget_;

@@ -86,6 +86,10 @@ class Workbook {
   void Activate();
   bool readOnly() const { return readOnly_; }
   void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+  // What opening the file could not keep, as sentences for the teacher
+  // (formula cells of an .xls file read as empty, …).
+  const std::vector<std::string>& openNotes() const { return openNotes_; }
+  void setOpenNotes(std::vector<std::string> notes) { openNotes_ = std::move(notes); }
 
   host::Worksheet& activeSheet();
   void setActiveSheet(host::Worksheet& sheet);
@@ -113,6 +117,7 @@ class Workbook {
   host::Worksheet* active_ = nullptr;
   bool saved_ = true;
   bool readOnly_ = false;
+  std::vector<std::string> openNotes_;
   std::shared_ptr<WorkbookEvents> events_;
 };
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "entry/clsQuickInput.h"
 #include "frame/Registry.h"
 #include "frame/SheetRef.h"
 #include "host/Host.h"
@@ -38,9 +39,9 @@ void guardSheet(const frame::SheetRef& cc, const std::string& aa);
 // The calls of commands that take host objects; tests put their own in.
 struct CommandHooks {
   std::function<void(const frame::SheetRef& cc, const std::string& aa)> banReName = guardSheet;
-  // clsQuickInput.LightDispRow(Target) comes with the quick-entry aids; until
-  // it is wired in here, a change of selection runs nothing.
-  std::function<void(const host::Range& Target)> lightDispRow = [](const host::Range&) {};
+  std::function<void(const host::Range& Target)> lightDispRow = [](const host::Range& Target) {
+    entry::clsQuickInput().LightDispRow(Target);
+  };
 };
 
 // Runs the macro that a menu entry's OnAction names, for the class workbook

@@ -1,0 +1,28 @@
+#include "print/Palette.h"
+
+#include <array>
+#include <cstdint>
+
+namespace tallowin::print {
+namespace {
+
+// The standard palette, index 1 first, as 0xRRGGBB.
+constexpr std::array<std::uint32_t, 56> kPalette{
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000,
+    0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF,
+    0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000,
+    0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966,
+    0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
+
+double channel(std::uint32_t rgb, int shift) { return static_cast<double>((rgb >> shift) & 0xFF) / 255.0; }
+
+}  // namespace
+
+Rgb paletteColor(int colorIndex) {
+  if (colorIndex < 1 || colorIndex > static_cast<int>(kPalette.size())) return {};
+  const std::uint32_t rgb = kPalette[static_cast<std::size_t>(colorIndex - 1)];
+  return {channel(rgb, 16), channel(rgb, 8), channel(rgb, 0)};
+}
+
+}  // namespace tallowin::print

@@ -1,0 +1,271 @@
+// tallowin voice as a script and a teacher meet it: run as a subprocess,
+// silent (TALLOWIN_SOUND=off), with keys from --keys, from a pipe, or typed
+// on a terminal (a pseudo-terminal of the test's own).
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The environment of the command: silent.
+std::vector<std::string> silentEnvironment() {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "TALLOWIN_SOUND=", 15) != 0) env.emplace_back(*e);
+  env.emplace_back("TALLOWIN_SOUND=off");
+  return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& words) {
+  std::vector<char*> list;
+  for (std::string& word : words) list.push_back(word.data());
+  list.push_back(nullptr);
+  return list;
+}
+
+class VoiceCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("tallowin-voice-cli-" + std::to_string(getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_EQ(run({"new", "班级.xlsx"}).status, 0);
+    ASSERT_EQ(run({"set", "班级.xlsx", "设置!B11=期中", "设置!C11=100", "设置!D11=100", "试卷分!A3=1", "试卷分!B3=张三",
+                   "试卷分!A4=2", "试卷分!B4=李四"})
+                  .status,
+              0);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs the command with standard input from `input` (a file in the test's
+  // folder) or /dev/null.
+  Result run(const std::vector<std::string>& args, const std::string& input = {}) {
+    const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string in = input.empty() ? "/dev/null" : (dir / input).string();
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const bool spawned = spawn(args, &actions, pid);
+    posix_spawn_file_actions_destroy(&actions);
+    Result result;
+    if (!spawned) return result;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = slurp(out);
+    result.err = slurp(err);
+    return result;
+  }
+
+  bool spawn(const std::vector<std::string>& args, posix_spawn_file_actions_t* actions, pid_t& pid) {
+    std::vector<std::string> words{TALLOWIN_COMMAND};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<std::string> env = silentEnvironment();
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir);
+    const int spawned =
+        posix_spawn(&pid, words[0].c_str(), actions, nullptr, pointers(words).data(), pointers(env).data());
+    fs::current_path(previous);
+    return spawned == 0;
+  }
+
+  std::string marks() { return run({"get", "班级.xlsx", "试卷分!C3:C5"}).out; }
+
+  fs::path dir;
+};
+
+TEST_F(VoiceCommand, ShowsTheDialogAndWritesEachMarkFromTheKeys) {
+  const Result result = run({"voice", "班级.xlsx", "--keys", "85\\n8a\\n\\e"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "语音键盘输入\n"
+            "说明：适用于从第一个学生开始，依次输入成绩。\n"
+            "[ ] 成绩均为2位数（免敲回车）\n"
+            "[√] 语音键盘（读出按键的数值）\n"
+            "[ ] 读出学生姓名（Excel2003适用）\n"
+            "按 Esc 关闭；关闭时保存工作簿。\n"
+            "学生：张三\n"
+            "张三：85\n"
+            "学生：李四\n"
+            "李四：8\n"
+            "学生：（名单已到末尾）\n"
+            "已关闭语音键盘，工作簿已保存：班级.xlsx\n");
+  EXPECT_EQ(marks(), "85\n8\n\n");
+}
+
+struct KeysCase {
+  std::vector<std::string> options;
+  const char* keys;
+  const char* marks;  // C3:C5 afterwards
+};
+
+void PrintTo(const KeysCase& c, std::ostream* out) { *out << "keys " << c.keys; }
+
+class VoiceKeys : public VoiceCommand, public ::testing::WithParamInterface<KeysCase> {};
+
+TEST_P(VoiceKeys, WritesTheMarksTheKeysMake) {
+  std::vector<std::string> args{"voice", "班级.xlsx", "--keys", GetParam().keys};
+  args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+  const Result result = run(args);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(marks(), GetParam().marks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VoiceCommand, VoiceKeys,
+    ::testing::Values(KeysCase{{"--two-digit"}, "9080", "90\n80\n\n"},  // the end of the keys closes too
+                      KeysCase{{"--no-key-sounds", "--read-names"}, "9\\n\\n", "9\n0\n\n"},
+                      KeysCase{{}, "86\\b5\\n", "85\n\n\n"},           // \b takes back the 6
+                      KeysCase{{}, "\\e85\\n", "\n\n\n"},              // Esc first: nothing typed
+                      KeysCase{{}, "1\\n2\\n3\\n4\\n", "1\n2\n\n"}));  // no mark below the class
+
+TEST_F(VoiceCommand, AfterTheLastStudentItSaysTheClassIsEntered) {
+  const Result result = run({"voice", "班级.xlsx", "--keys", "1\\n2\\n3\\n"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find("学生：（名单已到末尾）\n全班学生的成绩都已录入。\n"), std::string::npos) << result.out;
+}
+
+TEST_F(VoiceCommand, ReadsKeysFromAPipeUntilItsEnd) {
+  std::ofstream(dir / "keys.txt") << "70\n60\n";
+  const Result result = run({"voice", "班级.xlsx"}, "keys.txt");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(marks(), "70\n60\n\n");
+}
+
+TEST_F(VoiceCommand, ABadCommandLineOrFileIsAUsageError) {
+  EXPECT_EQ(run({"voice"}).status, 2);
+  EXPECT_EQ(run({"voice", "没有这个文件.xlsx", "--keys", "1\\n"}).status, 2);
+  std::ofstream(dir / "坏.xlsx") << "not a workbook";
+  const Result bad = run({"voice", "坏.xlsx", "--keys", "1\\n"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_FALSE(bad.err.empty());
+}
+
+// A teacher at a terminal: the keys arrive one by one, unechoed, and the
+// terminal is as it was afterwards, however the keyboard was left.
+class VoiceAtATerminal : public VoiceCommand {
+ protected:
+  void SetUp() override {
+    VoiceCommand::SetUp();
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    tcgetattr(slave, &before);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int fd : {0, 1, 2}) posix_spawn_file_actions_adddup2(&actions, slave, fd);
+    posix_spawn_file_actions_addclose(&actions, master);
+    ASSERT_TRUE(spawn({"voice", "班级.xlsx"}, &actions, pid));
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_TRUE(waitFor("学生：张三"));
+  }
+  void TearDown() override {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    close(master);
+    close(slave);
+    VoiceCommand::TearDown();
+  }
+
+  // Reads the terminal until `text` has appeared; false when the command
+  // ends or stays silent for long.
+  bool waitFor(const std::string& text) {
+    while (screen.find(text) == std::string::npos) {
+      pollfd ready{master, POLLIN, 0};
+      if (poll(&ready, 1, 20'000) <= 0) return false;
+      char buffer[4096];
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      screen.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+  void type(const std::string& keys) { ASSERT_EQ(write(master, keys.data(), keys.size()), ssize_t(keys.size())); }
+  int exitStatus() {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  void expectTerminalRestored() {
+    termios after{};
+    tcgetattr(slave, &after);
+    EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), before.c_lflag & (ICANON | ECHO | ISIG));
+    EXPECT_EQ(after.c_iflag & ICRNL, before.c_iflag & ICRNL);
+  }
+
+  int master = -1, slave = -1;
+  termios before{};
+  pid_t pid = 0;
+  std::string screen;
+};
+
+TEST_F(VoiceAtATerminal, TypesMarksAndClosesWithEsc) {
+  type("8");
+  ASSERT_TRUE(waitFor("成绩：8"));
+  type("5\r");
+  ASSERT_TRUE(waitFor("张三：85"));
+  ASSERT_TRUE(waitFor("学生：李四"));
+  type("\x1b");
+  ASSERT_TRUE(waitFor("工作簿已保存"));
+  EXPECT_EQ(exitStatus(), 0);
+  EXPECT_EQ(screen.find("85\r\n8"), std::string::npos);  // the keys are not echoed
+  expectTerminalRestored();
+  EXPECT_EQ(marks(), "85\n\n\n");
+}
+
+TEST_F(VoiceAtATerminal, ArrowKeysAreNotEsc) {
+  type("\x1b[A7");
+  ASSERT_TRUE(waitFor("成绩：7"));
+  type("\r\x1b");
+  EXPECT_EQ(exitStatus(), 0);
+  EXPECT_EQ(marks(), "7\n\n\n");
+}
+
+TEST_F(VoiceAtATerminal, TerminationSavesTheMarksAndRestoresTheTerminal) {
+  type("90\r");
+  ASSERT_TRUE(waitFor("张三：90"));
+  kill(pid, SIGTERM);
+  EXPECT_EQ(exitStatus(), 0);
+  expectTerminalRestored();
+  EXPECT_EQ(marks(), "90\n\n\n");
+}
+
+}  // namespace

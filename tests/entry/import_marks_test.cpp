@@ -1,0 +1,257 @@
+// "开始导入": the question, the matching by exact name, the values copied
+// as they are, and every way the import stops with "操作有误！".
+#include "import_fixture.h"
+
+namespace tallowin::entry::importtest {
+namespace {
+
+class Import : public ImportFixture {
+ protected:
+  // Titles in row 2 of columns B to E, students from row 3.
+  frmImportData& dialogOn(const std::vector<std::vector<Variant>>& rows, std::vector<std::string> notes = {}) {
+    addSource("成绩.xlsx", {{table("成绩", 2, "B", {"姓名", "语文", "数学", "备注"}, rows)}, std::move(notes)});
+    frmImportData& form = chooseFile("成绩.xlsx");
+    select(form.lstName, "姓名");
+    select(form.lstMark, "语文");
+    return form;
+  }
+  void answer(int button) { prompts->add(host::ScriptedAnswer::pressing(button)); }
+};
+
+const std::string kQuestion = "你确实要将成绩导入到“期末考试”考试之中吗？";
+
+TEST_F(Import, CopiesEachStudentsMarkFoundByExactName) {
+  classList({"张三", "李四", "王五", "赵六", "Tom"}, {num(1), num(2), num(3), num(4), num(5)});
+  frmImportData& form = dialogOn({
+      {text("王五"), num(66.5)},
+      {text("张三"), text("缺考")},
+      {text("李四 "), num(90)},  // an extra blank: not the same name
+      {text("tom"), num(80)},    // nor another case
+      {text("赵六"), text("=1+1")},
+  });
+  answer(host::vbYes);
+  form.btnImport_Click();
+  EXPECT_EQ(boxes(), (std::vector<std::string>{kQuestion, "成绩导入完成。"}));
+  EXPECT_EQ(prompts->transcript()[0].flags, host::vbYesNo);
+  EXPECT_EQ(prompts->transcript()[0].title, "Tallowin");
+  EXPECT_EQ(marks(5), (std::vector<Variant>{text("缺考"), num(2), num(66.5), text("=1+1"), num(5)}));
+  // A text that looks like a formula stays a text.
+  EXPECT_FALSE(raw().Range("D6").HasFormula());
+  // Only the current test's column is written.
+  EXPECT_EQ(raw().Range("C3").Value(), Variant());
+  // The dialog stays open for another import.
+  EXPECT_NE(app.forms().find(frmImportData::kName), nullptr);
+}
+
+TEST_F(Import, AnEmptySourceMarkEmptiesTheMark) {
+  classList({"张三", "李四"}, {num(70), num(80)});
+  frmImportData& form = dialogOn({{text("张三"), Variant()}, {text("李四"), num(81)}});
+  answer(host::vbYes);
+  form.btnImport_Click();
+  EXPECT_EQ(marks(2), (std::vector<Variant>{Variant(), num(81)}));
+}
+
+// With title row 2 and the used range B1:E40 the rows scanned are 3 to 42:
+// not the title row, nor the row above it.
+TEST_F(Import, ScansTheRowsBelowTheTitleRowDownToTheUsedRangesLength) {
+  classList({"甲", "乙", "丙"});
+  SourceSheet sheet = table("成绩", 2, "B", {"姓名", "语文", "数学", "备注"}, {});
+  sheet.cells.push_back({"B1", text("甲")});
+  sheet.cells.push_back({"C1", num(1)});
+  sheet.cells.push_back({"B40", text("乙")});
+  sheet.cells.push_back({"C40", num(40)});
+  sheet.cells.push_back({"E40", text("末行")});
+  addSource("成绩.xlsx", {{sheet}, {}});
+  frmImportData& form = chooseFile("成绩.xlsx");
+  EXPECT_EQ(form.lstName.List.size(), 4u);
+  select(form.lstName, "姓名");
+  select(form.lstMark, "语文");
+  answer(host::vbYes);
+  form.btnImport_Click();
+  EXPECT_EQ(marks(3), (std::vector<Variant>{Variant(), num(40), Variant()}));
+}
+
+TEST_F(Import, NoToTheQuestionWritesNothing) {
+  classList({"张三"}, {num(70)});
+  frmImportData& form = dialogOn({{text("张三"), num(99)}});
+  answer(host::vbNo);
+  form.btnImport_Click();
+  EXPECT_EQ(boxes(), std::vector<std::string>{kQuestion});
+  EXPECT_EQ(marks(1), std::vector<Variant>{num(70)});
+}
+
+// Each stops before anything is written, with "操作有误！" and no question.
+TEST_F(Import, StopsWithOperationFailedBeforeWriting) {
+  struct Case {
+    const char* what;
+    std::function<void(frmImportData&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"title row that is no number", [](frmImportData& f) { f.txtTitleRow.Text = "第二行"; }},
+      {"negative title row", [](frmImportData& f) { f.txtTitleRow.Text = "-2"; }},
+      {"no mark column", [](frmImportData& f) { f.lstMark.ListIndex.reset(); }},
+      {"no name column", [](frmImportData& f) { f.lstName.ListIndex.reset(); }},
+      {"no such sheet", [](frmImportData& f) { f.CmbSheets.Text = "第三张"; }},
+      {"source closed", [](frmImportData& f) { f.SourceBook->Close(false); }},
+  };
+  classList({"张三"}, {num(70)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frmImportData& form = dialogOn({{text("张三"), num(99)}});
+    c.change(form);
+    const std::size_t before = prompts->transcript().size();
+    form.btnImport_Click();
+    ASSERT_EQ(prompts->transcript().size(), before + 1);
+    EXPECT_EQ(prompts->transcript().back().prompt, "操作有误！");
+    EXPECT_EQ(prompts->transcript().back().flags, host::vbOKOnly);
+    EXPECT_EQ(marks(1), std::vector<Variant>{num(70)});
+    form.btnClose_Click();
+  }
+}
+
+TEST_F(Import, WithoutAnyFileTheImportFails) {
+  classList({"张三"});
+  frmImportData& form = openDialog();
+  form.btnImport_Click();
+  EXPECT_EQ(boxes(), std::vector<std::string>{"操作有误！"});
+}
+
+// A current test that is no test would put the marks over the names.
+TEST_F(Import, ACurrentTestBelowOneFailsAndKeepsTheNames) {
+  classList({"张三"});
+  layout::unprotectSettings(book);
+  settings().Range(layout::kCurrentTest).Value(0);
+  layout::protectSettings(book);
+  frmImportData& form = dialogOn({{text("张三"), num(99)}});
+  form.btnImport_Click();
+  EXPECT_EQ(boxes(), std::vector<std::string>{"操作有误！"});
+  EXPECT_EQ(raw().Range("B3").Value(), text("张三"));
+}
+
+// A failing write ends the import; the marks before it stay written.
+TEST_F(Import, AWriteRefusedMidwayKeepsTheMarksBefore) {
+  classList({"张三", "李四"}, {num(1), num(2)});
+  frmImportData& form = dialogOn({{text("张三"), num(91)}, {text("李四"), num(92)}});
+  raw().Range("D3").Locked(false);
+  raw().Protect({.Password = "pw"});
+  answer(host::vbYes);
+  form.btnImport_Click();
+  EXPECT_EQ(boxes(), (std::vector<std::string>{kQuestion, "操作有误！"}));
+  EXPECT_EQ(marks(2), (std::vector<Variant>{num(91), num(2)}));
+}
+
+// The same name twice is a guess unless both rows give the same mark; a
+// name the class holds twice cannot be told apart either way.
+TEST_F(Import, AmbiguousNamesAreLeftAndNamedInTheClosingMessage) {
+  classList({"张三", "李四", "王五", "王五", "赵六"}, {num(1), num(2), num(3), num(4), num(5)});
+  frmImportData& form = dialogOn({
+      {text("张三"), num(60)},
+      {text("张三"), num(95)},
+      {text("李四"), num(77)},
+      {text("李四"), num(77)},
+      {text("王五"), num(88)},
+      {text("赵六"), num(50)},
+  });
+  answer(host::vbYes);
+  form.btnImport_Click();
+  EXPECT_EQ(marks(5), (std::vector<Variant>{num(1), num(77), num(3), num(4), num(50)}));
+  ASSERT_EQ(boxes().size(), 2u);
+  EXPECT_EQ(boxes()[1],
+            "成绩导入完成。\n\n源工作表中有几行姓名相同而成绩不同，下列学生的成绩没有导入，请核对后手工输入：张三"
+            "\n\n“试卷分”中有同名的学生，无法按姓名区分，下列姓名的成绩没有导入：王五");
+}
+
+// An empty name identifies nobody: it is not matched with the empty rows
+// below the source's students.
+TEST_F(Import, AStudentRowWithAnEmptyNameIsNotMatched) {
+  classList({"张三", "", "李四"}, {num(1), num(2), num(3)});
+  frmImportData& form = dialogOn({{text("张三"), num(91)}, {Variant(), num(0)}, {text("李四"), num(93)}});
+  answer(host::vbYes);
+  form.btnImport_Click();
+  EXPECT_EQ(marks(3), (std::vector<Variant>{num(91), num(2), num(93)}));
+  EXPECT_EQ(boxes().back(), "成绩导入完成。");
+}
+
+TEST_F(Import, NoStudentFoundIsSaidInTheClosingMessage) {
+  classList({"张三"}, {num(1)});
+  frmImportData& form = dialogOn({{text("李四"), num(91)}});
+  typeTitleRow(form, "300");  // far below the source's rows: every row scanned is empty
+  select(form.lstName, "");
+  form.lstMark.ListIndex = 1;
+  answer(host::vbYes);
+  form.btnImport_Click();
+  EXPECT_EQ(boxes().back(), "成绩导入完成。\n\n没有导入任何成绩：源工作表所选的姓名列中找不到“试卷分”中的学生姓名。");
+  EXPECT_EQ(marks(1), std::vector<Variant>{num(1)});
+}
+
+TEST_F(Import, AnEmptySourceSheetNeitherFailsNorWrites) {
+  classList({"张三"}, {num(1)});
+  addSource("空.csv", {{SourceSheet{"空", {}}}, {}});
+  frmImportData& form = chooseFile("空.csv");
+  EXPECT_EQ(form.lstName.List, std::vector<std::string>{""});
+  typeTitleRow(form, "0");
+  EXPECT_EQ(form.lstName.List, std::vector<std::string>{"列A"});
+  form.lstName.ListIndex = 0;
+  form.lstMark.ListIndex = 0;
+  answer(host::vbYes);
+  form.btnImport_Click();
+  EXPECT_EQ(marks(1), std::vector<Variant>{num(1)});
+}
+
+// Formula cells an .xls file could not give: a mark that comes back empty
+// stops the import with the reason, instead of emptying the student's mark.
+TEST_F(Import, ColumnsEmptiedByUnreadableFormulasAreExplained) {
+  classList({"张三"}, {num(70)});
+  const std::string note = "工作表“成绩”中有 1 个公式单元格（C3）读不出结果，导入后是空白。";
+  frmImportData& form = dialogOn({{text("张三"), Variant(), num(5)}}, {note});
+  form.btnImport_Click();
+  EXPECT_EQ(boxes(), std::vector<std::string>{"操作有误！\n\n所选的列中有空白的单元格，可能是读不出结果的公式；"
+                                              "为了不清空已有的成绩，没有导入。\n" +
+                                              note});
+  EXPECT_EQ(marks(1), std::vector<Variant>{num(70)});
+  // A column that was read imports as usual.
+  select(form.lstMark, "数学");
+  answer(host::vbYes);
+  form.btnImport_Click();
+  EXPECT_EQ(marks(1), std::vector<Variant>{num(5)});
+}
+
+TEST_F(Import, ThePreviewFlagsEachStudentAndWritesNothing) {
+  classList({"张三", "李四", "王五", "赵六", "孙七"}, {num(1), num(2), num(3), num(4), num(5)});
+  frmImportData& form = dialogOn({
+      {text("张三"), num(91)},
+      {text("李\u3000四"), num(92)},
+      {text("王五"), num(60)},
+      {text("王五"), num(61)},
+      {text("赵六"), num(94)},
+      {text("赵六"), num(94)},
+  });
+  const ImportPlan plan = form.previewImport();
+  EXPECT_EQ(plan.testName, "期末考试");
+  EXPECT_EQ(plan.column, 4);
+  struct Expected {
+    ImportFlag flag;
+    Variant current;
+    bool imported;
+  };
+  const std::vector<Expected> expected = {
+      {ImportFlag::Found, num(1), true},          {ImportFlag::LooseOnly, num(2), false},
+      {ImportFlag::TwiceInSource, num(3), false}, {ImportFlag::SameMarkTwice, num(4), true},
+      {ImportFlag::Missing, num(5), false},
+  };
+  ASSERT_EQ(plan.students.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(plan.students[i].row, 3 + static_cast<int>(i));
+    EXPECT_EQ(plan.students[i].flag, expected[i].flag);
+    EXPECT_EQ(plan.students[i].current, expected[i].current);
+    EXPECT_EQ(plan.students[i].imported(), expected[i].imported);
+  }
+  EXPECT_EQ(*plan.students[0].source, num(91));
+  EXPECT_EQ(flagText(ImportFlag::Missing), "源中无此人");
+  EXPECT_TRUE(prompts->transcript().empty());
+  EXPECT_EQ(marks(5), (std::vector<Variant>{num(1), num(2), num(3), num(4), num(5)}));
+}
+
+}  // namespace
+}  // namespace tallowin::entry::importtest
