@@ -1,17 +1,27 @@
 // Saving and loading the largest class workbook as .xlsx: 997 students and
 // 30 tests on the four score sheets (raw, converted and standard scores in
 // columns C..AF; on the rank sheet a mark and a rank per test, C..BJ), the
-// numbers with one decimal as the commands write them. The split between
-// the XML and the zip is measured by the zip-only and unzip-only cases,
-// which handle the same parts without the XML.
+// numbers with one decimal as the commands write them.
+//
+// Where the time goes: the zip-only and unzip-only cases deflate and inflate
+// the same parts without the XML, the XML-parse case parses the unzipped
+// parts into trees as the reader does. Saving is then the zip (ZipOnly/1,
+// the level the writer uses) and the rest, walking the cells into XML;
+// loading is UnzipOnly, XmlParseOnly and the rest, building the workbook from
+// the trees. The loaded-class case reports the memory the opened workbook
+// holds.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/Sheet.h"
 #include "files/xlsx/Package.h"
 #include "files/xlsx/Xlsx.h"
+#include "files/xlsx/XmlReader.h"
 #include "host/Application.h"
 #include "host/Range.h"
 
@@ -76,6 +86,10 @@ struct LargestClass {
 
 void BM_SaveAndLoadLargestClass(benchmark::State& state) {
   LargestClass fixture;
+  // The measured file, for bench/libreoffice_roundtrip.sh to time LibreOffice on.
+  if (const char* path = std::getenv("TALLOWIN_WRITE_FIXTURE")) {
+    std::ofstream(path, std::ios::binary) << writeXlsx(fixture.book);
+  }
   std::size_t bytes = 0;
   for (auto _ : state) {
     const std::string file = writeXlsx(fixture.book);
@@ -145,6 +159,43 @@ void BM_UnzipOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UnzipOnly)->Unit(benchmark::kMillisecond);
+
+// The XML alone: every part of the package, already unzipped, parsed into
+// its tree as the reader parses it (the part's bytes copied in, as the
+// reader hands them over).
+void BM_XmlParseOnly(benchmark::State& state) {
+  const auto parts = partsOfLargestClass();
+  for (auto _ : state)
+    for (const auto& [name, data] : parts) {
+      const xlsx::XmlPart xml(data, "班级.xlsx", name);
+      benchmark::DoNotOptimize(xml.root());
+    }
+}
+BENCHMARK(BM_XmlParseOnly)->Unit(benchmark::kMillisecond);
+
+// The heap in use, from the allocator's own count (one thread, one arena).
+double heapBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// What the opened class takes in memory: the heap grown by loading it.
+void BM_LoadedClassMemory(benchmark::State& state) {
+  LargestClass fixture;
+  const std::string file = writeXlsx(fixture.book);
+  double bytes = 0;
+  for (auto _ : state) {
+    const double before = heapBytes();
+    host::Workbook& copy = fixture.app.Workbooks().Add("副本.xlsx");
+    readXlsx(file, copy, "班级.xlsx");
+    bytes = heapBytes() - before;
+    state.PauseTiming();
+    fixture.app.Workbooks().remove(copy);
+    state.ResumeTiming();
+  }
+  state.counters["loaded_MiB"] = bytes / (1 << 20);
+}
+BENCHMARK(BM_LoadedClassMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace tallowin::files

@@ -21,6 +21,7 @@ PACKAGES=(
   pkg-config          # locating libraries from CMake
   libssl-dev          # SHA-512 and random salts for sheet protection passwords
   libzip-dev          # the zip packages of .xlsx and .ods files
+  libdeflate-dev      # fast deflate and inflate of the .xlsx parts
   libpugixml-dev      # the XML inside them
   libfreexl-dev       # reading .xls files marks are imported from
   libcairo2-dev       # painting printed pages and writing them as PDF

@@ -8,18 +8,19 @@ namespace tallowin::engine {
 const Cell* CellStore::find(CellPos pos) const {
   auto col = columns_.find(pos.col);
   if (col == columns_.end()) return nullptr;
-  auto cell = col->second.find(pos.row);
+  const auto cell = std::as_const(col->second).find(pos.row);
   return cell == col->second.end() ? nullptr : &cell->second;
 }
 
 Cell* CellStore::find(CellPos pos) { return const_cast<Cell*>(std::as_const(*this).find(pos)); }
 
-Cell& CellStore::obtain(CellPos pos) { return columns_[pos.col][pos.row]; }
+Cell& CellStore::obtain(CellPos pos) { return columns_[pos.col].obtain(pos.row); }
 
 void CellStore::erase(CellPos pos) {
   auto col = columns_.find(pos.col);
   if (col == columns_.end()) return;
-  col->second.erase(pos.row);
+  const auto cell = col->second.find(pos.row);
+  if (cell != col->second.end()) col->second.erase(cell);
   if (col->second.empty()) columns_.erase(col);
 }
 

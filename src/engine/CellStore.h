@@ -1,8 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/Expr.h"
 #include "engine/Format.h"
@@ -12,15 +16,75 @@
 namespace tallowin::engine {
 
 struct Cell {
-  Value value;      // the constant, or the formula's last result
-  ExprPtr formula;  // set for a formula cell; shared between cells
-  StyleId style = kDefaultStyle;
+  Value value;                    // the constant, or the formula's last result
+  ExprPtr formula;                // set for a formula cell; shared between cells
   std::uint64_t evaluatedAt = 0;  // workbook generation of `value`, formula cells only
-  bool evaluating = false;        // set while the formula is being computed (finds cycles)
-  bool pending = false;           // waiting for a deeper cell of a long chain (Evaluator)
+  StyleId style = kDefaultStyle;
+  bool evaluating = false;  // set while the formula is being computed (finds cycles)
+  bool pending = false;     // waiting for a deeper cell of a long chain (Evaluator)
 
   bool hasContent() const { return formula != nullptr || !value.isEmpty(); }
   bool isBare() const { return !hasContent() && style == kDefaultStyle; }
+};
+
+// The stored cells of one column, sorted by row in one array: a lookup is a
+// binary search, a walk down the column reads memory in order, and cells
+// added in row order (loading a file, filling a column) are appended.
+// Adding or removing a cell moves the cells below it and invalidates
+// references to the column's cells; a reference stays good while no cell of
+// its column is added or removed.
+class CellColumn {
+ public:
+  using Entry = std::pair<std::int32_t, Cell>;  // row, cell
+  using Entries = std::vector<Entry>;
+  using iterator = Entries::iterator;
+  using const_iterator = Entries::const_iterator;
+
+  iterator begin() { return entries_.begin(); }
+  iterator end() { return entries_.end(); }
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+  auto rbegin() { return entries_.rbegin(); }
+  auto rend() { return entries_.rend(); }
+  auto rbegin() const { return entries_.rbegin(); }
+  auto rend() const { return entries_.rend(); }
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+
+  iterator lower_bound(std::int32_t row) { return std::lower_bound(begin(), end(), row, rowBefore); }
+  const_iterator lower_bound(std::int32_t row) const { return std::lower_bound(begin(), end(), row, rowBefore); }
+  iterator upper_bound(std::int32_t row) { return std::upper_bound(begin(), end(), row, rowAfter); }
+  const_iterator upper_bound(std::int32_t row) const { return std::upper_bound(begin(), end(), row, rowAfter); }
+  iterator find(std::int32_t row) {
+    auto it = lower_bound(row);
+    return it != end() && it->first == row ? it : end();
+  }
+  const_iterator find(std::int32_t row) const {
+    auto it = lower_bound(row);
+    return it != end() && it->first == row ? it : end();
+  }
+
+  // The cell of `row`, added bare when there is none.
+  Cell& obtain(std::int32_t row) {
+    if (entries_.empty() || entries_.back().first < row) return entries_.emplace_back(row, Cell{}).second;
+    auto it = lower_bound(row);
+    if (it == end() || it->first != row) it = entries_.emplace(it, row, Cell{});
+    return it->second;
+  }
+  iterator erase(iterator it) { return entries_.erase(it); }
+  iterator erase(iterator first, iterator last) { return entries_.erase(first, last); }
+  void reserve(std::size_t n) { entries_.reserve(n); }
+
+  // The cells themselves, for edits that move many at once (structure edits,
+  // sorting): they may re-key or reorder them, and leave them sorted by row
+  // without two of one row.
+  Entries& entries() { return entries_; }
+  const Entries& entries() const { return entries_; }
+
+ private:
+  static bool rowBefore(const Entry& entry, std::int32_t row) { return entry.first < row; }
+  static bool rowAfter(std::int32_t row, const Entry& entry) { return row < entry.first; }
+  Entries entries_;
 };
 
 // The sparse grid of one sheet: only cells with content or a format of their
@@ -31,7 +95,7 @@ struct Cell {
 // cells come out in row order, and inserting a column re-keys only columns.
 class CellStore {
  public:
-  using Column = std::map<std::int32_t, Cell>;
+  using Column = CellColumn;
   using Columns = std::map<std::int32_t, Column>;
 
   const Cell* find(CellPos pos) const;
@@ -57,17 +121,21 @@ class CellStore {
   }
 
   // Removes every stored cell of `area` for which keep(CellPos, Cell&)
-  // returns false; keep may change the cell first.
+  // returns false; keep may change the cell first. Each column is compacted
+  // once, so clearing many cells costs what the column holds.
   template <class Keep>
   void filter(const Area& area, Keep&& keep) {
     for (auto col = columns_.lower_bound(area.left); col != columns_.end() && col->first <= area.right;) {
       Column& cells = col->second;
-      for (auto cell = cells.lower_bound(area.top); cell != cells.end() && cell->first <= area.bottom;) {
-        if (keep(CellPos{cell->first, col->first}, cell->second))
-          ++cell;
-        else
-          cell = cells.erase(cell);
+      const auto first = cells.lower_bound(area.top);
+      const auto last = cells.upper_bound(area.bottom);
+      auto kept = first;
+      for (auto cell = first; cell != last; ++cell) {
+        if (!keep(CellPos{cell->first, col->first}, cell->second)) continue;
+        if (kept != cell) *kept = std::move(*cell);
+        ++kept;
       }
+      cells.erase(kept, last);
       col = cells.empty() ? columns_.erase(col) : std::next(col);
     }
   }

@@ -118,28 +118,22 @@ MovePlan plan(Workbook& book, const Sheet& sheet, const Area& rows, const SortOp
   return moves;
 }
 
-// Re-keys the cells of `rows` in each column in use, cells and all: nodes are
-// taken out of a column, relabelled and put back, so nothing is copied.
+// Re-keys the cells of `rows` in each column in use and puts them back in
+// row order. The plan maps the rows of the block onto the rows of the block,
+// so the cells stay where they were in the column, among themselves.
 void moveCells(CellStore& store, const Area& rows, const MovePlan& moves) {
   auto newRow = [&](std::int32_t from) {
     auto it = std::lower_bound(moves.begin(), moves.end(), from,
                                [](const RowMove& move, std::int32_t row) { return move.from < row; });
     return it->to;  // every stored cell's row is in the plan
   };
-  std::vector<CellStore::Column::node_type> taken;
   CellStore::Columns& columns = store.columns();
   for (auto col = columns.lower_bound(rows.left); col != columns.end() && col->first <= rows.right; ++col) {
     CellStore::Column& cells = col->second;
-    taken.clear();
-    for (auto cell = cells.lower_bound(rows.top); cell != cells.end() && cell->first <= rows.bottom;) {
-      auto following = std::next(cell);
-      taken.push_back(cells.extract(cell));
-      cell = following;
-    }
-    for (auto& node : taken) {
-      node.key() = newRow(node.key());
-      cells.insert(std::move(node));
-    }
+    const auto first = cells.lower_bound(rows.top);
+    const auto last = cells.upper_bound(rows.bottom);
+    for (auto cell = first; cell != last; ++cell) cell->first = newRow(cell->first);
+    std::sort(first, last, [](const auto& a, const auto& b) { return a.first < b.first; });
   }
 }
 

@@ -1,5 +1,5 @@
 // Inserting and deleting rows, columns and blocks of cells: the cells move by
-// re-keying map nodes (never by visiting every row or column of the grid),
+// re-keying them (never by visiting every row or column of the grid),
 // then every formula and defined name is rewritten to name the same cells,
 // and inserted cells take the formats of their neighbour.
 #include <algorithm>
@@ -41,10 +41,9 @@ void moveTail(Map& map, typename Map::iterator from, std::int32_t delta) {
   }
 }
 
-// Applies the edit to a map keyed by row (or column): the cells of one
-// column, the columns of a sheet, row or column settings. What an insert
-// pushes past the grid's end is dropped (the caller has made sure it holds
-// no content).
+// Applies the edit to a map keyed by row (or column): the columns of a
+// sheet, row or column settings. What an insert pushes past the grid's end is
+// dropped (the caller has made sure it holds no content).
 template <class Map>
 void shiftKeys(Map& map, const Axis& axis) {
   const std::int32_t n = axis.count();
@@ -57,12 +56,37 @@ void shiftKeys(Map& map, const Axis& axis) {
   }
 }
 
+// The same for the cells of one column, kept sorted by row: the rows after
+// the edit all move by the same amount, so they are re-keyed where they lie.
+void shiftKeys(CellStore::Column& column, const Axis& axis) {
+  std::int32_t delta = axis.count();
+  auto from = column.begin();
+  if (axis.insert) {
+    column.erase(column.upper_bound(axis.gridEnd - delta), column.end());
+    from = column.lower_bound(axis.first);
+  } else {
+    from = column.erase(column.lower_bound(axis.first), column.upper_bound(axis.last));
+    delta = -delta;
+  }
+  for (auto it = from; it != column.end(); ++it) it->first += delta;
+}
+
 // The cells of rows bandFirst..bandLast, taken out of one column.
-std::vector<CellStore::Column::node_type> takeBand(CellStore::Column& column, const Axis& axis) {
-  std::vector<CellStore::Column::node_type> taken;
-  for (auto it = column.lower_bound(axis.bandFirst); it != column.end() && it->first <= axis.bandLast;)
-    taken.push_back(column.extract(it++));
+CellStore::Column::Entries takeBand(CellStore::Column& column, const Axis& axis) {
+  const auto first = column.lower_bound(axis.bandFirst);
+  const auto last = column.upper_bound(axis.bandLast);
+  CellStore::Column::Entries taken(std::make_move_iterator(first), std::make_move_iterator(last));
+  column.erase(first, last);
   return taken;
+}
+
+// Puts cells taken from another column (sorted by row) into `column`, whose
+// rows they cover hold none.
+void putBand(CellStore::Column& column, CellStore::Column::Entries& taken) {
+  if (taken.empty()) return;
+  auto& entries = column.entries();
+  const auto at = column.lower_bound(taken.front().first);
+  entries.insert(at, std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
 }
 
 // A block inserted with cells shifted right, or deleted with cells shifted
@@ -85,9 +109,7 @@ void moveBandAcrossColumns(CellStore::Columns& columns, const Axis& axis) {
     for (auto col = keys.rbegin(); col != keys.rend(); ++col) {
       auto taken = takeBand(columns[*col], axis);
       eraseEmpty(*col);
-      if (taken.empty()) continue;
-      CellStore::Column& target = columns[*col + n];
-      for (auto& node : taken) target.insert(std::move(node));
+      if (!taken.empty()) putBand(columns[*col + n], taken);
     }
   } else {
     for (auto it = columns.lower_bound(axis.first); it != columns.end() && it->first <= axis.last; ++it)
@@ -101,9 +123,7 @@ void moveBandAcrossColumns(CellStore::Columns& columns, const Axis& axis) {
     for (std::int32_t col : keys) {
       auto taken = takeBand(columns[col], axis);
       eraseEmpty(col);
-      if (taken.empty()) continue;
-      CellStore::Column& target = columns[col - n];
-      for (auto& node : taken) target.insert(std::move(node));
+      if (!taken.empty()) putBand(columns[col - n], taken);
     }
   }
 }
@@ -219,7 +239,8 @@ bool walksWholeBand(const Sheet& sheet, const StructureEdit& edit, const Axis& a
 // source line has a format to give: every place for a whole-band walk, else
 // the source line's stored cells with a format of their own (the columns in
 // use for a row, one column's cells for a column). f may store cells in the
-// new lines; the walk reads only the source line, and map nodes stay valid.
+// new lines; it gets the style by value, so a cell it adds to the column
+// being read moves nothing the walk still holds.
 template <class F>
 void forEachSourceStyle(const Sheet& sheet, const Axis& axis, std::int32_t source, bool wholeBand, F&& f) {
   if (wholeBand) {
@@ -295,10 +316,21 @@ void copyNeighbourFormats(Sheet& sheet, const StructureEdit& edit, const Axis& a
                        // A cell without content or a format of its own is not stored, so a
                        // new cell shows the default format only where its row or column does.
                        if (style == kDefaultStyle) return;
+                       CellStore::Column::Entries added;
                        for (std::int32_t line = axis.first; line <= axis.last; ++line) {
                          const CellPos to = cellAt(axis, line, cross);
-                         if (style != unstoredStyle(sheet, to)) store.obtain(to).style = style;
+                         if (style == unstoredStyle(sheet, to)) continue;
+                         if (!axis.alongRows) {
+                           store.obtain(to).style = style;  // a new column, filled in row order
+                           continue;
+                         }
+                         Cell cell;
+                         cell.style = style;
+                         added.emplace_back(line, std::move(cell));
                        }
+                       // New rows lie vacant in the middle of column `cross`: their
+                       // cells go in as one block rather than one insert each.
+                       if (!added.empty()) putBand(store.columns()[cross], added);
                      });
 }
 

@@ -1,10 +1,14 @@
 #include "files/xlsx/Package.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <future>
+#include <limits>
+#include <system_error>
 
 #include "files/xlsx/Fail.h"
 
@@ -45,6 +49,112 @@ bool isCompoundFile(std::string_view bytes) {
   return std::memcmp(bytes.data(), kSignature.data(), kSignature.size()) == 0;
 }
 
+// Deflate can shrink data at most about 1032 to 1: a part that claims to
+// unpack to more than that is damaged (or hostile), whatever it holds.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
+// One part deflated by libdeflate, several times faster than the zlib that
+// libzip compresses with, and handed to libzip as data already compressed:
+// its stat gives the method, the sizes and the checksum, so libzip copies
+// the bytes as they are.
+struct DeflatedPart {
+  std::string compressed;
+  zip_uint64_t size = 0;  // unpacked
+  zip_uint32_t crc = 0;
+  zip_uint64_t offset = 0;  // of the next byte to read
+  zip_error_t error{};
+};
+
+zip_int64_t deflatedPartSource(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  auto* part = static_cast<DeflatedPart*>(state);
+  switch (command) {
+    case ZIP_SOURCE_OPEN: part->offset = 0; return 0;
+    case ZIP_SOURCE_READ: {
+      const zip_uint64_t left = part->compressed.size() - part->offset;
+      const zip_uint64_t n = std::min(length, left);
+      std::memcpy(data, part->compressed.data() + part->offset, static_cast<std::size_t>(n));
+      part->offset += n;
+      return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_CLOSE: return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* stat = static_cast<zip_stat_t*>(data);
+      zip_stat_init(stat);
+      stat->size = part->size;
+      stat->comp_size = part->compressed.size();
+      stat->crc = part->crc;
+      stat->comp_method = ZIP_CM_DEFLATE;
+      stat->encryption_method = ZIP_EM_NONE;
+      stat->valid =
+          ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&part->error, data, length);
+    case ZIP_SOURCE_FREE: delete part; return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default: zip_error_set(&part->error, ZIP_ER_OPNOTSUPP, 0); return -1;
+  }
+}
+
+struct CompressorDeleter {
+  void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+};
+struct DecompressorDeleter {
+  void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
+
+using Compressor = std::unique_ptr<libdeflate_compressor, CompressorDeleter>;
+
+// Deflates one part; null when memory runs out.
+std::unique_ptr<DeflatedPart> deflatePart(std::string_view data, libdeflate_compressor* compressor) {
+  if (!compressor) return nullptr;
+  auto part = std::make_unique<DeflatedPart>();
+  part->size = data.size();
+  part->crc = static_cast<zip_uint32_t>(libdeflate_crc32(0, data.data(), data.size()));
+  part->compressed.resize(libdeflate_deflate_compress_bound(compressor, data.size()));
+  const std::size_t packed = libdeflate_deflate_compress(compressor, data.data(), data.size(), part->compressed.data(),
+                                                         part->compressed.size());
+  if (packed == 0) return nullptr;
+  part->compressed.resize(packed);
+  zip_error_init(&part->error);
+  return part;
+}
+
+// The same on a thread of its own, with a compressor of its own.
+std::unique_ptr<DeflatedPart> deflatePartAlone(std::string_view data, int level) {
+  const Compressor compressor(libdeflate_alloc_compressor(level));
+  return deflatePart(data, compressor.get());
+}
+
+// Parts this large are deflated side by side, each on a thread of its own:
+// deflating is most of the time a save takes, and the sheets are
+// independent. Smaller parts are not worth a thread.
+constexpr std::size_t kParallelPartBytes = std::size_t{64} << 10U;
+
+// Every part deflated (none when `level` is 0, which stores them). A part
+// whose thread cannot be started is deflated here instead.
+std::vector<std::unique_ptr<DeflatedPart>> deflateParts(const std::vector<std::string_view>& parts, int level) {
+  std::vector<std::unique_ptr<DeflatedPart>> deflated(parts.size());
+  if (level == 0) return deflated;
+  std::vector<std::pair<std::size_t, std::future<std::unique_ptr<DeflatedPart>>>> jobs;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i].size() < kParallelPartBytes) continue;
+    try {
+      jobs.emplace_back(i, std::async(std::launch::async, deflatePartAlone, parts[i], level));
+    } catch (const std::system_error&) {
+      // no thread to be had: done below, in turn
+    }
+  }
+  const Compressor compressor(libdeflate_alloc_compressor(level));
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    if (std::none_of(jobs.begin(), jobs.end(), [i](const auto& job) { return job.first == i; }))
+      deflated[i] = deflatePart(parts[i], compressor.get());
+  for (auto& [index, job] : jobs) deflated[index] = job.get();
+  return deflated;
+}
+
 }  // namespace
 
 // ---- PackageWriter ----
@@ -54,6 +164,10 @@ PackageWriter::PackageWriter(std::string bookName, int level) : bookName_(std::m
 void PackageWriter::add(std::string name, std::string data) { parts_.push_back({std::move(name), std::move(data)}); }
 
 std::string PackageWriter::finish() {
+  std::vector<std::string_view> texts;
+  for (const Part& part : parts_) texts.emplace_back(part.data);
+  std::vector<std::unique_ptr<DeflatedPart>> deflated = deflateParts(texts, level_);
+
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -70,8 +184,16 @@ std::string PackageWriter::finish() {
     zip_source_free(memory);
     failWrite(bookName_, problem);
   };
-  for (const Part& part : parts_) {
-    zip_source_t* data = zip_source_buffer(archive, part.data.data(), part.data.size(), 0);
+  for (std::size_t i = 0; i < parts_.size(); ++i) {
+    const Part& part = parts_[i];
+    zip_source_t* data = nullptr;
+    if (level_ > 0) {
+      if (!deflated[i]) abandon("内存不足，无法压缩部件 " + part.name);
+      data = zip_source_function(archive, deflatedPartSource, deflated[i].get());
+      if (data) deflated[i].release();  // the source owns it now
+    } else {
+      data = zip_source_buffer(archive, part.data.data(), part.data.size(), 0);
+    }
     if (!data) abandon("无法加入部件 " + part.name);
     const zip_int64_t index = zip_file_add(archive, part.name.c_str(), data, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
@@ -105,7 +227,8 @@ std::string PackageWriter::finish() {
 
 struct PackageReader::Archive {
   zip_t* zip = nullptr;
-  std::vector<std::pair<std::string, zip_uint64_t>> index;  // lower-case name, entry; sorted
+  std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater;  // made on first use
+  std::vector<std::pair<std::string, zip_uint64_t>> index;                 // lower-case name, entry; sorted
   ~Archive() {
     if (zip) zip_discard(zip);
   }
@@ -167,13 +290,15 @@ std::string PackageReader::read(std::string_view partName) {
   if (found < 0) failRead(fileName_, "缺少部件 " + shown);
   const auto entry = static_cast<zip_uint64_t>(found);
 
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  const bool statted = zip_stat_index(archive_->zip, entry, 0, &stat) == 0;
+  constexpr zip_uint64_t kDeflateFacts = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
+  if (statted && (stat.valid & kDeflateFacts) == kDeflateFacts && stat.comp_method == ZIP_CM_DEFLATE &&
+      ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) == 0 || stat.encryption_method == ZIP_EM_NONE))
+    return inflate(entry, stat, shown);
+
   zip_file_t* file = zip_fopen_index(archive_->zip, entry, 0);
-  if (!file) {
-    const int code = zip_error_code_zip(zip_get_error(archive_->zip));
-    if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_ENCRNOTSUPP) failRead(fileName_, "部件 " + shown + " 已加密");
-    if (code == ZIP_ER_COMPNOTSUPP) failRead(fileName_, "部件 " + shown + " 的压缩方式不受支持");
-    failRead(fileName_, "部件 " + shown + " 已损坏");
-  }
   struct Closer {
     zip_file_t* file;
     ~Closer() { zip_fclose(file); }
@@ -182,10 +307,7 @@ std::string PackageReader::read(std::string_view partName) {
   // The size the zip claims only sizes the first buffer; the caps hold
   // against what is really unpacked.
   std::string out;
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_stat_index(archive_->zip, entry, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0 &&
-      stat.size < limits_.maxPartBytes)
+  if (statted && (stat.valid & ZIP_STAT_SIZE) != 0 && stat.size < limits_.maxPartBytes)
     out.reserve(static_cast<std::size_t>(stat.size) + kReadChunk);
   std::size_t used = 0;
   for (;;) {
@@ -201,6 +323,38 @@ std::string PackageReader::read(std::string_view partName) {
   }
   out.resize(used);
   totalRead_ += used;
+  return out;
+}
+
+// A deflated part, inflated in one call by libdeflate into a buffer of the
+// size the zip gives. That size is checked against the caps and against what
+// deflate can reach before anything is allocated, and the bytes unpacked
+// must fill it exactly and match the checksum.
+std::string PackageReader::inflate(zip_uint64_t entry, const zip_stat_t& stat, const std::string& shown) {
+  if (stat.size > limits_.maxPartBytes)
+    failRead(fileName_, "部件 " + shown + " 解压后超过 " + mebibytes(limits_.maxPartBytes) + "，不像是正常的工作簿");
+  if (totalRead_ + stat.size > limits_.maxTotalBytes)
+    failRead(fileName_, "各部件解压后合计超过 " + mebibytes(limits_.maxTotalBytes) + "，不像是正常的工作簿");
+  if (stat.comp_size > limits_.maxFileBytes || stat.size > stat.comp_size * kMaxDeflateRatio + 64)
+    failRead(fileName_, "部件 " + shown + " 已损坏（压缩前后的大小不符）");
+
+  zip_file_t* file = zip_fopen_index(archive_->zip, entry, ZIP_FL_COMPRESSED);
+  if (!file) failRead(fileName_, "部件 " + shown + " 已损坏");
+  std::string packed(static_cast<std::size_t>(stat.comp_size), '\0');
+  const zip_int64_t got = zip_fread(file, packed.data(), packed.size());
+  zip_fclose(file);
+  if (got < 0 || static_cast<zip_uint64_t>(got) != stat.comp_size)
+    failRead(fileName_, "部件 " + shown + " 已损坏（压缩数据不完整）");
+
+  if (!archive_->inflater) archive_->inflater.reset(libdeflate_alloc_decompressor());
+  if (!archive_->inflater) failRead(fileName_, "内存不足，无法解压部件 " + shown);
+  std::string out(static_cast<std::size_t>(stat.size), '\0');
+  std::size_t unpacked = 0;
+  const libdeflate_result result = libdeflate_deflate_decompress(archive_->inflater.get(), packed.data(), packed.size(),
+                                                                 out.data(), out.size(), &unpacked);
+  if (result != LIBDEFLATE_SUCCESS || unpacked != out.size() || libdeflate_crc32(0, out.data(), out.size()) != stat.crc)
+    failRead(fileName_, "部件 " + shown + " 已损坏（解压失败或校验不符）");
+  totalRead_ += out.size();
   return out;
 }
 

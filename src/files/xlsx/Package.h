@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/xlsx/Limits.h"
+
+struct zip_stat;
 
 namespace tallowin::files::xlsx {
 
@@ -52,6 +55,7 @@ class PackageReader {
  private:
   struct Archive;
   std::ptrdiff_t find(std::string_view partName) const;
+  std::string inflate(std::uint64_t entry, const struct zip_stat& stat, const std::string& shown);
 
   std::string fileName_;
   XlsxLimits limits_;

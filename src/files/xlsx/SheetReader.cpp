@@ -1,6 +1,8 @@
 // Reading a worksheet's columns, rows and cells into the engine's sheet.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "engine/Error.h"
@@ -60,9 +62,10 @@ class ContentReader {
   void read(const pugi::xml_node& worksheet) {
     noteUnmodelled(worksheet);
     readColumns(child(worksheet, "cols"));
+    readDimension(worksheet);
     readRows(child(worksheet, "sheetData"));
+    trimColumns();
     resolvePendingShared();
-    storeCells();
     book_.contentChanged();
   }
 
@@ -201,56 +204,61 @@ class ContentReader {
     }
   }
 
-  // The cells read, kept until the sheet is read: the file gives them row
-  // by row, the store keeps them column by column, and putting them in
-  // column by column lays each column's cells out together in memory, which
-  // every later walk down a column (formulas, the writer) profits from.
-  struct ReadCell {
-    CellPos pos;
-    engine::StyleId style = engine::kDefaultStyle;
-    engine::Value value;
-    engine::ExprPtr formula;
-  };
+  // The cells go straight into the sheet's columns: the file gives them row
+  // by row, so each column's cells arrive in row order and are appended.
+  // The columns in use are kept at hand by number (the sheet's column map
+  // keeps its columns in place), each sized at once for the rows the sheet's
+  // dimension gives, within reason; what a column did not use is given back.
+  static constexpr std::int32_t kMaxRowsReserved = 4096;
 
-  ReadCell& cellAt(CellPos pos, engine::StyleId style) {
-    ReadCell& cell = cells_.emplace_back();
-    cell.pos = pos;
-    cell.style = style;
-    return cell;
+  void readDimension(const pugi::xml_node& worksheet) {
+    const auto area = parseAreaRef(value(child(worksheet, "dimension"), "ref"));
+    if (area) rowsHint_ = std::min(area->bottom - area->top + 1, kMaxRowsReserved);
   }
 
-  void storeCells() {
-    std::vector<std::uint32_t> start(static_cast<std::size_t>(engine::kMaxCols) + 2, 0);
-    for (const ReadCell& cell : cells_) ++start[static_cast<std::size_t>(cell.pos.col) + 1];
-    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    std::vector<std::uint32_t> order(cells_.size());
-    for (std::uint32_t i = 0; i < cells_.size(); ++i) order[start[static_cast<std::size_t>(cells_[i].pos.col)]++] = i;
-
-    auto& columns = sheet_.store().columns();
-    engine::CellStore::Column* column = nullptr;
-    std::int32_t current = 0;
-    for (const std::uint32_t index : order) {
-      ReadCell& read = cells_[index];
-      if (!column || read.pos.col != current) {
-        current = read.pos.col;
-        column = &columns.emplace_hint(columns.end(), current, engine::CellStore::Column{})->second;
-      }
-      // Rows come in order within a column; a cell given twice keeps the later one.
-      auto at = column->empty() || column->rbegin()->first < read.pos.row
-                    ? column->emplace_hint(column->end(), read.pos.row, Cell{})
-                    : column->try_emplace(read.pos.row).first;
-      Cell& cell = at->second;
-      cell = Cell{};
-      cell.value = std::move(read.value);
-      cell.formula = std::move(read.formula);
-      cell.style = read.style;
+  engine::CellStore::Column& columnFor(std::int32_t col) {
+    const auto index = static_cast<std::size_t>(col);
+    if (index >= columns_.size()) columns_.resize(index + 1, nullptr);
+    if (!columns_[index]) {
+      columns_[index] = &sheet_.store().columns()[col];
+      if (columns_[index]->empty()) columns_[index]->reserve(static_cast<std::size_t>(rowsHint_));
     }
-    cells_.clear();
+    return *columns_[index];
+  }
+
+  void trimColumns() {
+    for (engine::CellStore::Column* column : columns_)
+      if (column && column->entries().capacity() > 2 * column->size() + 8) column->entries().shrink_to_fit();
+  }
+
+  // The cell of `pos`, made afresh: a cell given twice keeps the later one.
+  Cell& cellAt(CellPos pos, engine::StyleId style) {
+    engine::CellStore::Column& column = columnFor(pos.col);
+    auto& entries = column.entries();
+    Cell* cell = nullptr;
+    if (entries.empty() || entries.back().first < pos.row) {
+      cell = &entries.emplace_back(pos.row, Cell{}).second;
+    } else {
+      cell = &column.obtain(pos.row);
+      *cell = Cell{};
+    }
+    cell->style = style;
+    return *cell;
   }
 
   engine::StyleId styleOf(const pugi::xml_attribute& attribute) {
     if (!attribute) return engine::kDefaultStyle;
-    const auto index = parseXmlInt(attribute.value());
+    // Neighbouring cells mostly share their format: the text read last is
+    // compared before it is parsed again.
+    const char* text = attribute.value();
+    if (lastStyleText_ && std::strcmp(text, lastStyleText_) == 0) return lastStyle_;
+    lastStyle_ = styleByIndex(text);
+    lastStyleText_ = text;  // kept by the tree, which outlives this reader
+    return lastStyle_;
+  }
+
+  engine::StyleId styleByIndex(const char* text) {
+    const auto index = parseXmlInt(text);
     if (!index || *index < 0 || static_cast<std::size_t>(*index) >= sources_.styles.size()) {
       context_.report.note(context_.sheetLabel() + "有单元格引用了不存在的格式，按默认格式读入");
       return engine::kDefaultStyle;
@@ -353,7 +361,7 @@ class ContentReader {
         why = found->second.why;
       } else {
         // Given before the cell that holds the formula: resolved at the end.
-        pending_.push_back({cells_.size(), *si, cellValue(xml, pos)});
+        pending_.push_back({pos, *si, cellValue(xml, pos)});
         cellAt(pos, style);
         return true;
       }
@@ -375,20 +383,20 @@ class ContentReader {
 
   void resolvePendingShared() {
     for (Pending& pending : pending_) {
-      ReadCell& cell = cells_[pending.cell];
+      Cell& cell = *sheet_.store().find(pending.pos);
       const auto found = shared_.find(pending.si);
       if (found != shared_.end() && found->second.tree) {
         cell.formula = found->second.tree;
         continue;
       }
-      context_.report.unreadableFormula(context_.sheet.Name(), cellRef(cell.pos),
+      context_.report.unreadableFormula(context_.sheet.Name(), cellRef(pending.pos),
                                         found == shared_.end() ? "找不到它的共享公式" : found->second.why);
       cell.value = std::move(pending.cached);
     }
   }
 
   struct Pending {
-    std::size_t cell;  // index into cells_
+    CellPos pos;
     std::int64_t si;
     engine::Value cached;
   };
@@ -397,7 +405,10 @@ class ContentReader {
   CellSources& sources_;
   engine::Sheet& sheet_;
   engine::Workbook& book_;
-  std::vector<ReadCell> cells_;
+  std::vector<engine::CellStore::Column*> columns_;  // by column number; null until used
+  std::int32_t rowsHint_ = 0;
+  const char* lastStyleText_ = nullptr;
+  engine::StyleId lastStyle_ = engine::kDefaultStyle;
   std::map<std::int64_t, Shared> shared_;
   std::vector<Pending> pending_;
 };

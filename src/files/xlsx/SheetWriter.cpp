@@ -54,6 +54,7 @@ class CellWriter {
       : context_(context), book_(context.book.engine()), sheet_(context.sheet.engine()), out_(context.xml.raw()) {}
 
   void write() {
+    byColumn_.reserve(sheet_.store().size());
     collect();
     sortByRow();
     out_.reserve(out_.size() + byRow_.size() * kBytesPerCell);
@@ -101,14 +102,17 @@ class CellWriter {
   }
 
   // The file wants rows in order and cells in column order within a row:
-  // a counting sort by row keeps the column order of the walk.
+  // a counting sort by row keeps the column order of the walk. Only the
+  // entries' indexes are sorted.
   void sortByRow() {
     std::vector<std::uint32_t> start(static_cast<std::size_t>(maxRow_) + 2, 0);
     for (const CellEntry& entry : byColumn_) ++start[static_cast<std::size_t>(entry.pos.row) + 1];
     for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
     byRow_.resize(byColumn_.size());
-    for (const CellEntry& entry : byColumn_) byRow_[start[static_cast<std::size_t>(entry.pos.row)]++] = entry;
+    for (std::size_t i = 0; i < byColumn_.size(); ++i)
+      byRow_[start[static_cast<std::size_t>(byColumn_[i].pos.row)]++] = static_cast<std::uint32_t>(i);
   }
+  const CellEntry& rowEntry(std::size_t i) const { return byColumn_[byRow_[i]]; }
 
   void writeRows() {
     const auto& rowInfo = sheet_.rowInfo();
@@ -116,7 +120,7 @@ class CellWriter {
     std::size_t next = 0;
     out_ += "<sheetData>";
     while (next < byRow_.size() || info != rowInfo.end()) {
-      const std::int32_t cellRow = next < byRow_.size() ? byRow_[next].pos.row : engine::kMaxRows + 1;
+      const std::int32_t cellRow = next < byRow_.size() ? rowEntry(next).pos.row : engine::kMaxRows + 1;
       const std::int32_t infoRow = info != rowInfo.end() ? info->first : engine::kMaxRows + 1;
       const std::int32_t row = std::min(cellRow, infoRow);
       openRow(row, infoRow == row ? &info->second : nullptr);
@@ -127,8 +131,8 @@ class CellWriter {
       }
       out_ += '>';
       std::int32_t previousCol = 0;
-      while (next < byRow_.size() && byRow_[next].pos.row == row) {
-        const CellEntry& entry = byRow_[next++];
+      while (next < byRow_.size() && rowEntry(next).pos.row == row) {
+        const CellEntry& entry = rowEntry(next++);
         writeCell(entry, entry.pos.col != previousCol + 1);
         previousCol = entry.pos.col;
       }
@@ -265,7 +269,7 @@ class CellWriter {
   const engine::Sheet& sheet_;
   std::string& out_;
   std::vector<CellEntry> byColumn_;
-  std::vector<CellEntry> byRow_;
+  std::vector<std::uint32_t> byRow_;  // indexes into byColumn_, in the file's order
   std::vector<SharedFormula> shared_;
   std::int32_t maxRow_ = 0;
 };

@@ -75,7 +75,14 @@ class Reader {
     const std::vector<PrintNames> printNames = defineNames(contents);
 
     CellSources sources{styleIds_, strings_};
-    for (std::size_t i = 0; i < slots_.size(); ++i) readSheet(i, printNames[i], sources);
+    // Each sheet's XML is parsed while the sheet before it is read.
+    std::vector<std::pair<std::string, std::string>> sheetParts;
+    for (const SheetSlot& slot : slots_)
+      if (slot.sheet) sheetParts.emplace_back(slot.part, package_.read(slot.part));
+    XmlPartsAhead sheetTrees(std::move(sheetParts), name_);
+    std::size_t treesTaken = 0;
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+      if (slots_[i].sheet) readSheet(i, printNames[i], sources, *sheetTrees.take(treesTaken++));
     std::size_t shapesRead = 0;
     for (std::size_t i = 0; i < slots_.size(); ++i)
       if (slots_[i].sheet) {
@@ -207,11 +214,10 @@ class Reader {
     return printNames;
   }
 
-  void readSheet(std::size_t index, const PrintNames& printNames, CellSources& sources) {
+  // `xml` is the sheet's part, parsed: one sheet's tree at a time (and the
+  // next one's), each gone once its sheet is read.
+  void readSheet(std::size_t index, const PrintNames& printNames, CellSources& sources, const XmlPart& xml) {
     SheetSlot& slot = slots_[index];
-    if (!slot.sheet) return;
-    // One sheet's tree at a time: it goes once the sheet is read.
-    const XmlPart xml(package_.read(slot.part), name_, slot.part);
     const pugi::xml_node worksheet = xml.root();
     if (!isNamed(worksheet, "worksheet")) failRead(name_, "部件 " + slot.part + " 不是工作表");
     SheetReadContext context = contextFor(index);

@@ -1,5 +1,6 @@
 #include "files/xlsx/XmlText.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -189,10 +190,51 @@ std::string unescapeText(std::string_view raw) {
   return out;
 }
 
+namespace {
+
+constexpr std::array<double, 4> kPowersOfTen = {1, 10, 100, 1000};
+
+// Marks and most other numbers of a sheet have at most three decimals: such
+// a number, written as its digits with the decimal point put in, is the
+// shortest text that reads back exactly, the same that std::to_chars gives,
+// and costs a fraction of the general search. Below 1e9 no two texts of
+// that many decimals read back as one number, so the text found is the
+// shortest; integers from 100000 with trailing zeros are left to to_chars,
+// which writes some of them shorter in scientific notation ("1e+05").
+bool appendShortDecimal(std::string& out, double number) {
+  if (!(std::abs(number) < 1e9) || number == 0) return false;  // also NaN, and 0 with its sign
+  for (std::size_t decimals = 0; decimals < kPowersOfTen.size(); ++decimals) {
+    // The nearest integer, by conversion (cheaper than a call to the maths
+    // library): only a number that is one exactly passes the test below.
+    const double product = number * kPowersOfTen[decimals];
+    const auto digits = static_cast<std::int64_t>(product + (product < 0 ? -0.5 : 0.5));
+    if (static_cast<double>(digits) / kPowersOfTen[decimals] != number) continue;
+    if (decimals == 0 && digits % 10 == 0 && (digits >= 100000 || digits <= -100000)) return false;
+    // Written from the last digit back, then appended in one piece.
+    char buffer[24];
+    char* const end = buffer + sizeof buffer;
+    char* at = end;
+    auto rest = static_cast<std::uint64_t>(digits < 0 ? -digits : digits);
+    for (std::size_t i = 0; i < decimals; ++i, rest /= 10) *--at = static_cast<char>('0' + rest % 10);
+    if (decimals > 0) *--at = '.';
+    do {
+      *--at = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    } while (rest != 0);
+    if (digits < 0) *--at = '-';
+    out.append(at, static_cast<std::size_t>(end - at));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void appendNumber(std::string& out, double number) {
+  if (appendShortDecimal(out, number)) return;
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-  out.append(buffer, result.ptr);
+  out.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
 }
 
 std::string numberText(double number) {
@@ -204,7 +246,7 @@ std::string numberText(double number) {
 void appendInt(std::string& out, std::int64_t number) {
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-  out.append(buffer, result.ptr);
+  out.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
 }
 
 namespace {
@@ -215,12 +257,43 @@ std::string_view trimmed(std::string_view text) {
     text.remove_suffix(1);
   return text;
 }
+
+// "87.5", "-3", "100.25": the plain decimals sheets are made of, read by
+// hand. Up to 15 digits make an integer a double holds exactly, and dividing
+// it by an exact power of ten rounds once, as a correct reading does.
+std::optional<double> parseShortDecimal(std::string_view text) {
+  static constexpr std::array<double, 16> kPowers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) ++i;
+  std::int64_t digits = 0;
+  int count = 0;
+  int decimals = -1;  // until the point
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      if (++count > 15) return std::nullopt;
+      digits = digits * 10 + (c - '0');
+      if (decimals >= 0) ++decimals;
+    } else if (c == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (count == 0) return std::nullopt;
+  const double value = static_cast<double>(digits) / kPowers[static_cast<std::size_t>(std::max(decimals, 0))];
+  return negative ? -value : value;
+}
+
 }  // namespace
 
 std::optional<double> parseXmlNumber(std::string_view text) {
   text = trimmed(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
+  if (const auto quick = parseShortDecimal(text)) return quick;
   double value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
