@@ -2,8 +2,11 @@
 # The main job: installs the dependencies, builds the normal kind, then does a
 # term's work on a sample class through the tallowin command, as a teacher
 # would: a new class workbook, the class list of 45 students, the first test
-# auto-completed and analysed, two more tests added, marked and analysed.
-# The workbook is left in demo/ (or the folder given as the first argument).
+# auto-completed, typed on the voice keyboard and analysed, two more tests
+# added, one typed and one imported from a .csv file, each analysed, the
+# first test compared with the third, and the term's reports printed as PDF.
+# The workbook is left in demo/ (or the folder given as the first argument),
+# the PDF files in its 打印/ folder.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -39,11 +42,15 @@ done
 step "自动完成表格（按姓名排序）"
 "$TALLOWIN" run "$BOOK" btnInitialize_Click --answer yes
 
-# Marks that look like a class's: a spread around 100 of 150, one absence.
+# A mark that looks like a class's: a spread around 100 of 150.
+mark_of() { echo $(( ($2 * 37 + $1 * 53) % 71 + 72 )); }
+
+# Marks typed into the sheet, one absence noted in the second test.
 marks() {
   local test=$1 column=$2 list=() answers=()
   for i in $(seq 0 44); do
-    local row=$((i + 3)) mark=$(( (i * 37 + test * 53) % 71 + 72 ))
+    local row=$((i + 3)) mark
+    mark=$(mark_of "$test" "$i")
     if [[ $i -eq 17 && $test -eq 2 ]]; then
       # Not a mark: the column's rule warns, and the teacher keeps the note.
       list+=("试卷分!$column$row=缺考")
@@ -60,8 +67,26 @@ analyse() {
   echo "一键分析完成（提示框记录在 $OUT/一键分析.jsonl）"
 }
 
-step "录入第一次月考成绩并一键分析"
-marks 1 C
+# The first test's marks on the voice keyboard, student after student,
+# without sound (a script has nobody to listen).
+voice_keys() {
+  local keys=""
+  for i in $(seq 0 44); do keys+="$(mark_of "$1" "$i")\n"; done
+  printf '%s\e' "$keys"
+}
+
+# The third test's marks as another program exports them: a .csv file with
+# a title row, the students in another order.
+write_csv() {
+  local file=$1 test=$2
+  printf '姓名,成绩\n' > "$file"
+  for i in $(seq 44 -1 0); do
+    printf '%s,%s\n' "${surnames[$((i % ${#surnames[@]}))]}${given[$i]}" "$(mark_of "$test" "$i")" >> "$file"
+  done
+}
+
+step "用语音键盘录入第一次月考成绩并一键分析"
+TALLOWIN_SOUND=off "$TALLOWIN" voice "$BOOK" --keys "$(voice_keys 1)" | tail -n 3
 analyse
 
 for test in 2 3; do
@@ -73,7 +98,14 @@ for test in 2 3; do
   "$TALLOWIN" set "$BOOK" "设置!B$row=$name" "设置!C$row=150" "设置!D$row=100" \
     "设置!F$row=135" "设置!G$row=120" "设置!H$row=105" "设置!I$row=90" "设置!J$row=60" "设置!K$row=45"
   "$TALLOWIN" run "$BOOK" clsAddTest.AddTestOK
-  marks "$test" "$column"
+  if [[ $test -eq 2 ]]; then
+    marks "$test" "$column"
+  else
+    step "从 .csv 文件导入$name成绩"
+    write_csv "$OUT/$name.csv" "$test"
+    "$TALLOWIN" import "$BOOK" --from "$OUT/$name.csv" --title-row 1 --name-col 姓名 --mark-col 成绩 --answer yes \
+      | tail -n 2
+  fi
   analyse
 done
 
@@ -82,5 +114,16 @@ step "第三次考试后的整体统计（整体统计表 C2:E23）"
 
 step "学科名次（前 10 名学生，第二次月考）"
 "$TALLOWIN" get "$BOOK" '学科名次!A2:B12' '学科名次!G2:H12'
+
+step "跟踪对比分析：第一次月考与第二次月考（试卷分），并打印"
+"$TALLOWIN" run "$BOOK" xlshtset.cmdAnalyseZX_Click --answer 1 --answer 1 --answer yes --answer yes | tail -n 1
+
+step "打印本学期的报表"
+for report in PrintSJF PrintZSF PrintBZF PrintXkmc PrintZttj; do
+  # Fitted to one A4 page, printed at once.
+  "$TALLOWIN" run "$BOOK" "clsPrintReport.$report" --answer yes --answer yes | tail -n 1
+done
+# Every student's growth chart, a page each.
+"$TALLOWIN" run "$BOOK" clsPrintReport.PrintChart --answer yes | tail -n 1
 
 printf '\n工作簿在：%s\n' "$BOOK"
