@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/Coercion.h"
 #include "engine/Functions.h"
@@ -54,13 +55,18 @@ struct ComputeGuard {
 // ---------------------------------------------------------------- CallArgs
 
 CallArgs::CallArgs(Evaluator& evaluator, const std::vector<ExprPtr>& exprs, SheetId sheet, CellPos origin)
-    : evaluator_(evaluator), exprs_(exprs), sheet_(sheet), origin_(origin), results_(exprs.size()) {}
+    : evaluator_(evaluator),
+      exprs_(exprs),
+      sheet_(sheet),
+      origin_(origin),
+      moreResults_(exprs.size() > kInlineResults ? exprs.size() - kInlineResults : 0) {}
 
 bool CallArgs::isMissing(std::size_t i) const { return i >= exprs_.size() || exprs_[i]->kind == Expr::Kind::Missing; }
 
 const EvalResult& CallArgs::operator[](std::size_t i) {
-  if (!results_[i]) results_[i] = evaluator_.eval(*exprs_[i], sheet_, origin_);
-  return *results_[i];
+  std::optional<EvalResult>& slot = result(i);
+  if (!slot) slot = evaluator_.eval(*exprs_[i], sheet_, origin_);
+  return *slot;
 }
 
 Value CallArgs::scalar(std::size_t i) {
@@ -83,6 +89,10 @@ Sheet* Evaluator::sheetFor(SheetId sheet) const { return workbook_.sheetById(she
 
 const Value& Evaluator::cellValue(SheetId sheet, CellPos pos) { return computeCell(sheet, pos, depth_ == 0); }
 
+const Value& Evaluator::cellValue(SheetId sheet, CellPos pos, Cell& cell) {
+  return computeFound(sheet, pos, cell, depth_ == 0);
+}
+
 // A formula that reaches more than kMaxDepth formulas deep stops with
 // DeepChain naming the cell it could not reach. The top-level call then
 // computes that cell first (its result is cached) and starts again; each
@@ -92,18 +102,22 @@ const Value& Evaluator::computeCell(SheetId sheetId, CellPos pos, bool topLevel)
   if (!sheet) return kEmpty;
   Cell* cell = sheet->store().find(pos);
   if (!cell) return kEmpty;
-  if (!cell->formula) return cell->value;
-  if (cell->evaluatedAt == workbook_.generation()) return cell->value;
-  if (cell->evaluating || cell->pending) return kCycle;
+  return computeFound(sheetId, pos, *cell, topLevel);
+}
+
+const Value& Evaluator::computeFound(SheetId sheetId, CellPos pos, Cell& cell, bool topLevel) {
+  if (!cell.formula) return cell.value;
+  if (cell.evaluatedAt == workbook_.generation()) return cell.value;
+  if (cell.evaluating || cell.pending) return kCycle;
 
   if (!topLevel) {
     if (depth_ >= kMaxDepth || stackBase_ - stackHere() > kStackBudget) throw DeepChain{sheetId, pos};
-    ComputeGuard guard(*cell, depth_);
-    Value result = toScalar(eval(*cell->formula, sheetId, pos), pos);
+    ComputeGuard guard(cell, depth_);
+    Value result = toScalar(eval(*cell.formula, sheetId, pos), pos);
     if (result.isEmpty()) result = Value(0.0);
-    cell->value = std::move(result);
-    cell->evaluatedAt = workbook_.generation();
-    return cell->value;
+    cell.value = std::move(result);
+    cell.evaluatedAt = workbook_.generation();
+    return cell.value;
   }
 
   // Cells waiting in `pending` each need the one after them; they stay
@@ -113,7 +127,15 @@ const Value& Evaluator::computeCell(SheetId sheetId, CellPos pos, bool topLevel)
       if (Cell* c = s->store().find(at.pos)) c->pending = on;
   };
   stackBase_ = stackHere();
-  std::vector<DeepChain> pending{{sheetId, pos}};
+  // Most formulas reach no long chain: computed at once, they need no list.
+  std::optional<DeepChain> deepest;
+  try {
+    return computeFound(sheetId, pos, cell, false);
+  } catch (const DeepChain& deeper) {
+    deepest = deeper;
+  }
+  std::vector<DeepChain> pending{{sheetId, pos}, *deepest};
+  for (const DeepChain& at : pending) mark(at, true);
   try {
     while (!pending.empty()) {
       const DeepChain next = pending.back();
@@ -131,7 +153,7 @@ const Value& Evaluator::computeCell(SheetId sheetId, CellPos pos, bool topLevel)
     for (const DeepChain& at : pending) mark(at, false);
     throw;
   }
-  return cell->value;
+  return cell.value;
 }
 
 EvalResult Evaluator::evaluate(const Expr& tree, SheetId sheet, CellPos origin) {
@@ -288,7 +310,11 @@ EvalResult Evaluator::evalBinary(const Expr& e, SheetId sheet, CellPos origin) {
 }
 
 EvalResult Evaluator::evalCall(const Expr& e, SheetId sheet, CellPos origin) {
-  const FunctionInfo* function = findFunction(e.text);
+  // A filled-down column calls one function cell after cell: the last one
+  // found is checked first, by its name, so a new tree at an old address
+  // cannot mislead it.
+  if (!lastFunction_ || lastFunction_->name != e.text) lastFunction_ = findFunction(e.text);
+  const FunctionInfo* function = lastFunction_;
   if (!function) return errorValue(ErrorCode::Name);
   const auto count = static_cast<int>(e.children.size());
   if (count < function->minArgs || (function->maxArgs >= 0 && count > function->maxArgs))

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <variant>
 #include <vector>
@@ -14,6 +16,8 @@ namespace tallowin::engine {
 
 class Workbook;
 class Sheet;
+struct Cell;
+struct FunctionInfo;
 
 // A reference as a formula computes it: one area of one sheet.
 struct Reference {
@@ -48,7 +52,13 @@ class CallArgs {
   const std::vector<ExprPtr>& exprs_;
   SheetId sheet_;
   CellPos origin_;
-  std::vector<std::optional<EvalResult>> results_;
+  // The first few results live here, so a call allocates nothing.
+  static constexpr std::size_t kInlineResults = 4;
+  std::optional<EvalResult>& result(std::size_t i) {
+    return i < kInlineResults ? inlineResults_[i] : moreResults_[i - kInlineResults];
+  }
+  std::array<std::optional<EvalResult>, kInlineResults> inlineResults_;
+  std::vector<std::optional<EvalResult>> moreResults_;
 };
 
 // Computes formulas. One evaluator per workbook; it keeps no results of its
@@ -62,6 +72,8 @@ class Evaluator {
   // The value of a cell, computing its formula first when the stored result
   // is out of date. A cycle gives #REF! in the cells that form it.
   const Value& cellValue(SheetId sheet, CellPos pos);
+  // The same for a walk over the sheet's cells that holds the cell already.
+  const Value& cellValue(SheetId sheet, CellPos pos, Cell& cell);
 
   // Computes a tree as if it were the formula of `origin` on `sheet`.
   EvalResult evaluate(const Expr& tree, SheetId sheet, CellPos origin);
@@ -86,6 +98,7 @@ class Evaluator {
     CellPos pos;
   };
   const Value& computeCell(SheetId sheet, CellPos pos, bool topLevel);
+  const Value& computeFound(SheetId sheet, CellPos pos, Cell& cell, bool topLevel);
   EvalResult eval(const Expr& e, SheetId sheet, CellPos origin);
   EvalResult evalName(const Expr& e, SheetId sheet, CellPos origin);
   EvalResult evalCall(const Expr& e, SheetId sheet, CellPos origin);
@@ -98,6 +111,7 @@ class Evaluator {
   int depth_ = 0;                 // formula cells being computed, one inside the other
   std::uintptr_t stackBase_ = 0;  // where the outermost computation started
   int nameDepth_ = 0;
+  const FunctionInfo* lastFunction_ = nullptr;  // the function of the last call
   std::uint64_t cacheGeneration_ = 0;
   std::map<std::tuple<SheetId, std::int32_t, std::int32_t, std::int32_t, std::int32_t>, std::vector<double>>
       sortedCache_;

@@ -11,7 +11,7 @@ void Evaluator::forEachValue(const Reference& ref, F&& f) {
   if (!sheet) return;
   sheet->store().forEach(ref.area, [&](CellPos pos, Cell& cell) {
     if (cell.formula) {
-      const Value& value = cellValue(ref.sheet, pos);
+      const Value& value = cellValue(ref.sheet, pos, cell);
       if (!value.isEmpty()) f(pos, value);
     } else if (!cell.value.isEmpty()) {
       f(pos, cell.value);

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/AreaStyles.h"
 #include "engine/Error.h"
 #include "engine/Workbook.h"
 
@@ -31,7 +32,7 @@ void Sheet::changed() const { workbook_.contentChanged(); }
 Cell& Sheet::cellForWrite(CellPos pos) {
   checkPos(pos);
   if (Cell* existing = cells_.find(pos)) return *existing;
-  const StyleId inherited = styleAt(pos);
+  const StyleId inherited = inheritedStyle(pos);
   Cell& cell = cells_.obtain(pos);
   cell.style = inherited;
   return cell;
@@ -61,7 +62,7 @@ void Sheet::setValue(CellPos pos, Value value) {
   cell.formula.reset();
   cell.value = std::move(value);
   cell.evaluatedAt = 0;
-  dropIfRedundant(pos);
+  if (cell.value.isEmpty()) dropIfRedundant(pos);  // a cell with a value stays
   changed();
 }
 
@@ -167,12 +168,19 @@ void Sheet::applyFormat(const Area& area, const std::function<void(CellFormat&)>
   }
 
   if (area.cellCount() > kMaxFormatCells) throw EngineError(ErrorKind::TooLarge, "要设置格式的区域太大");
+  AreaStyles cells(*this, area);
+  StyleId lastOld = cells.before(area.topLeft());
+  StyleId lastNew = restyle(lastOld);
   for (std::int32_t c = area.left; c <= area.right; ++c)
     for (std::int32_t r = area.top; r <= area.bottom; ++r) {
-      Cell& cell = cellForWrite({r, c});
-      cell.style = restyle(cell.style);
-      dropIfRedundant({r, c});
+      StyleId& style = cells[{r, c}];
+      if (style != lastOld) {  // neighbouring cells mostly share one style
+        lastOld = style;
+        lastNew = restyle(style);
+      }
+      style = lastNew;
     }
+  cells.write(*this);
 }
 
 // ---- rows and columns ----

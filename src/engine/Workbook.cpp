@@ -91,8 +91,13 @@ Sheet& Workbook::sheetNamed(std::string_view name) {
 }
 
 const Sheet* Workbook::sheetById(SheetId id) const {
-  for (const auto& sheet : sheets_)
-    if (sheet->id() == id) return sheet.get();
+  // Formulas ask for one sheet many times in a row.
+  if (lastFound_ < sheets_.size() && sheets_[lastFound_]->id() == id) return sheets_[lastFound_].get();
+  for (std::size_t i = 0; i < sheets_.size(); ++i)
+    if (sheets_[i]->id() == id) {
+      lastFound_ = i;
+      return sheets_[i].get();
+    }
   return nullptr;
 }
 
@@ -240,7 +245,7 @@ void Workbook::pasteValues(const Sheet& source, const Area& area, Sheet& target,
   if (&source == &target && area.topLeft() == targetTopLeft) {
     target.store().forEach(area, [&](CellPos pos, Cell& cell) {
       if (!cell.formula) return;
-      Value value = evaluator_->cellValue(target.id(), pos);
+      Value value = evaluator_->cellValue(target.id(), pos, cell);
       cell.formula.reset();
       cell.value = std::move(value);
       cell.evaluatedAt = 0;

@@ -115,6 +115,7 @@ class Workbook {
   void applyStructureEdit(const StructureEdit& edit);
   SheetId nextSheetId_ = 1;
   std::vector<std::unique_ptr<Sheet>> sheets_;
+  mutable std::size_t lastFound_ = 0;  // where sheetById found the last sheet it was asked for
   std::vector<DefinedName> names_;
   std::vector<std::function<void(const StructureEdit&)>> structureListeners_;
   std::vector<StructureListenerId> structureListenerIds_;  // same order as structureListeners_

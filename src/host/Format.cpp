@@ -1,10 +1,12 @@
 #include "host/Format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <span>
 #include <tuple>
 
+#include "engine/AreaStyles.h"
 #include "engine/TextUtil.h"
 #include "host/EngineCall.h"
 #include "host/Error.h"
@@ -153,30 +155,40 @@ engine::Border lineAt(const engine::Sheet& sheet, CellPos pos, Edge edge) {
   return own;
 }
 
-// Gives single cells a new line on one edge, sharing the interned formats
-// among cells that had the same one.
-class LineWriter {
+// A style with one edge changed, remembered per distinct input: a block of
+// cells shares few styles, so each is looked up and interned once.
+class EdgeRestyler {
  public:
-  explicit LineWriter(engine::Sheet& sheet) : sheet_(sheet) {}
+  explicit EdgeRestyler(engine::StyleTable& styles) : styles_(styles) {}
 
-  void set(CellPos pos, Edge edge, const engine::Border& line) {
-    const engine::StyleId old = sheet_.styleAt(pos);
+  engine::StyleId operator()(engine::StyleId old, Edge edge, const engine::Border& line) {
     const Key key{old, static_cast<int>(edge), static_cast<int>(line.style), static_cast<int>(line.weight),
                   line.colorIndex};
+    if (key == lastKey_) return lastId_;
     auto it = restyled_.find(key);
     if (it == restyled_.end()) {
-      engine::CellFormat format = sheet_.workbook().styles().get(old);
+      engine::CellFormat format = styles_.get(old);
       format.border(edge) = line;
-      it = restyled_.emplace(key, sheet_.workbook().styles().intern(format)).first;
+      it = restyled_.emplace(key, styles_.intern(format)).first;
     }
-    if (it->second != old) sheet_.setStyle(pos, it->second);
+    lastKey_ = key;
+    lastId_ = it->second;
+    return lastId_;
   }
 
  private:
   using Key = std::tuple<engine::StyleId, int, int, int, int>;
-  engine::Sheet& sheet_;
+  engine::StyleTable& styles_;
   std::map<Key, engine::StyleId> restyled_;
+  Key lastKey_{engine::kDefaultStyle, -1, -1, -1, -1};
+  engine::StyleId lastId_ = engine::kDefaultStyle;
 };
+
+Area spanOf(const Area& a, const std::optional<Area>& b) {
+  if (!b) return a;
+  return {std::min(a.top, b->top), std::min(a.left, b->left), std::max(a.bottom, b->bottom),
+          std::max(a.right, b->right)};
+}
 
 void changeRun(engine::Sheet& sheet, const LineRun& run, const LineChange& change) {
   const std::optional<Area> other = acrossArea(run.cells, run.edge);
@@ -195,17 +207,47 @@ void changeRun(engine::Sheet& sheet, const LineRun& run, const LineChange& chang
   // A line between two cells is kept once, on the cell being formatted: the
   // neighbour's facing edge is cleared where it holds one, and a neighbour
   // that holds nothing is not touched (it is not stored for the line, so it
-  // does not join the used range).
-  LineWriter writer(sheet);
-  for (std::int32_t c = run.cells.left; c <= run.cells.right; ++c)
-    for (std::int32_t r = run.cells.top; r <= run.cells.bottom; ++r) {
-      const CellPos pos{r, c};
-      const engine::Border next = change(lineAt(sheet, pos, run.edge));
-      writer.set(pos, run.edge, next);
-      if (!other) continue;
-      const CellPos across = *acrossCell(pos, run.edge);
-      if (hasLine(sheet.formatAt(across).border(facing))) writer.set(across, facing, engine::Border{});
+  // does not join the used range). Each line is read as it was before the
+  // change: a cell's edge on the run and its neighbour's facing edge belong
+  // to that one line alone.
+  engine::StyleTable& table = sheet.workbook().styles();
+  engine::AreaStyles styles(sheet, spanOf(run.cells, other));
+  EdgeRestyler restyle(table);
+  const std::int32_t downward = other ? other->top - run.cells.top : 0;
+  const std::int32_t rightward = other ? other->left - run.cells.left : 0;
+  // Neighbouring cells mostly repeat the styles of the cells before them:
+  // then they take the same result without computing it again.
+  struct Step {
+    engine::StyleId own, theirs, ownNow, theirsNow;
+    bool operator==(const Step&) const = default;
+  };
+  std::optional<Step> last;
+  engine::StyleId ownAfter = engine::kDefaultStyle;
+  engine::StyleId theirsAfter = engine::kDefaultStyle;
+  for (std::int32_t c = run.cells.left; c <= run.cells.right; ++c) {
+    const auto ownBefore = styles.beforeColumn(c, run.cells.top, run.cells.bottom);
+    const auto own = styles.column(c, run.cells.top, run.cells.bottom);
+    // Without cells across (the edge of the grid) the other side reads as
+    // the own side and is left as it is.
+    const std::int32_t theirCol = other ? c + rightward : c;
+    const std::int32_t shift = other ? downward : 0;
+    const auto theirBefore = styles.beforeColumn(theirCol, run.cells.top + shift, run.cells.bottom + shift);
+    const auto theirs = styles.column(theirCol, run.cells.top + shift, run.cells.bottom + shift);
+    for (std::size_t i = 0; i < own.size(); ++i) {
+      const Step step{ownBefore[i], other ? theirBefore[i] : engine::kDefaultStyle, own[i],
+                      other ? theirs[i] : engine::kDefaultStyle};
+      if (step != last) {
+        const engine::Border ownLine = table.get(step.own).border(run.edge);
+        const engine::Border theirLine = other ? table.get(step.theirs).border(facing) : engine::Border{};
+        ownAfter = restyle(step.ownNow, run.edge, change(hasLine(ownLine) ? ownLine : theirLine));
+        theirsAfter = hasLine(theirLine) ? restyle(step.theirsNow, facing, engine::Border{}) : step.theirsNow;
+        last = step;
+      }
+      own[i] = ownAfter;
+      if (other) theirs[i] = theirsAfter;
     }
+  }
+  styles.write(sheet);
 }
 
 void changeLines(const host::Range& range, std::span<const XlBordersIndex> indexes, const LineChange& change) {

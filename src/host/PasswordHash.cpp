@@ -4,6 +4,8 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <stdexcept>
 
 #include <unicode/unistr.h>
@@ -48,12 +50,19 @@ class Sha512 {
   EVP_MD_CTX* context_;
 };
 
-std::vector<std::uint8_t> spin(const std::vector<std::uint8_t>& salt, std::string_view password,
-                               std::uint32_t spinCount) {
-  Sha512 sha;
+using Digest = std::array<std::uint8_t, 64>;
+
+// The first round, SHA-512 over the salt and the password: every later round
+// depends on it alone.
+Digest firstRound(Sha512& sha, const std::vector<std::uint8_t>& salt, std::string_view password) {
   const std::vector<std::uint8_t> text = utf16le(password);
-  std::vector<std::uint8_t> hash(64);
-  sha.digest(salt.data(), salt.size(), text.data(), text.size(), hash.data());
+  Digest first{};
+  sha.digest(salt.data(), salt.size(), text.data(), text.size(), first.data());
+  return first;
+}
+
+std::vector<std::uint8_t> spinFrom(Sha512& sha, const Digest& first, std::uint32_t spinCount) {
+  std::vector<std::uint8_t> hash(first.begin(), first.end());
   std::uint8_t counter[4];
   std::uint8_t next[64];
   for (std::uint32_t i = 0; i < spinCount; ++i) {
@@ -64,24 +73,58 @@ std::vector<std::uint8_t> spin(const std::vector<std::uint8_t>& salt, std::strin
   return hash;
 }
 
+// The hashes this thread spun last. A command unprotects a sheet and protects
+// it again with the same password, often several times: with these it costs
+// one round instead of the whole spin. An entry is found by its first round,
+// which is salted already, so no password is kept, not even unsalted.
+struct Spun {
+  std::vector<std::uint8_t> salt;
+  std::uint32_t spinCount;
+  Digest first;
+  std::vector<std::uint8_t> hash;
+};
+constexpr std::size_t kSpunKept = 8;
+thread_local std::deque<Spun> recentlySpun;
+
+const Spun* findSpun(const Digest& first, std::uint32_t spinCount) {
+  for (const Spun& spun : recentlySpun)
+    if (spun.spinCount == spinCount && spun.first == first) return &spun;
+  return nullptr;
+}
+
+const Spun& spin(Sha512& sha, const std::vector<std::uint8_t>& salt, const Digest& first, std::uint32_t spinCount) {
+  if (const Spun* known = findSpun(first, spinCount)) return *known;
+  if (recentlySpun.size() == kSpunKept) recentlySpun.pop_back();
+  return recentlySpun.emplace_front(Spun{salt, spinCount, first, spinFrom(sha, first, spinCount)});
+}
+
 constexpr std::string_view kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 }  // namespace
 
 PasswordHash PasswordHash::make(std::string_view password, std::uint32_t spinCount) {
+  Sha512 sha;
   PasswordHash result;
+  result.spinCount = spinCount;
+  // The same password again takes the salt it had last time, and so its hash.
+  for (const Spun& spun : recentlySpun)
+    if (spun.spinCount == spinCount && firstRound(sha, spun.salt, password) == spun.first) {
+      result.salt = spun.salt;
+      result.hash = spun.hash;
+      return result;
+    }
   result.salt.resize(16);
   if (RAND_bytes(result.salt.data(), static_cast<int>(result.salt.size())) != 1)
     throw Error(kRefused, "无法生成密码的随机盐值");
-  result.spinCount = spinCount;
-  result.hash = spin(result.salt, password, spinCount);
+  result.hash = spin(sha, result.salt, firstRound(sha, result.salt, password), spinCount).hash;
   return result;
 }
 
 bool PasswordHash::matches(std::string_view password) const {
   if (algorithm != "SHA-512" || hash.empty()) return false;
   if (spinCount > 10'000'000) return false;  // a file asking for more is not one we wrote or can check quickly
-  return spin(salt, password, spinCount) == hash;
+  Sha512 sha;
+  return spin(sha, salt, firstRound(sha, salt, password), spinCount).hash == hash;
 }
 
 std::string toBase64(const std::vector<std::uint8_t>& bytes) {

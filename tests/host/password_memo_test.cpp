@@ -1,0 +1,40 @@
+// A sheet protected again with the password it was just unprotected with: the
+// hash is the same (its salt is reused), and it still tells passwords apart.
+#include <gtest/gtest.h>
+
+#include "host/PasswordHash.h"
+
+namespace tallowin::host {
+namespace {
+
+TEST(PasswordMemo, TheSamePasswordAgainKeepsItsSaltAndAnotherGetsItsOwn) {
+  const PasswordHash first = PasswordHash::make("=mkpw+358");
+  const PasswordHash again = PasswordHash::make("=mkpw+358");
+  const PasswordHash other = PasswordHash::make("=Qarvix+");
+  EXPECT_EQ(again, first);
+  EXPECT_NE(other.salt, first.salt);
+  for (int round = 0; round < 2; ++round) {  // the second round is answered from memory
+    EXPECT_TRUE(again.matches("=mkpw+358"));
+    EXPECT_FALSE(again.matches("=Qarvix+"));
+    EXPECT_TRUE(other.matches("=Qarvix+"));
+    EXPECT_FALSE(other.matches("=mkpw+358"));
+    EXPECT_FALSE(other.matches(""));
+  }
+}
+
+// The file format's iterated SHA-512 for this salt and password, worked out
+// independently (Python's hashlib): a salt reused from memory gives the
+// same hash as one computed in full.
+TEST(PasswordMemo, AHashFromMemoryIsTheFileFormatsHash) {
+  PasswordHash known;
+  for (std::uint8_t i = 0; i < 16; ++i) known.salt.push_back(i);
+  known.spinCount = 1000;
+  known.hash = fromBase64("6WXE2FxZ+zU4OHkbYEN53XgS5XQnPTKOD0gNBh/JsKD6iOkE8UnbO9gS3z1JO3BEDx7mGwglsNH2YtiuyHdbgw==");
+  ASSERT_TRUE(known.matches("=mkpw+358"));
+  const PasswordHash made = PasswordHash::make("=mkpw+358");
+  EXPECT_EQ(made.salt, known.salt);
+  EXPECT_EQ(made.hash, known.hash);
+}
+
+}  // namespace
+}  // namespace tallowin::host
