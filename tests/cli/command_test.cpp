@@ -1,67 +1,22 @@
 // The tallowin command as a script meets it: run as a subprocess, with its
 // output, its exit status and the files it leaves.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "cli/tallowin_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Runs the command in `dir` with standard input from /dev/null (nobody at
-// the terminal), capturing what it prints.
-Result tallowin(const fs::path& dir, const std::vector<std::string>& args) {
-  const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const std::string command = TALLOWIN_COMMAND;
-  std::vector<std::string> words{command};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const fs::path previous = fs::current_path();
-  fs::current_path(dir);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, command.c_str(), &actions, nullptr, argv.data(), environ);
-  fs::current_path(previous);
-  posix_spawn_file_actions_destroy(&actions);
-  Result result;
-  if (spawned != 0) return result;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = slurp(out);
-  result.err = slurp(err);
-  return result;
-}
+using tallowin::clitest::ProcessResult;
+using tallowin::clitest::slurp;
+using Result = ProcessResult;
 
 class Command : public ::testing::Test {
  protected:
@@ -74,7 +29,7 @@ class Command : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  Result run(const std::vector<std::string>& args) { return tallowin(dir, args); }
+  Result run(const std::vector<std::string>& args) { return tallowin::clitest::runTallowin(dir, args); }
   // A class workbook with a class list and one test, auto-completed.
   void prepareClass() {
     ASSERT_EQ(run({"new", "班级.xlsx"}).status, 0);

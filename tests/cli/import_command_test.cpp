@@ -14,8 +14,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
-
-extern char** environ;
+#include "cli/tallowin_process.h"
 
 namespace tallowin::cli {
 namespace {
@@ -73,32 +72,8 @@ class ImportCommand : public ::testing::Test {
 
   // The built command as a script runs it, nobody at the terminal.
   Outcome spawn(const std::vector<std::string>& args) {
-    const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> words{TALLOWIN_COMMAND};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    Outcome outcome;
-    const int spawned = posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return outcome;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream outFile(out), errFile(err);
-    std::ostringstream outText, errText;
-    outText << outFile.rdbuf();
-    errText << errFile.rdbuf();
-    outcome.out = outText.str();
-    outcome.err = errText.str();
-    return outcome;
+    const clitest::ProcessResult result = clitest::runTallowin(dir, args);
+    return {result.status, result.out, result.err};
   }
 };
 

@@ -21,40 +21,16 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "cli/tallowin_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using tallowin::clitest::slurp;
+using Result = tallowin::clitest::ProcessResult;
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The environment of the command: silent.
-std::vector<std::string> silentEnvironment() {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "TALLOWIN_SOUND=", 15) != 0) env.emplace_back(*e);
-  env.emplace_back("TALLOWIN_SOUND=off");
-  return env;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& words) {
-  std::vector<char*> list;
-  for (std::string& word : words) list.push_back(word.data());
-  list.push_back(nullptr);
-  return list;
-}
+// The command runs silent.
+const std::vector<std::string> kSilent{"TALLOWIN_SOUND=off"};
 
 class VoiceCommand : public ::testing::Test {
  protected:
@@ -74,36 +50,11 @@ class VoiceCommand : public ::testing::Test {
   // Runs the command with standard input from `input` (a file in the test's
   // folder) or /dev/null.
   Result run(const std::vector<std::string>& args, const std::string& input = {}) {
-    const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string in = input.empty() ? "/dev/null" : (dir / input).string();
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const bool spawned = spawn(args, &actions, pid);
-    posix_spawn_file_actions_destroy(&actions);
-    Result result;
-    if (!spawned) return result;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = slurp(out);
-    result.err = slurp(err);
-    return result;
+    return tallowin::clitest::runTallowin(dir, args, kSilent, input.empty() ? fs::path("/dev/null") : dir / input);
   }
 
   bool spawn(const std::vector<std::string>& args, posix_spawn_file_actions_t* actions, pid_t& pid) {
-    std::vector<std::string> words{TALLOWIN_COMMAND};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<std::string> env = silentEnvironment();
-    const fs::path previous = fs::current_path();
-    fs::current_path(dir);
-    const int spawned =
-        posix_spawn(&pid, words[0].c_str(), actions, nullptr, pointers(words).data(), pointers(env).data());
-    fs::current_path(previous);
-    return spawned == 0;
+    return tallowin::clitest::spawnTallowin(dir, args, actions, kSilent, pid);
   }
 
   std::string marks() { return run({"get", "班级.xlsx", "试卷分!C3:C5"}).out; }
