@@ -14,6 +14,9 @@ case "$KIND" in
   normal)
     ARGS=(
       -DCMAKE_BUILD_TYPE=RelWithDebInfo
+      # Line tables only: enough for profiles and stack traces, and quicker
+      # to build than full debug information.
+      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
       -DTALLOWIN_WERROR=ON
       -DTALLOWIN_SANITIZE=OFF
       -DTALLOWIN_TESTS=ON
@@ -25,9 +28,11 @@ case "$KIND" in
     # GCC's manual warns that its sanitizers raise false -Wmaybe-uninitialized
     # reports (GCC 12 gives them inside std::variant), so that one warning is
     # off here; the normal build still has it, as an error.
+    # Line tables (-g1) are all a sanitizer's stack trace needs, and build
+    # and link much faster than full debug information.
     ARGS=(
       -DCMAKE_BUILD_TYPE=Debug
-      "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g"
+      "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
       -DCMAKE_CXX_FLAGS=-Wno-maybe-uninitialized
       -DTALLOWIN_WERROR=ON
       -DTALLOWIN_SANITIZE=ON
@@ -43,7 +48,7 @@ case "$KIND" in
     ARGS=(
       -DCMAKE_CXX_COMPILER=clang++
       -DCMAKE_BUILD_TYPE=Debug
-      "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g"
+      "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
       -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
       -DTALLOWIN_WERROR=OFF
       -DTALLOWIN_SANITIZE=ON
