@@ -90,6 +90,10 @@ double arithmeticValue(const engine::Value& value) {
   throw host::Error(host::kTypeMismatch, "类型不匹配");
 }
 
+bool isTextNote(const engine::Value& value) {
+  return value.kind() == engine::ValueKind::Text && !engine::parseNumberText(value.asText());
+}
+
 double roundHalfEven(double number, int decimals) {
   if (!std::isfinite(number)) return number;
   const double scale = std::pow(10.0, decimals);

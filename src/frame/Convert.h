@@ -30,6 +30,9 @@ std::int16_t toInt16(double number);
 // a text read as a number; the host's type-mismatch error (13) for a text
 // that is no number or an error value.
 double arithmeticValue(const engine::Value& value);
+// A text that is no number, such as the absence note 缺考, which the add-in's
+// arithmetic cannot use (arithmeticValue raises 13 for it).
+bool isTextNote(const engine::Value& value);
 
 // `number` rounded to `decimals` decimals, halves to the even digit, applied
 // to the double as it is (2.5 -> 2, 0.125 to 2 decimals -> 0.12).

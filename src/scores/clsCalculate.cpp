@@ -29,7 +29,10 @@ constexpr int kDeviationRow = layout::kScratchFirstRow + 3;  // A1004: s
 constexpr int kMeanRow = layout::kScratchFirstRow + 4;       // A1005: m
 constexpr int kScratchCol = 1;
 
-bool isEmpty(const host::Variant& value) { return value == host::Variant(""); }
+// An empty cell has no mark; nor has an absence note (缺考): it is skipped
+// like an empty cell, so that the students below it still get their scores
+// instead of the run ending at the note.
+bool isNoMark(const host::Variant& value) { return value == host::Variant("") || convert::isTextNote(value); }
 
 // a / b as the add-in's arithmetic divides: by zero it fails, with the
 // host's overflow (6) for 0 / 0 and its division by zero (11) otherwise.
@@ -54,7 +57,7 @@ void clsCalculate::ZSF() {
   converted.Select();                                       // 2.
   for (int i = layout::kFirstStudentRow; i <= last; ++i) {  // 3.
     const host::Variant mark = raw.Cells(i, c).Value();
-    if (isEmpty(mark)) continue;
+    if (isNoMark(mark)) continue;
     converted.Cells(i, c).Value(convert::roundHalfEven(convert::arithmeticValue(mark) * ratio, 1));
   }
   converted.Cells(layout::kFirstStudentRow, c).Select();  // 4.
@@ -85,7 +88,7 @@ void clsCalculate::BZF() {
   standard.Select();                                        // 4.
   for (int i = layout::kFirstStudentRow; i <= last; ++i) {  // 5.
     const host::Variant mark = raw.Cells(i, c).Value();
-    if (isEmpty(mark)) continue;
+    if (isNoMark(mark)) continue;
     // Equal marks (or a single one) leave no spread: s is 0 and this fails.
     const double z = quotient(convert::arithmeticValue(mark) - mean, s);
     standard.Cells(i, c).Value(convert::roundHalfEven(z, 1));

@@ -98,12 +98,14 @@ INSTANTIATE_TEST_SUITE_P(
         // The add-in's arithmetic reads a number typed as text as that number.
         ScoreCase{"a number typed as text", kOutOf200, {note("90")}, {45}}));
 
-TEST(ConvertedScoreRun, StopsAtAnAbsenceNoteAndKeepsWhatItWrote) {
+// An absence note is no mark: its row is skipped like an empty one and the
+// students below it still get their converted scores.
+TEST(ConvertedScoreRun, SkipsAnAbsenceNoteAndGoesOn) {
   ClassWorkbook w;
-  const ScoreCase c{"", kOutOf200, {mark(80), mark(60), note("缺考"), mark(40)}, {40, 30, std::nullopt, std::nullopt}};
+  const ScoreCase c{"", kOutOf200, {mark(80), mark(60), note("缺考"), mark(40)}, {40, 30, std::nullopt, 20}};
   prepared(w, c, "折算分");
 
-  EXPECT_EQ(host::errorNumber([] { clsCalculate().ZSF(); }), host::kTypeMismatch);
+  clsCalculate().ZSF();
 
   expectColumn(w, "折算分", c, Variant(kStale));
   EXPECT_EQ(w.app.ActiveSheet().Name(), "折算分");
@@ -205,15 +207,14 @@ TEST(StandardScoreRun, MarksBelowTheLastStudentStillEnterTheMeanAndDeviation) {
   EXPECT_EQ(w.at("标准分", "C6"), Variant());
 }
 
-TEST(StandardScoreRun, AnAbsenceNoteCountsAsAnEntryAndStopsTheRunAtItsRow) {
+TEST(StandardScoreRun, AnAbsenceNoteCountsAsAnEntryAndIsSkipped) {
   ClassWorkbook w;
-  const ScoreCase c{
-      "", kOutOf150, {mark(60), note("缺考"), mark(80), mark(100)}, {-1.4, std::nullopt, std::nullopt, std::nullopt}};
+  const ScoreCase c{"", kOutOf150, {mark(60), note("缺考"), mark(80), mark(100)}, {-1.4, std::nullopt, 0, 1.4}};
   prepared(w, c, "标准分");
 
   // N = 4 (COUNTA counts the note), DEVSQ = 800 over 60, 80 and 100, m = 80:
-  // s = √200 = 14.142 and −20/s = −1.414; then the note is no number.
-  EXPECT_EQ(host::errorNumber([] { clsCalculate().BZF(); }), host::kTypeMismatch);
+  // s = √200 = 14.142, so ±20/s = ±1.414; the note's row keeps what it held.
+  clsCalculate().BZF();
 
   expectColumn(w, "标准分", c, Variant(kStale));
   for (int row = 1001; row <= 1005; ++row) EXPECT_EQ(w.at("试卷分", row, 1), Variant()) << "A" << row;

@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, OneKeyWithAFailingStep,
                                            FailingStep{"overall statistics", "整体统计"},
                                            FailingStep{"growth chart, the last step", "成长图"}));
 
-TEST(OneKey, AnAbsenceNoteStopsTheScoreStepsAtItsRowOnly) {
+TEST(OneKey, AnAbsenceNoteIsSkippedByTheScoreSteps) {
   ClassWorkbook w;
   fillClass(w);
   w.setMarks(2, {mark(60), note("缺考"), mark(80), mark(90)});
@@ -169,9 +169,12 @@ TEST(OneKey, AnAbsenceNoteStopsTheScoreStepsAtItsRowOnly) {
 
   EXPECT_EQ(w.prompts->transcript().size(), 4u);  // the note twice, then the summary
   EXPECT_EQ(w.at("折算分", "D3"), Variant(40.0));
-  EXPECT_EQ(w.at("折算分", "D5"), Variant());  // ZSF ended at the note
+  EXPECT_EQ(w.at("折算分", "D4"), Variant());      // the note has no converted score
+  EXPECT_EQ(w.at("折算分", "D5"), Variant(53.3));  // 80 × 0.6667, the students below still get theirs
   EXPECT_FALSE(w.at("标准分", "D3").isEmpty());
-  EXPECT_EQ(w.at("标准分", "D5"), Variant());  // so did BZF
+  EXPECT_EQ(w.at("标准分", "D4"), Variant());
+  // N = 4 with the note, m = 76.67 and s = 10.80 over 60, 80 and 90.
+  EXPECT_EQ(w.at("标准分", "D5"), Variant(0.3));
   EXPECT_EQ(w.at("学科名次", "F4"), Variant(engine::ErrorCode::Value));
   EXPECT_EQ(w.at("学科名次", "F6"), Variant(1.0));
   EXPECT_EQ(w.at("整体统计", "D3"), Variant(3.0));
