@@ -69,6 +69,20 @@ double nominalWidth(engine::BorderWeight weight) {
 
 }  // namespace
 
+double textRoom(double boxWidth) { return std::max(1.0, boxWidth - 2 * kPadding); }
+
+void setCellText(TextLayout& layout, std::string_view text, const engine::CellFormat& format, double boxWidth,
+                 TextAlign align) {
+  const double room = textRoom(boxWidth);
+  if (format.wrapText) {
+    layout.set(text, format.font, format.font.size, room, align);
+    return;
+  }
+  layout.set(text, format.font, format.font.size);
+  const double natural = layout.extent().width;
+  if (format.shrinkToFit && natural > room) layout.set(text, format.font, format.font.size * room / natural);
+}
+
 double borderWidthOnPaper(engine::BorderWeight weight, double scale) {
   if (weight == engine::BorderWeight::Hairline) return kHairlineOnPaper;
   return std::max(kHairlineOnPaper, nominalWidth(weight) * scale);
@@ -125,19 +139,8 @@ void CellPainter::paintText(const PageLayout& page, const PageGrid& grid, std::s
   const double top = grid.y[i];
   const double height = grid.y[i + 1] - top;
   const TextAlign align = alignOf(format.horizontal, value);
-  const double room = std::max(1.0, width - 2 * kPadding);
-
-  double size = format.font.size;
-  if (format.wrapText) {
-    text_.set(text, format.font, size, room, align);
-  } else {
-    text_.set(text, format.font, size);
-    const double natural = text_.extent().width;
-    if (format.shrinkToFit && natural > room) {
-      size = size * room / natural;
-      text_.set(text, format.font, size);
-    }
-  }
+  const double room = textRoom(width);
+  setCellText(text_, text, format, width, align);
   const TextExtent extent = text_.extent();
 
   // Text that does not fit runs on over empty cells on the side it grows to.
@@ -245,22 +248,35 @@ void CellPainter::paintBorders(const PageLayout& page, const PageGrid& grid) {
   auto pick = [](const engine::Border& a, const engine::Border& b) -> const engine::Border& {
     return a.style != engine::LineStyle::None ? a : b;
   };
+  // At the page's edges the line may belong to the sheet's cell beyond it,
+  // as a line set on the top of the row after the page's last one is also
+  // that last row's bottom line.
+  const engine::Border none;
+  auto beyond = [&](std::int32_t row, std::int32_t column, engine::Edge e) -> const engine::Border& {
+    if (!engine::isValidPos({row, column})) return none;
+    return sheet_.formatAt({row, column}).border(e);
+  };
   const std::size_t rows = page.rows.size();
   const std::size_t columns = page.columns.size();
   for (std::size_t i = 0; i < rows; ++i) {
+    const std::int32_t row = page.rows[i];
     for (std::size_t j = 0; j <= columns; ++j) {
-      const engine::Border& b = j == 0 ? edge(i, 0, engine::Edge::Left)
-                                : j == columns
-                                    ? edge(i, j - 1, engine::Edge::Right)
-                                    : pick(edge(i, j, engine::Edge::Left), edge(i, j - 1, engine::Edge::Right));
+      const engine::Border& b =
+          j == 0 ? pick(edge(i, 0, engine::Edge::Left), beyond(row, page.columns[0] - 1, engine::Edge::Right))
+          : j == columns
+              ? pick(edge(i, j - 1, engine::Edge::Right), beyond(row, page.columns[j - 1] + 1, engine::Edge::Left))
+              : pick(edge(i, j, engine::Edge::Left), edge(i, j - 1, engine::Edge::Right));
       if (b.style != engine::LineStyle::None) strokes.push_back({grid.x[j], grid.y[i], grid.x[j], grid.y[i + 1], b});
     }
   }
   for (std::size_t j = 0; j < columns; ++j) {
+    const std::int32_t column = page.columns[j];
     for (std::size_t i = 0; i <= rows; ++i) {
-      const engine::Border& b = i == 0      ? edge(0, j, engine::Edge::Top)
-                                : i == rows ? edge(i - 1, j, engine::Edge::Bottom)
-                                            : pick(edge(i, j, engine::Edge::Top), edge(i - 1, j, engine::Edge::Bottom));
+      const engine::Border& b =
+          i == 0 ? pick(edge(0, j, engine::Edge::Top), beyond(page.rows[0] - 1, column, engine::Edge::Bottom))
+          : i == rows
+              ? pick(edge(i - 1, j, engine::Edge::Bottom), beyond(page.rows[i - 1] + 1, column, engine::Edge::Top))
+              : pick(edge(i, j, engine::Edge::Top), edge(i - 1, j, engine::Edge::Bottom));
       if (b.style != engine::LineStyle::None) strokes.push_back({grid.x[j], grid.y[i], grid.x[j + 1], grid.y[i], b});
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include <cairo.h>
@@ -48,6 +49,16 @@ class CellPainter {
   double roomLeft_ = 0;
   double roomRight_ = 0;
 };
+
+// The width a cell's text may take in a box `boxWidth` wide: the box less
+// the padding on both sides.
+double textRoom(double boxWidth);
+
+// Sets a cell's text on `layout` as it prints in a box `boxWidth` wide:
+// wrapped at the box's room, or on one line, shrunk to the room when the
+// format asks for it.
+void setCellText(TextLayout& layout, std::string_view text, const engine::CellFormat& format, double boxWidth,
+                 TextAlign align);
 
 // Printed width of a border line in points on paper: a hairline 0.25 pt
 // whatever the scale, heavier lines their weight scaled, but never thinner.

@@ -46,7 +46,10 @@ void ChartPainter::paint(host::Chart& chart, const host::ShapeBounds& box, doubl
   cairo_rectangle(cairo_, box.left, box.top, box.width, box.height);
   cairo_clip_preserve(cairo_);
   cairo_set_source_rgb(cairo_, 1, 1, 1);
-  cairo_fill_preserve(cairo_);
+  cairo_fill(cairo_);
+  // The frame lies inside the box, so the clip leaves all of it on every
+  // side rather than the inner half.
+  cairo_rectangle(cairo_, box.left + thin / 2, box.top + thin / 2, box.width - thin, box.height - thin);
   cairo_set_source_rgb(cairo_, 0, 0, 0);
   cairo_set_line_width(cairo_, thin);
   cairo_stroke(cairo_);

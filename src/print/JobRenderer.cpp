@@ -15,6 +15,7 @@
 #include "print/HeaderFooter.h"
 #include "print/Pagination.h"
 #include "print/PrintedExtent.h"
+#include "print/RowAutoFit.h"
 #include "print/SheetMetrics.h"
 
 namespace tallowin::print {
@@ -34,8 +35,8 @@ double sheetY(const SheetMetrics& metrics, std::int32_t row) {
 
 // Charts stand over the page's own cells (not its titles): each is drawn
 // where its cells are printed and cut off at the page's edge.
-void paintCharts(host::Worksheet& sheet, const SheetMetrics& metrics, const PageLayout& page, const PageGrid& grid,
-                 PdfDocument& document, bool blackAndWhite) {
+void paintCharts(host::Worksheet& sheet, const FittedSheetMetrics& metrics, const PageLayout& page,
+                 const PageGrid& grid, PdfDocument& document, bool blackAndWhite) {
   if (page.titleColumnCount >= page.columns.size() || page.titleRowCount >= page.rows.size()) return;
   const double bodyLeft = grid.x[page.titleColumnCount];
   const double bodyTop = grid.y[page.titleRowCount];
@@ -48,7 +49,8 @@ void paintCharts(host::Worksheet& sheet, const SheetMetrics& metrics, const Page
   for (int i = 1; i <= shapes.Count(); ++i) {
     host::Shape& shape = shapes(i);
     if (shape.kind() != host::ShapeKind::Chart) continue;
-    const host::ShapeBounds box{originX + shape.Left(), originY + shape.Top(), shape.Width(), shape.Height()};
+    const host::ShapeBounds box{originX + shape.Left(), originY + metrics.fittedY(shape.Top()), shape.Width(),
+                                shape.Height()};
     if (box.left >= right || box.top >= bottom || box.left + box.width <= bodyLeft || box.top + box.height <= bodyTop)
       continue;
     cairo_t* cairo = document.cairo();
@@ -113,7 +115,7 @@ PrintMoment printMomentNow() {
 int renderJob(const host::PrintJob& job, PdfDocument& document, const PrintMoment& moment) {
   if (!job.sheet) throw host::Error(host::kRefused, "打印任务没有指明工作表");
   host::Worksheet& sheet = *job.sheet;
-  const EngineSheetMetrics metrics(sheet.engine());
+  const FittedSheetMetrics metrics(sheet.engine(), document.measuringText());
   const host::PageSetupValues& setup = job.pageSetup;
   const Pagination pagination = paginate(metrics, setup, printedAreas(job));
 

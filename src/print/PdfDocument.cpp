@@ -12,6 +12,7 @@ namespace tallowin::print {
 PdfDocument::PdfDocument(int fd, const std::string& title) : fd_(fd), title_(title) {}
 
 PdfDocument::~PdfDocument() {
+  measuring_.reset();
   text_.reset();
   if (cairo_) cairo_destroy(cairo_);
   if (surface_) cairo_surface_destroy(surface_);
@@ -54,11 +55,17 @@ cairo_t* PdfDocument::beginPage(const PaperSize& paper) {
   return cairo_;
 }
 
+TextLayout& PdfDocument::measuringText() {
+  if (!measuring_) measuring_ = std::make_unique<MeasuringText>();
+  return measuring_->text();
+}
+
 void PdfDocument::finish() {
   if (finished_) return;
   finished_ = true;
   if (!surface_) throw host::Error(host::kRefused, "没有可打印的页");
   cairo_show_page(cairo_);
+  measuring_.reset();
   text_.reset();
   cairo_destroy(cairo_);
   cairo_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include "print/MeasuringText.h"
 #include "print/PaperSize.h"
 #include "print/TextLayout.h"
 
@@ -27,6 +28,9 @@ class PdfDocument {
   cairo_t* beginPage(const PaperSize& paper);
   cairo_t* cairo() { return cairo_; }
   TextLayout& text() { return *text_; }
+  // A layout for measuring texts before their page begins, kept for all the
+  // document's jobs: setting one up costs more than measuring a sheet.
+  TextLayout& measuringText();
   int pages() const { return pages_; }
   // Closes the last page and writes the rest of the file; raises host::Error
   // when the file could not be written.
@@ -40,6 +44,7 @@ class PdfDocument {
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cairo_ = nullptr;
   std::unique_ptr<TextLayout> text_;
+  std::unique_ptr<MeasuringText> measuring_;
   int pages_ = 0;
   bool finished_ = false;
   bool writeFailed_ = false;

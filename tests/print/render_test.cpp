@@ -99,9 +99,11 @@ struct ReportFixture {
   }
 };
 
-// 120 students: rows 1 to 122 of 14.25 points in 756.85 of room. Page 1 holds
-// rows 1..53 (students 1..51); pages 2 and 3 repeat rows 1:2 and hold 51 rows
-// each: students 52..102, then 103..120.
+// 120 students: rows 2 to 122 of 14.25 points, and the title row grown for
+// its 14-point title to more than 15.85 points (a line of 14 points and the
+// room a default row leaves), in 756.85 of room. Page 1 holds rows 1..52
+// (students 1..50); pages 2 and 3 repeat rows 1:2 and hold 50 rows each:
+// students 51..100, then 101..120.
 TEST(RenderReport, PagesRepeatTheTitleAndHeadingsAndNumberTheFooter) {
   ReportFixture report(120);
   const std::filesystem::path pdf = report.printOnce();
@@ -111,20 +113,22 @@ TEST(RenderReport, PagesRepeatTheTitleAndHeadingsAndNumberTheFooter) {
   const std::string first = pageText(pdf, 1);
   EXPECT_NE(first.find("初一(3)班 语文 试卷分"), std::string::npos) << first;
   EXPECT_NE(first.find("学号"), std::string::npos);
-  EXPECT_NE(first.find(studentName(51)), std::string::npos);
-  EXPECT_EQ(first.find(studentName(52)), std::string::npos);
+  EXPECT_NE(first.find(studentName(50)), std::string::npos);
+  EXPECT_EQ(first.find(studentName(51)), std::string::npos);
   EXPECT_NE(first.find("Tallowin"), std::string::npos);
   EXPECT_NE(first.find("页码: 1/3"), std::string::npos) << first;
 
   const std::string second = pageText(pdf, 2);
   EXPECT_NE(second.find("初一(3)班 语文 试卷分"), std::string::npos) << second;
   EXPECT_NE(second.find("姓名"), std::string::npos);
-  EXPECT_NE(second.find(studentName(52)), std::string::npos);
-  EXPECT_NE(second.find(studentName(102)), std::string::npos);
-  EXPECT_EQ(second.find(studentName(51)), std::string::npos);
+  EXPECT_NE(second.find(studentName(51)), std::string::npos);
+  EXPECT_NE(second.find(studentName(100)), std::string::npos);
+  EXPECT_EQ(second.find(studentName(50)), std::string::npos);
+  EXPECT_EQ(second.find(studentName(101)), std::string::npos);
   EXPECT_NE(second.find("页码: 2/3"), std::string::npos);
 
   const std::string third = pageText(pdf, 3);
+  EXPECT_NE(third.find(studentName(101)), std::string::npos);
   EXPECT_NE(third.find(studentName(120)), std::string::npos);
   EXPECT_NE(third.find("页码: 3/3"), std::string::npos);
 }
