@@ -6,6 +6,7 @@
 #include "cli/Subcommands.h"
 #include "files/FileError.h"
 #include "host/Error.h"
+#include "host/Settings.h"
 
 namespace tallowin::cli {
 namespace {
@@ -47,8 +48,16 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     } catch (const UnansweredPrompt& e) {
       err << "tallowin " << sub.name << "：" << e.what() << "，未保存。\n";
       return kUnanswered;
+    } catch (const host::SettingsError& e) {
+      // A settings file or variable that cannot be used: the teacher mends it.
+      err << "tallowin " << sub.name << "：设置有误：" << e.what() << "\n";
+      return kUsageError;
     } catch (const host::Error& e) {
       err << "tallowin " << sub.name << "：错误 " << e.number() << "：" << e.what() << "\n";
+      return kHostError;
+    } catch (const std::exception& e) {
+      // Whatever else went wrong ends the run with its reason, never a crash.
+      err << "tallowin " << sub.name << "：出错：" << e.what() << "\n";
       return kHostError;
     }
   }

@@ -130,3 +130,31 @@ TEST_F(Command, MenuAndInspect) {
 }
 
 }  // namespace
+
+// Settings come from the file TALLOWIN_SETTINGS names (or the user's
+// configuration folder) and the environment; settings that cannot be used
+// are a clear message and exit status 2, never a crash.
+TEST_F(Command, SettingsFromAFileAndTheEnvironment) {
+  prepareClass();
+  std::ofstream(dir / "settings.conf") << "# printed reports go here\nPrintTarget = pdf:" << (dir / "纸").string()
+                                       << "\n";
+  const auto settings = "TALLOWIN_SETTINGS=" + (dir / "settings.conf").string();
+  const Result printed = tallowin::clitest::runTallowin(
+      dir, {"run", "班级.xlsx", "clsPrintReport.PrintSJF", "--answer", "no", "--answer", "yes"}, {settings});
+  EXPECT_EQ(printed.status, 0) << printed.err;
+  EXPECT_NE(printed.out.find("已打印：" + (dir / "纸").string()), std::string::npos) << printed.out;
+
+  struct BadCase {
+    std::vector<std::string> env;
+    const char* says;
+  };
+  std::ofstream(dir / "bad.conf") << "PrintTarget = pdf:.\nColour = red\n";
+  for (const BadCase& c : {BadCase{{"TALLOWIN_HOST_VERSION=abc"}, "TALLOWIN_HOST_VERSION"},
+                           BadCase{{"TALLOWIN_SETTINGS=" + (dir / "bad.conf").string()}, "bad.conf"},
+                           BadCase{{"TALLOWIN_SETTINGS=" + (dir / "none.conf").string()}, "none.conf"}}) {
+    const Result result = tallowin::clitest::runTallowin(dir, {"menu"}, c.env);
+    EXPECT_EQ(result.status, 2) << c.env[0] << "\n" << result.err;
+    EXPECT_NE(result.err.find("设置有误"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+  }
+}
