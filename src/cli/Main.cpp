@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "print/LeakSuppressions.h"
+
+TALLOWIN_PRINT_LEAK_SUPPRESSIONS()
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);

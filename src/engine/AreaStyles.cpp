@@ -1,6 +1,7 @@
 #include "engine/AreaStyles.h"
 
 #include <algorithm>
+#include <span>
 
 #include "engine/Error.h"
 #include "engine/Sheet.h"
@@ -31,19 +32,37 @@ AreaStyles::AreaStyles(const Sheet& sheet, const Area& area)
   stored_.assign(cells, 0);
   const bool rowsFormatted =
       std::any_of(rowStyles_.begin(), rowStyles_.end(), [](StyleId style) { return style != kDefaultStyle; });
+  const CellStore::Columns& columns = sheet.store().columns();
+  auto column = columns.lower_bound(area.left);
   for (std::int32_t c = area.left; c <= area.right; ++c) {
-    const auto column = before_.begin() + static_cast<std::ptrdiff_t>(index({area.top, c}));
-    if (!rowsFormatted) {
-      std::fill(column, column + static_cast<std::ptrdiff_t>(rows_),
-                columnStyles_[static_cast<std::size_t>(c - area.left)]);
-      continue;
+    const std::size_t base = index({area.top, c});
+    StyleId* styles = before_.data() + base;
+    std::uint8_t* stored = stored_.data() + base;
+    while (column != columns.end() && column->first < c) ++column;
+    std::span<const CellColumn::Entry> cellsHere;
+    if (column != columns.end() && column->first == c) {
+      const CellColumn& inColumn = column->second;
+      const auto from = inColumn.lower_bound(area.top) - inColumn.begin();
+      const auto to = inColumn.upper_bound(area.bottom) - inColumn.begin();
+      cellsHere =
+          std::span(inColumn.entries()).subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
     }
-    for (std::int32_t r = area.top; r <= area.bottom; ++r) before_[index({r, c})] = inherited({r, c});
+    const std::size_t count = cellsHere.size();
+    // A column stored in every row of the area (a table formatted before)
+    // is read straight through; others start from what their rows inherit.
+    if (count < rows_) {
+      if (rowsFormatted)
+        for (std::size_t i = 0; i < rows_; ++i) styles[i] = inherited({area.top + static_cast<std::int32_t>(i), c});
+      else
+        std::fill(styles, styles + rows_, columnStyles_[static_cast<std::size_t>(c - area.left)]);
+    }
+    for (const auto& [row, cell] : cellsHere) {
+      const auto i = static_cast<std::size_t>(row - area.top);
+      styles[i] = cell.style;
+      stored[i] = 1;
+    }
+    storedCount_ += count;
   }
-  sheet.forEachCell(area, [this](CellPos pos, const Cell& cell) {
-    before_[index(pos)] = cell.style;
-    stored_[index(pos)] = 1;
-  });
   after_ = before_;
 }
 
@@ -55,17 +74,24 @@ StyleId AreaStyles::inherited(CellPos pos) const {
 void AreaStyles::write(Sheet& sheet) const {
   CellStore& store = sheet.store();
   bool anyRedundant = false;
-  store.forEach(area_, [&](CellPos pos, Cell& cell) {
-    cell.style = after_[index(pos)];
-    if (!cell.hasContent() && cell.style == inherited(pos)) anyRedundant = true;
-  });
+  for (auto column = store.columns().lower_bound(area_.left);
+       column != store.columns().end() && column->first <= area_.right; ++column) {
+    const StyleId* styles = after_.data() + index({area_.top, column->first});
+    CellColumn& cells = column->second;
+    for (auto cell = cells.lower_bound(area_.top); cell != cells.end() && cell->first <= area_.bottom; ++cell) {
+      cell->second.style = styles[cell->first - area_.top];
+      if (!cell->second.hasContent() && cell->second.style == inherited({cell->first, column->first}))
+        anyRedundant = true;
+    }
+  }
   // Cells not stored yet, in row order within each column so most are added
   // at the end of their column.
-  for (std::int32_t c = area_.left; c <= area_.right; ++c)
-    for (std::int32_t r = area_.top; r <= area_.bottom; ++r) {
-      const std::size_t i = index({r, c});
-      if (!stored_[i] && after_[i] != before_[i]) store.obtain({r, c}).style = after_[i];
-    }
+  if (storedCount_ < before_.size())
+    for (std::int32_t c = area_.left; c <= area_.right; ++c)
+      for (std::int32_t r = area_.top; r <= area_.bottom; ++r) {
+        const std::size_t i = index({r, c});
+        if (!stored_[i] && after_[i] != before_[i]) store.obtain({r, c}).style = after_[i];
+      }
   if (!anyRedundant) return;
   store.filter(area_, [&](CellPos pos, Cell& cell) { return cell.hasContent() || cell.style != inherited(pos); });
 }

@@ -58,6 +58,7 @@ class AreaStyles {
   std::vector<StyleId> before_;
   std::vector<StyleId> after_;
   std::vector<std::uint8_t> stored_;  // 1 where the sheet stores the cell
+  std::size_t storedCount_ = 0;
 };
 
 }  // namespace tallowin::engine

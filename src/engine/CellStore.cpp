@@ -16,6 +16,8 @@ Cell* CellStore::find(CellPos pos) { return const_cast<Cell*>(std::as_const(*thi
 
 Cell& CellStore::obtain(CellPos pos) { return columns_[pos.col].obtain(pos.row); }
 
+Cell& CellStore::obtain(CellPos pos, bool& added) { return columns_[pos.col].obtain(pos.row, added); }
+
 void CellStore::erase(CellPos pos) {
   auto col = columns_.find(pos.col);
   if (col == columns_.end()) return;

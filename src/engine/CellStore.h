@@ -51,8 +51,8 @@ class CellColumn {
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
 
-  iterator lower_bound(std::int32_t row) { return std::lower_bound(begin(), end(), row, rowBefore); }
-  const_iterator lower_bound(std::int32_t row) const { return std::lower_bound(begin(), end(), row, rowBefore); }
+  iterator lower_bound(std::int32_t row) { return begin() + static_cast<std::ptrdiff_t>(lowerIndex(row)); }
+  const_iterator lower_bound(std::int32_t row) const { return begin() + static_cast<std::ptrdiff_t>(lowerIndex(row)); }
   iterator upper_bound(std::int32_t row) { return std::upper_bound(begin(), end(), row, rowAfter); }
   const_iterator upper_bound(std::int32_t row) const { return std::upper_bound(begin(), end(), row, rowAfter); }
   iterator find(std::int32_t row) {
@@ -66,10 +66,19 @@ class CellColumn {
 
   // The cell of `row`, added bare when there is none.
   Cell& obtain(std::int32_t row) {
+    bool added = false;
+    return obtain(row, added);
+  }
+  // The same in one search, telling whether the cell was added.
+  Cell& obtain(std::int32_t row, bool& added) {
+    added = true;
     if (entries_.empty() || entries_.back().first < row) return entries_.emplace_back(row, Cell{}).second;
     auto it = lower_bound(row);
-    if (it == end() || it->first != row) it = entries_.emplace(it, row, Cell{});
-    return it->second;
+    if (it != end() && it->first == row) {
+      added = false;
+      return it->second;
+    }
+    return entries_.emplace(it, row, Cell{})->second;
   }
   iterator erase(iterator it) { return entries_.erase(it); }
   iterator erase(iterator first, iterator last) { return entries_.erase(first, last); }
@@ -83,6 +92,19 @@ class CellColumn {
 
  private:
   static bool rowBefore(const Entry& entry, std::int32_t row) { return entry.first < row; }
+  // A column of marks has a cell in every row of a block, so the cell of a
+  // row is usually as far from the first cell as the rows are: that place is
+  // tried before searching.
+  std::size_t lowerIndex(std::int32_t row) const {
+    if (!entries_.empty()) {
+      const std::int64_t guess = std::int64_t{row} - entries_.front().first;
+      if (guess >= 0 && guess < static_cast<std::int64_t>(entries_.size()) &&
+          entries_[static_cast<std::size_t>(guess)].first == row)
+        return static_cast<std::size_t>(guess);
+    }
+    return static_cast<std::size_t>(std::lower_bound(entries_.begin(), entries_.end(), row, rowBefore) -
+                                    entries_.begin());
+  }
   static bool rowAfter(std::int32_t row, const Entry& entry) { return row < entry.first; }
   Entries entries_;
 };
@@ -101,6 +123,7 @@ class CellStore {
   const Cell* find(CellPos pos) const;
   Cell* find(CellPos pos);
   Cell& obtain(CellPos pos);  // creates a bare cell when there is none
+  Cell& obtain(CellPos pos, bool& added);
   void erase(CellPos pos);
 
   // Calls f(CellPos, Cell&) for each stored cell in `area`, column by column,
@@ -118,6 +141,14 @@ class CellStore {
       for (auto cell = col->second.lower_bound(area.top); cell != col->second.end() && cell->first <= area.bottom;
            ++cell)
         f(CellPos{cell->first, col->first}, static_cast<const Cell&>(cell->second));
+  }
+
+  // Calls f(column number, const Column&) for each column in use from `left`
+  // to `right`.
+  template <class F>
+  void forEachColumn(std::int32_t left, std::int32_t right, F&& f) const {
+    for (auto col = columns_.lower_bound(left); col != columns_.end() && col->first <= right; ++col)
+      f(col->first, static_cast<const Column&>(col->second));
   }
 
   // Removes every stored cell of `area` for which keep(CellPos, Cell&)

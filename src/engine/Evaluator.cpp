@@ -171,13 +171,19 @@ EvalResult Evaluator::evaluate(const Expr& tree, SheetId sheet, CellPos origin) 
 void Evaluator::dropStaleCaches() {
   if (cacheGeneration_ == workbook_.generation()) return;
   sortedCache_.clear();
+  lastSorted_ = nullptr;
   cacheGeneration_ = workbook_.generation();
 }
 
 const std::vector<double>& Evaluator::sortedNumbers(const Reference& ref) {
   dropStaleCaches();
-  const auto key = std::make_tuple(ref.sheet, ref.area.top, ref.area.left, ref.area.bottom, ref.area.right);
-  if (auto it = sortedCache_.find(key); it != sortedCache_.end()) return it->second;
+  const SortedKey key{ref.sheet, ref.area.top, ref.area.left, ref.area.bottom, ref.area.right};
+  if (lastSorted_ && key == lastSortedKey_) return *lastSorted_;
+  if (auto it = sortedCache_.find(key); it != sortedCache_.end()) {
+    lastSortedKey_ = key;
+    lastSorted_ = &it->second;
+    return it->second;
+  }
   std::vector<double> numbers;
   forEachValue(ref, [&](CellPos, const Value& v) {
     if (v.isNumber()) numbers.push_back(v.asNumber());
@@ -186,7 +192,10 @@ const std::vector<double>& Evaluator::sortedNumbers(const Reference& ref) {
   // A formula computed while collecting may have changed nothing, but the
   // cache is only valid for the generation it was built in.
   dropStaleCaches();
-  return sortedCache_.emplace(key, std::move(numbers)).first->second;
+  const std::vector<double>& sorted = sortedCache_.emplace(key, std::move(numbers)).first->second;
+  lastSortedKey_ = key;
+  lastSorted_ = &sorted;
+  return sorted;
 }
 
 Value Evaluator::toScalar(const EvalResult& result, CellPos origin) {

@@ -113,8 +113,12 @@ class Evaluator {
   int nameDepth_ = 0;
   const FunctionInfo* lastFunction_ = nullptr;  // the function of the last call
   std::uint64_t cacheGeneration_ = 0;
-  std::map<std::tuple<SheetId, std::int32_t, std::int32_t, std::int32_t, std::int32_t>, std::vector<double>>
-      sortedCache_;
+  using SortedKey = std::tuple<SheetId, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
+  std::map<SortedKey, std::vector<double>> sortedCache_;
+  // The list asked for last: a filled-down RANK asks for one list cell after
+  // cell. Entries stay where they are until the cache is cleared.
+  SortedKey lastSortedKey_{};
+  const std::vector<double>* lastSorted_ = nullptr;
 };
 
 }  // namespace tallowin::engine

@@ -15,15 +15,12 @@ constexpr std::int64_t kMaxFormatCells = 4'194'304;
 
 }  // namespace
 
-void checkPos(CellPos pos) {
-  if (!isValidPos(pos))
-    throw EngineError(ErrorKind::OutOfGrid, "单元格位置超出工作表范围（第 " + std::to_string(pos.row) + " 行，第 " +
-                                                std::to_string(pos.col) + " 列）");
+void throwOutOfGrid(CellPos pos) {
+  throw EngineError(ErrorKind::OutOfGrid, "单元格位置超出工作表范围（第 " + std::to_string(pos.row) + " 行，第 " +
+                                              std::to_string(pos.col) + " 列）");
 }
 
-void checkArea(const Area& area) {
-  if (!isValidArea(area)) throw EngineError(ErrorKind::OutOfGrid, "区域超出工作表范围");
-}
+void throwOutOfGrid(const Area&) { throw EngineError(ErrorKind::OutOfGrid, "区域超出工作表范围"); }
 
 Sheet::Sheet(Workbook& workbook, SheetId id, std::string name) : workbook_(workbook), id_(id), name_(std::move(name)) {}
 
@@ -31,10 +28,9 @@ void Sheet::changed() const { workbook_.contentChanged(); }
 
 Cell& Sheet::cellForWrite(CellPos pos) {
   checkPos(pos);
-  if (Cell* existing = cells_.find(pos)) return *existing;
-  const StyleId inherited = inheritedStyle(pos);
-  Cell& cell = cells_.obtain(pos);
-  cell.style = inherited;
+  bool added = false;
+  Cell& cell = cells_.obtain(pos, added);
+  if (added) cell.style = inheritedStyle(pos);
   return cell;
 }
 
@@ -135,6 +131,34 @@ void Sheet::setStyle(CellPos pos, StyleId style) {
   dropIfRedundant(pos);
 }
 
+// A block whose every cell is stored (a table formatted once already) is
+// restyled where its cells lie, without reading its styles out first.
+bool Sheet::restyleStoredBlock(const Area& area, const std::function<StyleId(StyleId)>& restyle) {
+  const auto rows = static_cast<std::ptrdiff_t>(area.rowCount());
+  std::int32_t storedColumns = 0;
+  cells_.forEachColumn(area.left, area.right, [&](std::int32_t, const CellColumn& cells) {
+    if (cells.upper_bound(area.bottom) - cells.lower_bound(area.top) == rows) ++storedColumns;
+  });
+  if (storedColumns != area.colCount()) return false;
+  StyleId lastOld = kDefaultStyle;
+  StyleId lastNew = kDefaultStyle;
+  bool first = true;
+  bool anyRedundant = false;
+  cells_.forEach(area, [&](CellPos pos, Cell& cell) {
+    if (first || cell.style != lastOld) {  // neighbouring cells mostly share one style
+      first = false;
+      lastOld = cell.style;
+      lastNew = restyle(cell.style);
+    }
+    cell.style = lastNew;
+    if (!cell.hasContent() && cell.style == inheritedStyle(pos)) anyRedundant = true;
+  });
+  if (anyRedundant)
+    cells_.filter(area,
+                  [this](CellPos pos, Cell& cell) { return cell.hasContent() || cell.style != inheritedStyle(pos); });
+  return true;
+}
+
 void Sheet::applyFormat(const Area& area, const std::function<void(CellFormat&)>& change) {
   checkArea(area);
   StyleTable& styles = workbook_.styles();
@@ -168,6 +192,7 @@ void Sheet::applyFormat(const Area& area, const std::function<void(CellFormat&)>
   }
 
   if (area.cellCount() > kMaxFormatCells) throw EngineError(ErrorKind::TooLarge, "要设置格式的区域太大");
+  if (restyleStoredBlock(area, restyle)) return;
   AreaStyles cells(*this, area);
   StyleId lastOld = cells.before(area.topLeft());
   StyleId lastNew = restyle(lastOld);

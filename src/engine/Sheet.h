@@ -112,6 +112,7 @@ class Sheet {
  private:
   void changed() const;
   Cell& cellForWrite(CellPos pos);
+  bool restyleStoredBlock(const Area& area, const std::function<StyleId(StyleId)>& restyle);
 
   Workbook& workbook_;
   SheetId id_;
@@ -122,7 +123,14 @@ class Sheet {
 };
 
 // Throws EngineError(OutOfGrid) unless the position or area lies on the grid.
-void checkPos(CellPos pos);
-void checkArea(const Area& area);
+// (Inline: every cell read and write checks its position.)
+[[noreturn]] void throwOutOfGrid(CellPos pos);
+[[noreturn]] void throwOutOfGrid(const Area& area);
+inline void checkPos(CellPos pos) {
+  if (!isValidPos(pos)) throwOutOfGrid(pos);
+}
+inline void checkArea(const Area& area) {
+  if (!isValidArea(area)) throwOutOfGrid(area);
+}
 
 }  // namespace tallowin::engine

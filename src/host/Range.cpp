@@ -36,13 +36,20 @@ bool isBlankAt(const engine::Sheet& sheet, CellPos pos) {
   return !cell || !cell->hasContent();
 }
 
+std::vector<Area> nonEmpty(std::vector<Area> areas) {
+  if (areas.empty()) throw Error(kRefused, "区域不能为空");
+  return areas;
+}
+
 }  // namespace
 
-Range::Range(host::Worksheet& sheet, std::vector<engine::Area> areas) : sheet_(&sheet), areas_(std::move(areas)) {
-  if (areas_.empty()) throw Error(kRefused, "区域不能为空");
+Range::Range(host::Worksheet& sheet, std::vector<engine::Area> areas)
+    : sheet_(&sheet), areas_(nonEmpty(std::move(areas))) {
   for (const Area& area : areas_)
-    if (!engine::isValidArea(area)) throw Error(kRefused, "区域超出工作表范围");
+    if (!engine::isValidArea(area)) refuseOffGrid();
 }
+
+void Range::refuseOffGrid() { throw Error(kRefused, "区域超出工作表范围"); }
 
 // ---- values and formulas ----
 
@@ -270,7 +277,7 @@ std::string Range::Address(bool rowAbsolute, bool columnAbsolute) const {
 void Range::Select() const {
   if (!sheet_->isActive())
     throw Error(kRefused, "Range 类的 Select 方法无效：工作表“" + sheet_->Name() + "”不是活动工作表");
-  sheet_->setSelection(areas_, topLeft());
+  sheet_->setSelection(std::vector<Area>(areas_), topLeft());
 }
 
 void Range::Activate() const {
@@ -283,7 +290,7 @@ void Range::Activate() const {
   if (inside && view.selectedShape.empty())
     sheet_->view().activeCell = pos;  // the selection stays
   else
-    sheet_->setSelection(areas_, pos);
+    sheet_->setSelection(std::vector<Area>(areas_), pos);
 }
 
 // ---- editing ----
@@ -348,7 +355,7 @@ void Range::FillDown() const {
 
 void Range::Copy() const {
   if (areas_.size() != 1) throw Error(kRefused, "不能对多重选定区域使用此命令");
-  sheet_->Parent().Application().setClipboard(Clipboard{sheet_, areas_});
+  sheet_->Parent().Application().setClipboard(Clipboard{sheet_, std::vector<Area>(areas_)});
 }
 
 void Range::Copy(const host::Range& destination) const {
@@ -366,7 +373,7 @@ void Range::PasteSpecial(const PasteSpecialOptions& options) const {
   const Area source = clip->areas.front();
   const CellPos to = topLeft();
   const Area target = checkedArea(to.row, to.col, to.row + source.rowCount() - 1, to.col + source.colCount() - 1);
-  sheet_->checkCellsWritable({target});
+  sheet_->checkCellsWritable(std::span<const Area>(&target, 1));
   engine::Workbook& book = bookOf(*this);
   engine::Sheet& from = clip->sheet->engine();
   engine::Sheet& into = sheet_->engine();

@@ -8,6 +8,7 @@
 
 #include "engine/Grid.h"
 #include "host/Constants.h"
+#include "host/RangeAreas.h"
 #include "host/Variant.h"
 
 namespace tallowin::host {
@@ -43,11 +44,13 @@ struct SortOptions {
 class Range {
  public:
   Range(host::Worksheet& sheet, std::vector<engine::Area> areas);
-  Range(host::Worksheet& sheet, const engine::Area& area) : Range(sheet, std::vector<engine::Area>{area}) {}
+  Range(host::Worksheet& sheet, const engine::Area& area) : sheet_(&sheet), areas_(area) {
+    if (!engine::isValidArea(area)) refuseOffGrid();
+  }
 
   host::Worksheet& Worksheet() const { return *sheet_; }
   host::Worksheet& Parent() const { return *sheet_; }
-  const std::vector<engine::Area>& areas() const { return areas_; }
+  const RangeAreas& areas() const { return areas_; }
   const engine::Area& area() const { return areas_.front(); }
   engine::CellPos topLeft() const { return areas_.front().topLeft(); }
 
@@ -142,8 +145,10 @@ class Range {
   bool operator==(const Range& other) const { return sheet_ == other.sheet_ && areas_ == other.areas_; }
 
  private:
+  [[noreturn]] static void refuseOffGrid();
+
   host::Worksheet* sheet_;
-  std::vector<engine::Area> areas_;
+  RangeAreas areas_;
 };
 
 }  // namespace tallowin::host

@@ -79,7 +79,7 @@ void Worksheet::Unprotect(const std::optional<std::string>& password) {
 
 void Worksheet::setProtection(SheetProtection protection) { protection_ = std::move(protection); }
 
-void Worksheet::checkCellsWritable(const std::vector<engine::Area>& areas) const {
+void Worksheet::checkCellsWritable(std::span<const engine::Area> areas) const {
   if (!protection_.contents) return;
   for (const engine::Area& area : areas) {
     if (area.cellCount() > kMaxCheckedCells) refuse(kLockedCellText);

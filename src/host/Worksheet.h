@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,7 +62,7 @@ class Worksheet {
   void setProtection(SheetProtection protection);  // for files read from disk
 
   // Refusals of a protected sheet, each with the host's error 1004.
-  void checkCellsWritable(const std::vector<engine::Area>& areas) const;
+  void checkCellsWritable(std::span<const engine::Area> areas) const;
   void checkFormattingCells() const;
   void checkFormattingColumns() const;
   void checkFormattingRows() const;

@@ -8,12 +8,11 @@
 #include <algorithm>
 #include <regex>
 
+#include "print/LeakSuppressions.h"
+
 extern char** environ;
 
-// fontconfig keeps a few bytes of its configuration for the life of the
-// process and never frees them; the leak checker of the sanitized build is
-// told so, and still checks everything of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+TALLOWIN_PRINT_LEAK_SUPPRESSIONS()
 
 namespace tallowin::print::testing {
 
