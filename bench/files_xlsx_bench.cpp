@@ -5,21 +5,25 @@
 //
 // Where the time goes: the zip-only and unzip-only cases deflate and inflate
 // the same parts without the XML, the XML-parse case parses the unzipped
-// parts into trees as the reader does. Saving is then the zip (ZipOnly/1,
-// the level the writer uses) and the rest, walking the cells into XML;
-// loading is UnzipOnly, XmlParseOnly and the rest, building the workbook from
-// the trees. The loaded-class case reports the memory the opened workbook
-// holds.
+// parts as the reader does (a worksheet's cells cut out, the rest into a
+// tree), the scan-only case reads the cells of every sheet with the
+// scanner, building nothing. Saving is then the zip (ZipOnly/1, the level
+// the writer uses, here one part after another on one thread) and the
+// rest, walking the cells into XML; loading is UnzipOnly, XmlParseOnly,
+// SheetDataScanOnly and the rest, building the workbook. The loaded-class
+// case reports the memory the opened workbook holds.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Sheet.h"
 #include "files/xlsx/Package.h"
+#include "files/xlsx/SheetDataScanner.h"
 #include "files/xlsx/Xlsx.h"
 #include "files/xlsx/XmlReader.h"
 #include "host/Application.h"
@@ -163,15 +167,44 @@ BENCHMARK(BM_UnzipOnly)->Unit(benchmark::kMillisecond);
 // The XML alone: every part of the package, already unzipped, parsed into
 // its tree as the reader parses it (the part's bytes copied in, as the
 // reader hands them over).
+bool isWorksheet(const std::string& name) { return name.starts_with("xl/worksheets/"); }
+
 void BM_XmlParseOnly(benchmark::State& state) {
   const auto parts = partsOfLargestClass();
   for (auto _ : state)
     for (const auto& [name, data] : parts) {
+      if (isWorksheet(name)) {
+        benchmark::DoNotOptimize(xlsx::XmlPart::worksheet(data, "班级.xlsx", name)->root());
+        continue;
+      }
       const xlsx::XmlPart xml(data, "班级.xlsx", name);
       benchmark::DoNotOptimize(xml.root());
     }
 }
 BENCHMARK(BM_XmlParseOnly)->Unit(benchmark::kMillisecond);
+
+// The cells of every sheet scanned, each one's texts taken and nothing built.
+void BM_SheetDataScanOnly(benchmark::State& state) {
+  std::vector<std::unique_ptr<xlsx::XmlPart>> sheets;
+  for (const auto& [name, data] : partsOfLargestClass())
+    if (isWorksheet(name)) sheets.push_back(xlsx::XmlPart::worksheet(data, "班级.xlsx", name));
+  std::size_t cells = 0;
+  for (auto _ : state) {
+    cells = 0;
+    for (const auto& sheet : sheets) {
+      xlsx::SheetDataScanner scanner(sheet->sheetData());
+      xlsx::RowXml row;
+      xlsx::CellXml cell;
+      while (scanner.nextRow(row))
+        while (scanner.nextCell(cell)) {
+          benchmark::DoNotOptimize(cell.value.data());
+          ++cells;
+        }
+    }
+  }
+  state.counters["cells"] = static_cast<double>(cells);
+}
+BENCHMARK(BM_SheetDataScanOnly)->Unit(benchmark::kMillisecond);
 
 // The heap in use, from the allocator's own count (one thread, one arena).
 double heapBytes() {

@@ -93,6 +93,29 @@ TEST(XlsxFastPaths, PartsComeBackAsWrittenAtEveryLevel) {
   }
 }
 
+// Parts put in front after others were added (the parts before the sheets
+// are written after them) land where they were put, large ones deflated
+// while the rest were added.
+TEST(XlsxFastPaths, PartsInsertedInFrontComeFirstInTheZip) {
+  std::string sheet;
+  for (int row = 1; row <= 5000; ++row)
+    sheet += "<row r=\"" + std::to_string(row) + "\"><c><v>" + std::to_string(row) + "</v></c></row>";
+  PackageWriter writer("班级.xlsx", 1);
+  writer.add("xl/worksheets/sheet2.xml", sheet + "2");
+  writer.insert(0, "xl/worksheets/sheet1.xml", sheet + "1");
+  writer.add("xl/tallowin/objects.xml", "<objects/>");
+  writer.insert(0, "[Content_Types].xml", "<Types/>");
+  writer.insert(1, "xl/workbook.xml", "<workbook/>");
+  const std::string file = writer.finish();
+  PackageReader reader(file, "班级.xlsx", XlsxLimits{});
+  EXPECT_EQ(reader.partNames(),
+            (std::vector<std::string>{"[Content_Types].xml", "xl/workbook.xml", "xl/worksheets/sheet1.xml",
+                                      "xl/worksheets/sheet2.xml", "xl/tallowin/objects.xml"}));
+  EXPECT_EQ(reader.read("xl/worksheets/sheet1.xml"), sheet + "1");
+  EXPECT_EQ(reader.read("xl/worksheets/sheet2.xml"), sheet + "2");
+  EXPECT_EQ(reader.read("xl/workbook.xml"), "<workbook/>");
+}
+
 // Changes a field of the first entry in its local header and in the central
 // directory alike (the reader checks that the two agree).
 void setField(std::string& file, std::size_t localOffset, std::size_t centralOffset, std::uint32_t value) {

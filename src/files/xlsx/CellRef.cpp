@@ -1,5 +1,7 @@
 #include "files/xlsx/CellRef.h"
 
+#include <charconv>
+
 #include "files/xlsx/XmlText.h"
 
 namespace tallowin::files::xlsx {
@@ -64,6 +66,15 @@ void appendColumnName(std::string& out, std::int32_t col) {
     col = (col - 1) / 26;
   }
   while (n > 0) out += letters[--n];
+}
+
+char* writeCellRef(char* out, engine::CellPos pos) {
+  char letters[4];
+  int n = 0;
+  for (std::int32_t col = pos.col; col > 0 && n < 4; col = (col - 1) / 26)
+    letters[n++] = static_cast<char>('A' + (col - 1) % 26);
+  while (n > 0) *out++ = letters[--n];
+  return std::to_chars(out, out + (kCellRefRoom - 4), pos.row).ptr;
 }
 
 void appendCellRef(std::string& out, engine::CellPos pos) {

@@ -19,6 +19,9 @@ std::optional<std::vector<engine::Area>> parseAreaList(std::string_view text, st
 
 void appendColumnName(std::string& out, std::int32_t col);
 void appendCellRef(std::string& out, engine::CellPos pos);
+// The same into `out`, which has room for kCellRefRoom bytes; the end of what was written.
+inline constexpr std::size_t kCellRefRoom = 16;
+char* writeCellRef(char* out, engine::CellPos pos);
 std::string cellRef(engine::CellPos pos);
 // "A1" for one cell, "A1:C3" otherwise.
 std::string areaRef(const engine::Area& area);

@@ -53,6 +53,8 @@ bool isCompoundFile(std::string_view bytes) {
 // unpack to more than that is damaged (or hostile), whatever it holds.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
+}  // namespace
+
 // One part deflated by libdeflate, several times faster than the zlib that
 // libzip compresses with, and handed to libzip as data already compressed:
 // its stat gives the method, the sizes and the checksum, so libzip copies
@@ -64,6 +66,8 @@ struct DeflatedPart {
   zip_uint64_t offset = 0;  // of the next byte to read
   zip_error_t error{};
 };
+
+namespace {
 
 zip_int64_t deflatedPartSource(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
   auto* part = static_cast<DeflatedPart*>(state);
@@ -133,40 +137,54 @@ std::unique_ptr<DeflatedPart> deflatePartAlone(std::string_view data, int level)
 // independent. Smaller parts are not worth a thread.
 constexpr std::size_t kParallelPartBytes = std::size_t{64} << 10U;
 
-// Every part deflated (none when `level` is 0, which stores them). A part
-// whose thread cannot be started is deflated here instead.
-std::vector<std::unique_ptr<DeflatedPart>> deflateParts(const std::vector<std::string_view>& parts, int level) {
-  std::vector<std::unique_ptr<DeflatedPart>> deflated(parts.size());
-  if (level == 0) return deflated;
-  std::vector<std::pair<std::size_t, std::future<std::unique_ptr<DeflatedPart>>>> jobs;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (parts[i].size() < kParallelPartBytes) continue;
-    try {
-      jobs.emplace_back(i, std::async(std::launch::async, deflatePartAlone, parts[i], level));
-    } catch (const std::system_error&) {
-      // no thread to be had: done below, in turn
-    }
-  }
-  const Compressor compressor(libdeflate_alloc_compressor(level));
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    if (std::none_of(jobs.begin(), jobs.end(), [i](const auto& job) { return job.first == i; }))
-      deflated[i] = deflatePart(parts[i], compressor.get());
-  for (auto& [index, job] : jobs) deflated[index] = job.get();
-  return deflated;
-}
-
 }  // namespace
 
 // ---- PackageWriter ----
 
+// A part's bytes stay where they are while its thread deflates them.
+struct PackageWriter::Part {
+  std::string name;
+  std::unique_ptr<const std::string> data;
+  std::future<std::unique_ptr<DeflatedPart>> deflating;  // not valid: deflated in finish()
+};
+
 PackageWriter::PackageWriter(std::string bookName, int level) : bookName_(std::move(bookName)), level_(level) {}
 
-void PackageWriter::add(std::string name, std::string data) { parts_.push_back({std::move(name), std::move(data)}); }
+// Deflating still running when a save stops early is waited for here.
+PackageWriter::~PackageWriter() = default;
+
+PackageWriter::Part PackageWriter::make(std::string name, std::string data) {
+  Part part{std::move(name), std::make_unique<const std::string>(std::move(data)), {}};
+  if (level_ > 0 && part.data->size() >= kParallelPartBytes) {
+    try {
+      part.deflating = std::async(std::launch::async, deflatePartAlone, std::string_view(*part.data), level_);
+    } catch (const std::system_error&) {
+      // no thread to be had: deflated in finish(), in turn
+    }
+  }
+  return part;
+}
+
+void PackageWriter::add(std::string name, std::string data) {
+  parts_.push_back(make(std::move(name), std::move(data)));
+}
+
+void PackageWriter::insert(std::size_t position, std::string name, std::string data) {
+  parts_.insert(parts_.begin() + static_cast<std::ptrdiff_t>(std::min(position, parts_.size())),
+                make(std::move(name), std::move(data)));
+}
 
 std::string PackageWriter::finish() {
-  std::vector<std::string_view> texts;
-  for (const Part& part : parts_) texts.emplace_back(part.data);
-  std::vector<std::unique_ptr<DeflatedPart>> deflated = deflateParts(texts, level_);
+  // Every part deflated (none when `level` is 0, which stores them): the
+  // small ones here, the large ones by their threads.
+  std::vector<std::unique_ptr<DeflatedPart>> deflated(parts_.size());
+  if (level_ > 0) {
+    const Compressor compressor(libdeflate_alloc_compressor(level_));
+    for (std::size_t i = 0; i < parts_.size(); ++i)
+      if (!parts_[i].deflating.valid()) deflated[i] = deflatePart(*parts_[i].data, compressor.get());
+    for (std::size_t i = 0; i < parts_.size(); ++i)
+      if (parts_[i].deflating.valid()) deflated[i] = parts_[i].deflating.get();
+  }
 
   zip_error_t error;
   zip_error_init(&error);
@@ -192,7 +210,7 @@ std::string PackageWriter::finish() {
       data = zip_source_function(archive, deflatedPartSource, deflated[i].get());
       if (data) deflated[i].release();  // the source owns it now
     } else {
-      data = zip_source_buffer(archive, part.data.data(), part.data.size(), 0);
+      data = zip_source_buffer(archive, part.data->data(), part.data->size(), 0);
     }
     if (!data) abandon("无法加入部件 " + part.name);
     const zip_int64_t index = zip_file_add(archive, part.name.c_str(), data, ZIP_FL_ENC_UTF_8);

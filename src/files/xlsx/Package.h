@@ -13,21 +13,29 @@ struct zip_stat;
 
 namespace tallowin::files::xlsx {
 
+struct DeflatedPart;
+
 // Writes the parts of a package into one zip, in the order they were added,
 // each deflated at `level` (1 fastest .. 9 smallest; 0 stores them) and stamped with one
-// fixed time, so the same parts always give the same bytes.
+// fixed time, so the same parts always give the same bytes. A large part
+// starts deflating on a thread of its own as soon as it is added, so the
+// caller writes the next part meanwhile.
 class PackageWriter {
  public:
   PackageWriter(std::string bookName, int level);
+  ~PackageWriter();
+  PackageWriter(const PackageWriter&) = delete;
+  PackageWriter& operator=(const PackageWriter&) = delete;
   // `name` without a leading slash ("xl/workbook.xml").
   void add(std::string name, std::string data);
+  // The part goes in at `position` among the parts added so far (parts
+  // written later may have to come first in the zip).
+  void insert(std::size_t position, std::string name, std::string data);
   std::string finish();
 
  private:
-  struct Part {
-    std::string name;
-    std::string data;
-  };
+  struct Part;
+  Part make(std::string name, std::string data);
   std::string bookName_;
   int level_;
   std::vector<Part> parts_;

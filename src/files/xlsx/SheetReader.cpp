@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <map>
 
 #include "engine/Error.h"
@@ -12,6 +11,7 @@
 #include "files/xlsx/Fail.h"
 #include "files/xlsx/FormulaXml.h"
 #include "files/xlsx/SharedStrings.h"
+#include "files/xlsx/SheetDataScanner.h"
 #include "files/xlsx/SheetXml.h"
 #include "files/xlsx/XmlReader.h"
 #include "files/xlsx/XmlText.h"
@@ -49,8 +49,8 @@ constexpr std::int64_t kMaxColumnSettings = std::int64_t{engine::kMaxCols} * 16;
 
 // A width or height the file gives as custom, by the flag or, without the
 // flag, by differing from the default.
-bool isCustom(const pugi::xml_node& node, const char* flag, double size, double defaultSize) {
-  if (const auto custom = parseXmlBool(value(node, flag))) return *custom;
+bool isCustom(std::string_view flag, double size, double defaultSize) {
+  if (const auto custom = parseXmlBool(flag)) return *custom;
   return std::abs(size - defaultSize) > 1e-9;
 }
 
@@ -59,11 +59,19 @@ class ContentReader {
   ContentReader(SheetReadContext& context, CellSources& sources)
       : context_(context), sources_(sources), sheet_(context.sheet.engine()), book_(context.book.engine()) {}
 
-  void read(const pugi::xml_node& worksheet) {
+  void read(const XmlPart& part) {
+    const pugi::xml_node worksheet = part.root();
     noteUnmodelled(worksheet);
     readColumns(child(worksheet, "cols"));
     readDimension(worksheet);
-    readRows(child(worksheet, "sheetData"));
+    const SheetDataText& cells = part.sheetData();
+    try {
+      SheetDataScanner scanner(cells);
+      readRows(scanner);
+    } catch (const SheetDataError& error) {
+      failRead(context_.fileName, "部件 " + part.partName() + " 的 XML 格式有误（第 " +
+                                      std::to_string(cells.offset + error.offset() + 1) + " 个字节附近）");
+    }
     trimColumns();
     resolvePendingShared();
     book_.contentChanged();
@@ -96,10 +104,11 @@ class ContentReader {
       engine::ColumnInfo info;
       if (const auto width = parseXmlNumber(value(col, "width"));
           width && *width >= 0 && *width <= 255 + kColumnPadding &&
-          isCustom(col, "customWidth", *width, engine::kDefaultColumnWidth + kColumnPadding))
+          isCustom(value(col, "customWidth"), *width, engine::kDefaultColumnWidth + kColumnPadding))
         info.width = std::max(0.0, *width - kColumnPadding);
       info.hidden = parseXmlBool(value(col, "hidden")).value_or(false);
-      info.style = styleOf(col.attribute("style"));
+      const pugi::xml_attribute style = col.attribute("style");
+      info.style = style ? styleOf(style.value()) : engine::kDefaultStyle;
       if (info.isDefault()) return;
       settings += *max - *min + 1;
       if (settings > kMaxColumnSettings) fail("的列设置太多");
@@ -119,88 +128,50 @@ class ContentReader {
 
   // ---- rows and cells ----
 
-  void readRows(const pugi::xml_node& sheetData) {
+  void readRows(SheetDataScanner& scanner) {
     std::int64_t previousRow = 0;
-    for (pugi::xml_node row = sheetData.first_child(); row; row = row.next_sibling()) {
-      if (row.type() != pugi::node_element || !isNamed(row, "row")) continue;
+    RowXml row;
+    while (scanner.nextRow(row)) {
       std::int64_t r = previousRow + 1;
-      if (const pugi::xml_attribute attribute = row.attribute("r")) {
-        const auto number = parseXmlInt(attribute.value());
-        if (!number) fail("的行号“" + std::string(attribute.value()) + "”无效");
+      if (given(row.r)) {
+        const auto number = parseXmlInt(row.r);
+        if (!number) fail("的行号“" + std::string(row.r) + "”无效");
         r = *number;
       }
       if (!engine::isValidRow(r)) fail("的行号 " + std::to_string(r) + " 超出工作表范围");
       previousRow = r;
       readRowSettings(row, static_cast<std::int32_t>(r));
-      readCells(row, static_cast<std::int32_t>(r));
+      readCells(scanner, static_cast<std::int32_t>(r));
     }
   }
 
-  void readRowSettings(const pugi::xml_node& row, std::int32_t r) {
+  void readRowSettings(const RowXml& row, std::int32_t r) {
     engine::RowInfo info;
-    if (const auto height = parseXmlNumber(value(row, "ht"));
-        height && *height >= 0 && *height <= 409.5 && isCustom(row, "customHeight", *height, engine::kDefaultRowHeight))
+    if (const auto height = parseXmlNumber(row.ht);
+        height && *height >= 0 && *height <= 409.5 && isCustom(row.customHeight, *height, engine::kDefaultRowHeight))
       info.height = *height;
-    info.hidden = parseXmlBool(value(row, "hidden")).value_or(false);
-    if (parseXmlBool(value(row, "customFormat")).value_or(false)) info.style = styleOf(row.attribute("s"));
+    info.hidden = parseXmlBool(row.hidden).value_or(false);
+    if (parseXmlBool(row.customFormat).value_or(false))
+      info.style = given(row.s) ? styleOf(row.s) : engine::kDefaultStyle;
     if (!info.isDefault()) sheet_.rowInfoForEdit()[r] = info;
   }
 
-  // What a <c> element is made of, found in one pass over its attributes
-  // and children (the cell loop is the reader's hot path).
-  struct CellXml {
-    pugi::xml_attribute r, s, t;
-    pugi::xml_node f, v, is;
-  };
-
-  static bool isLocal(const char* name, char first) {
-    if (name[0] == first && name[1] == 0) return true;
-    const std::string_view local = localName(name);
-    return local.size() == 1 && local[0] == first;
-  }
-
-  static CellXml scan(const pugi::xml_node& c) {
-    CellXml cell;
-    for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
-      const char* name = a.name();
-      if (name[0] == 0 || name[1] != 0) continue;
-      if (name[0] == 'r') cell.r = a;
-      if (name[0] == 's') cell.s = a;
-      if (name[0] == 't') cell.t = a;
-    }
-    for (pugi::xml_node n = c.first_child(); n; n = n.next_sibling()) {
-      if (n.type() != pugi::node_element) continue;
-      const char* name = n.name();
-      if (isLocal(name, 'v')) {
-        cell.v = n;
-      } else if (isLocal(name, 'f')) {
-        cell.f = n;
-      } else if (localName(name) == "is") {
-        cell.is = n;
-      }
-    }
-    return cell;
-  }
-
-  void readCells(const pugi::xml_node& row, std::int32_t r) {
+  void readCells(SheetDataScanner& scanner, std::int32_t r) {
     std::int64_t previousCol = 0;
-    for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-      if (c.type() != pugi::node_element || !isLocal(c.name(), 'c')) continue;
-      const CellXml cell = scan(c);
+    while (scanner.nextCell(cell_)) {
       CellPos pos{r, static_cast<std::int32_t>(previousCol + 1)};
-      if (cell.r) {
-        const auto parsed = parseCellRef(cell.r.value());
-        if (!parsed) fail("的单元格引用“" + std::string(cell.r.value()) + "”无效或超出工作表范围");
+      if (given(cell_.r)) {
+        const auto parsed = parseCellRef(cell_.r);
+        if (!parsed) fail("的单元格引用“" + std::string(cell_.r) + "”无效或超出工作表范围");
         pos = *parsed;
-        if (pos.row != r)
-          fail("的单元格 " + std::string(cell.r.value()) + " 不在它所在的第 " + std::to_string(r) + " 行");
+        if (pos.row != r) fail("的单元格 " + std::string(cell_.r) + " 不在它所在的第 " + std::to_string(r) + " 行");
       } else if (!engine::isValidCol(pos.col)) {
         fail("第 " + std::to_string(r) + " 行的单元格超出工作表范围");
       }
       previousCol = pos.col;
       if (++sources_.cellsRead > context_.limits.maxCells)
         failRead(context_.fileName, "单元格超过 " + std::to_string(context_.limits.maxCells) + " 个");
-      readCell(cell, pos);
+      readCell(cell_, pos);
     }
   }
 
@@ -246,18 +217,17 @@ class ContentReader {
     return *cell;
   }
 
-  engine::StyleId styleOf(const pugi::xml_attribute& attribute) {
-    if (!attribute) return engine::kDefaultStyle;
+  // The format of a cellXfs index, through the file's list of formats.
+  engine::StyleId styleOf(std::string_view text) {
     // Neighbouring cells mostly share their format: the text read last is
     // compared before it is parsed again.
-    const char* text = attribute.value();
-    if (lastStyleText_ && std::strcmp(text, lastStyleText_) == 0) return lastStyle_;
+    if (text == lastStyleText_) return lastStyle_;
     lastStyle_ = styleByIndex(text);
-    lastStyleText_ = text;  // kept by the tree, which outlives this reader
+    lastStyleText_.assign(text);
     return lastStyle_;
   }
 
-  engine::StyleId styleByIndex(const char* text) {
+  engine::StyleId styleByIndex(std::string_view text) {
     const auto index = parseXmlInt(text);
     if (!index || *index < 0 || static_cast<std::size_t>(*index) >= sources_.styles.size()) {
       context_.report.note(context_.sheetLabel() + "有单元格引用了不存在的格式，按默认格式读入");
@@ -267,31 +237,28 @@ class ContentReader {
   }
 
   void readCell(const CellXml& xml, CellPos pos) {
-    const engine::StyleId style = styleOf(xml.s);
-    if (xml.f && readFormula(xml, pos, style)) return;
+    const engine::StyleId style = given(xml.s) ? styleOf(xml.s) : engine::kDefaultStyle;
+    if (xml.hasFormula && readFormula(xml, pos, style)) return;
     engine::Value cached = cellValue(xml, pos);
-    if (cached.isEmpty() && style == engine::kDefaultStyle && !xml.f) return;
+    if (cached.isEmpty() && style == engine::kDefaultStyle && !xml.hasFormula) return;
     cellAt(pos, style).value = std::move(cached);
   }
 
-  // The text of <v>: straight from the tree when it is one piece without
-  // escapes, which numbers always are.
-  static std::string_view plainText(const pugi::xml_node& v, std::string& buffer) {
-    if (!v.first_child()) {
-      const std::string_view plain = v.value();
-      if (plain.find('_') == std::string_view::npos) return plain;
-    }
-    buffer = elementText(v);
+  // The text of <v> with the format's "_xHHHH_" escapes undone; as it is
+  // when it has none, which numbers never do.
+  static std::string_view plainText(std::string_view v, std::string& buffer) {
+    if (v.find('_') == std::string_view::npos) return v;
+    buffer = unescapeText(v);
     return buffer;
   }
 
   // The value a cell holds (or its formula last computed), by its type.
   engine::Value cellValue(const CellXml& xml, CellPos pos) {
-    const std::string_view type = xml.t.value();
-    if (type == "inlineStr") return engine::Value(stringItemText(xml.is));
-    if (!xml.v) return {};
+    const std::string_view type = xml.t;
+    if (type == "inlineStr") return engine::Value(xml.inlineText);
+    if (!given(xml.value)) return {};
     std::string buffer;
-    const std::string_view text = plainText(xml.v, buffer);
+    const std::string_view text = plainText(xml.value, buffer);
     if (type.empty() || type == "n") {
       const auto number = parseXmlNumber(text);
       if (!number) fail("的单元格 " + cellRef(pos) + " 的数值“" + std::string(text) + "”无效");
@@ -304,7 +271,7 @@ class ContentReader {
              std::to_string(sources_.strings.size()) + " 个）");
       return engine::Value(sources_.strings[static_cast<std::size_t>(*index)]);
     }
-    if (type == "str") return engine::Value(elementText(xml.v));  // with its escapes undone, as UTF-8
+    if (type == "str") return engine::Value(unescapeText(xml.value));  // with its escapes undone, as UTF-8
     if (type == "b") {
       const auto boolean = parseXmlBool(text);
       if (!boolean) fail("的单元格 " + cellRef(pos) + " 的逻辑值“" + std::string(text) + "”无效");
@@ -345,13 +312,12 @@ class ContentReader {
   // Stores the formula cell; false when the cell is to keep its last value
   // instead (an unreadable formula, a table of the data-table command).
   bool readFormula(const CellXml& xml, CellPos pos, engine::StyleId style) {
-    const pugi::xml_node& f = xml.f;
-    const std::string_view kind = value(f, "t");
-    const std::string text = elementText(f);
+    const std::string_view kind = xml.formulaType;
+    const std::string text = unescapeText(xml.formula);
     engine::ExprPtr tree;
     std::string why;
     if (kind == "shared") {
-      const auto si = parseXmlInt(value(f, "si"));
+      const auto si = parseXmlInt(xml.formulaSi);
       if (!si || *si < 0) fail("的单元格 " + cellRef(pos) + " 的共享公式没有编号");
       if (!text.empty()) {
         tree = parse(text, pos, why);
@@ -407,7 +373,8 @@ class ContentReader {
   engine::Workbook& book_;
   std::vector<engine::CellStore::Column*> columns_;  // by column number; null until used
   std::int32_t rowsHint_ = 0;
-  const char* lastStyleText_ = nullptr;
+  std::string lastStyleText_ = std::string(1, '\0');  // no index reads as this
+  CellXml cell_;                                      // the cell being read, its buffers kept from cell to cell
   engine::StyleId lastStyle_ = engine::kDefaultStyle;
   std::map<std::int64_t, Shared> shared_;
   std::vector<Pending> pending_;
@@ -415,8 +382,8 @@ class ContentReader {
 
 }  // namespace
 
-void readWorksheetContents(const pugi::xml_node& worksheet, SheetReadContext& context, CellSources& sources) {
-  ContentReader(context, sources).read(worksheet);
+void readWorksheetContents(const XmlPart& part, SheetReadContext& context, CellSources& sources) {
+  ContentReader(context, sources).read(part);
 }
 
 }  // namespace tallowin::files::xlsx

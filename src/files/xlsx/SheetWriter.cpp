@@ -1,6 +1,8 @@
 // The worksheet part: the sections in the file format's order, and the
 // cells, rows and columns.
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Sheet.h"
 #include "files/xlsx/CellRef.h"
@@ -163,6 +165,11 @@ class CellWriter {
   // without its reference, which the file format allows: a third of the
   // sheet's bytes, for reading and zipping alike.
   void writeCell(const CellEntry& entry, bool withReference) {
+    if (!entry.formula && entry.kind != engine::ValueKind::Error &&
+        (entry.kind != engine::ValueKind::Number || std::isfinite(entry.number))) {
+      writePlainCell(entry, withReference);
+      return;
+    }
     out_ += "<c";
     if (withReference) {
       out_ += " r=\"";
@@ -202,6 +209,48 @@ class CellWriter {
         break;
     }
     out_ += "</v></c>";
+  }
+
+  // A cell of a value that is not an error (nearly every cell of a sheet)
+  // put together in a buffer of its own and appended in one piece.
+  void writePlainCell(const CellEntry& entry, bool withReference) {
+    char buffer[96];
+    char* at = buffer;
+    const auto put = [&at](std::string_view text) {
+      std::memcpy(at, text.data(), text.size());
+      at += text.size();
+    };
+    put("<c");
+    if (withReference) {
+      put(" r=\"");
+      at = writeCellRef(at, entry.pos);
+      *at++ = '"';
+    }
+    if (entry.xf != 0) {
+      put(" s=\"");
+      at = std::to_chars(at, at + 10, entry.xf).ptr;
+      *at++ = '"';
+    }
+    switch (entry.kind) {
+      case engine::ValueKind::Number:
+        put("><v>");
+        at = writeNumber(at, entry.number);
+        break;
+      case engine::ValueKind::Text:
+        put(" t=\"s\"><v>");
+        at = std::to_chars(at, at + 10, context_.strings.index(entry.cell->value.asText())).ptr;
+        break;
+      case engine::ValueKind::Boolean:
+        put(" t=\"b\"><v>");
+        *at++ = entry.cell->value.asBoolean() ? '1' : '0';
+        break;
+      default:
+        put("/>");
+        out_.append(buffer, static_cast<std::size_t>(at - buffer));
+        return;
+    }
+    put("</v></c>");
+    out_.append(buffer, static_cast<std::size_t>(at - buffer));
   }
 
   // The formula with the result it computes now, as the file keeps it.

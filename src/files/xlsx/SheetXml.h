@@ -6,6 +6,7 @@
 
 #include "engine/Format.h"
 #include "files/xlsx/SheetContext.h"
+#include "files/xlsx/XmlReader.h"
 
 namespace tallowin::files::xlsx {
 
@@ -24,6 +25,7 @@ struct CellSources {
 // Reads the cells, rows and columns of a worksheet element into the sheet,
 // and notes the elements the host does not model. Formulas are parsed here,
 // so every sheet must exist first.
-void readWorksheetContents(const pugi::xml_node& worksheet, SheetReadContext& context, CellSources& sources);
+// The cells come from the part's cut-out <sheetData> (XmlPart::worksheet).
+void readWorksheetContents(const XmlPart& part, SheetReadContext& context, CellSources& sources);
 
 }  // namespace tallowin::files::xlsx

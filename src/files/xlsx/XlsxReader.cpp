@@ -79,7 +79,7 @@ class Reader {
     std::vector<std::pair<std::string, std::string>> sheetParts;
     for (const SheetSlot& slot : slots_)
       if (slot.sheet) sheetParts.emplace_back(slot.part, package_.read(slot.part));
-    XmlPartsAhead sheetTrees(std::move(sheetParts), name_);
+    XmlPartsAhead sheetTrees(std::move(sheetParts), name_, true);
     std::size_t treesTaken = 0;
     for (std::size_t i = 0; i < slots_.size(); ++i)
       if (slots_[i].sheet) readSheet(i, printNames[i], sources, *sheetTrees.take(treesTaken++));
@@ -221,7 +221,7 @@ class Reader {
     const pugi::xml_node worksheet = xml.root();
     if (!isNamed(worksheet, "worksheet")) failRead(name_, "部件 " + slot.part + " 不是工作表");
     SheetReadContext context = contextFor(index);
-    readWorksheetContents(worksheet, context, sources);
+    readWorksheetContents(xml, context, sources);
     readSheetViews(worksheet, context);
     readDataValidations(worksheet, context);
     readPageSetup(worksheet, printNames, context);

@@ -1,5 +1,9 @@
 // writeXlsx: every part of the package, from the host's workbook.
+#include <algorithm>
+#include <numeric>
+
 #include "engine/Error.h"
+#include "engine/Sheet.h"
 #include "files/xlsx/Fail.h"
 #include "files/xlsx/HostPart.h"
 #include "files/xlsx/Package.h"
@@ -29,16 +33,31 @@ std::string writePackage(host::Workbook& book) {
 
   StyleWriter styles(engine.styles());
   SharedStringWriter strings;
-  std::vector<std::string> sheets;
-  std::vector<std::string> extras;
+  // Each sheet goes into the package as soon as it is written, so it is
+  // deflated while the next one is written: the sheets with the most cells
+  // first, so the one left to deflate at the end is a small one. In the zip
+  // they stay in tab order, and the parts it holds before them, known only
+  // after them, go in front at the end.
+  PackageWriter package(book.Name(), kCompressionLevel);
+  const std::size_t sheetCount = engine.sheetCount();
+  std::vector<std::size_t> writingOrder(sheetCount);
+  std::iota(writingOrder.begin(), writingOrder.end(), std::size_t{0});
+  std::stable_sort(writingOrder.begin(), writingOrder.end(), [&engine](std::size_t a, std::size_t b) {
+    return engine.sheet(a).store().size() > engine.sheet(b).store().size();
+  });
+  std::vector<std::string> extras(sheetCount);
+  std::vector<bool> written(sheetCount, false);
   host::Worksheet& active = book.activeSheet();
-  for (std::size_t i = 0; i < engine.sheetCount(); ++i) {
+  for (const std::size_t i : writingOrder) {
     host::Worksheet& sheet = book.sheetFor(engine.sheet(i));
     XmlWriter xml;
     XmlWriter sheetExtras(false);
     SheetWriteContext context{xml, book, sheet, i, &sheet == &active, styles, strings, sheetExtras};
-    sheets.push_back(writeWorksheet(context));
-    extras.push_back(sheetExtras.finish());
+    const auto before =
+        static_cast<std::size_t>(std::count(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(i), true));
+    package.insert(before, worksheetPart(i), writeWorksheet(context));
+    written[i] = true;
+    extras[i] = sheetExtras.finish();
   }
   std::string workbook = writeWorkbookPart(book);
   std::string objects = writeHostPart(book, styles, extras);
@@ -51,12 +70,12 @@ std::string writePackage(host::Workbook& book) {
       {std::string(names::kAppPart), names::kAppType},
   };
   std::vector<Relationship> workbookRels;
-  for (std::size_t i = 0; i < sheets.size(); ++i) {
+  for (std::size_t i = 0; i < sheetCount; ++i) {
     types.emplace_back(worksheetPart(i), names::kWorksheetType);
     workbookRels.push_back({"rId" + std::to_string(i + 1), std::string(names::kWorksheetRel),
                             "worksheets/sheet" + std::to_string(i + 1) + ".xml", false});
   }
-  const std::size_t next = sheets.size() + 1;
+  const std::size_t next = sheetCount + 1;
   workbookRels.push_back({"rId" + std::to_string(next), std::string(names::kStylesRel), "styles.xml", false});
   workbookRels.push_back(
       {"rId" + std::to_string(next + 1), std::string(names::kSharedStringsRel), "sharedStrings.xml", false});
@@ -71,16 +90,15 @@ std::string writePackage(host::Workbook& book) {
       {"rId3", std::string(names::kAppRel), std::string(names::kAppPart), false},
   };
 
-  PackageWriter package(book.Name(), kCompressionLevel);
-  package.add(std::string(names::kContentTypesPart), writeContentTypes(types));
-  package.add(std::string(names::kRootRelsPart), writeRelationships(rootRels));
-  package.add(std::string(names::kAppPart), writeAppProperties());
-  package.add(std::string(names::kCorePart), writeCoreProperties());
-  package.add(std::string(names::kWorkbookPart), std::move(workbook));
-  package.add(std::string(names::kWorkbookRelsPart), writeRelationships(workbookRels));
-  package.add(std::string(names::kStylesPart), styles.write());
-  package.add(std::string(names::kSharedStringsPart), strings.write());
-  for (std::size_t i = 0; i < sheets.size(); ++i) package.add(worksheetPart(i), std::move(sheets[i]));
+  std::size_t front = 0;
+  package.insert(front++, std::string(names::kContentTypesPart), writeContentTypes(types));
+  package.insert(front++, std::string(names::kRootRelsPart), writeRelationships(rootRels));
+  package.insert(front++, std::string(names::kAppPart), writeAppProperties());
+  package.insert(front++, std::string(names::kCorePart), writeCoreProperties());
+  package.insert(front++, std::string(names::kWorkbookPart), std::move(workbook));
+  package.insert(front++, std::string(names::kWorkbookRelsPart), writeRelationships(workbookRels));
+  package.insert(front++, std::string(names::kStylesPart), styles.write());
+  package.insert(front++, std::string(names::kSharedStringsPart), strings.write());
   if (!objects.empty()) package.add(std::string(names::kObjectsPart), std::move(objects));
   return package.finish();
 }

@@ -1,5 +1,6 @@
 #include "files/xlsx/XmlReader.h"
 
+#include <cctype>
 #include <system_error>
 
 #include "files/xlsx/Fail.h"
@@ -7,7 +8,12 @@
 
 namespace tallowin::files::xlsx {
 
-XmlPart::XmlPart(std::string bytes, std::string_view fileName, std::string_view partName) : bytes_(std::move(bytes)) {
+XmlPart::XmlPart(std::string bytes, std::string_view fileName, std::string_view partName)
+    : bytes_(std::move(bytes)), partName_(partName) {
+  parse(bytes_, fileName);
+}
+
+void XmlPart::parse(std::string& buffer, std::string_view fileName) {
   // Whitespace-only text is kept where it is an element's only content: a
   // shared string of one blank is "<t> </t>". An element's text is kept in
   // the element itself, not in a node of its own: a sheet has a <v> for
@@ -19,21 +25,81 @@ XmlPart::XmlPart(std::string bytes, std::string_view fileName, std::string_view 
   // plainer loops then give the same tree sooner (a sheet of marks has
   // neither).
   unsigned flags = kFlags;
-  if (bytes_.find('&') == std::string::npos) flags &= ~static_cast<unsigned>(pugi::parse_escapes);
-  if (bytes_.find('\r') == std::string::npos) flags &= ~static_cast<unsigned>(pugi::parse_eol);
+  if (buffer.find('&') == std::string::npos) flags &= ~static_cast<unsigned>(pugi::parse_escapes);
+  if (buffer.find('\r') == std::string::npos) flags &= ~static_cast<unsigned>(pugi::parse_eol);
   const pugi::xml_parse_result result =
-      doc_.load_buffer_inplace(bytes_.data(), bytes_.size(), flags, pugi::encoding_auto);
-  const std::string part(partName);
-  if (!result)
-    failRead(fileName, "部件 " + part + " 的 XML 格式有误（第 " + std::to_string(result.offset + 1) + " 个字节附近）");
+      doc_.load_buffer_inplace(buffer.data(), buffer.size(), flags, pugi::encoding_auto);
+  const std::string& part = partName_;
+  if (!result) {
+    // Where that is in the part as the file holds it, when its cells were cut out.
+    auto offset = static_cast<std::size_t>(result.offset);
+    const SheetDataText& cut = sheetData_;
+    const std::size_t emptyEnd = cut.elementBegin + cut.name.size() + 3;  // "<name/>"
+    if (&buffer == &rest_ && offset >= emptyEnd)
+      offset += (cut.elementEnd - cut.elementBegin) - (emptyEnd - cut.elementBegin);
+    failRead(fileName, "部件 " + part + " 的 XML 格式有误（第 " + std::to_string(offset + 1) + " 个字节附近）");
+  }
   for (pugi::xml_node node = doc_.first_child(); node; node = node.next_sibling())
     if (node.type() == pugi::node_doctype)
       failRead(fileName, "部件 " + part + " 含有 DOCTYPE 或实体声明，工作簿的 XML 不应有这些，拒绝读取");
   if (!doc_.document_element()) failRead(fileName, "部件 " + part + " 没有任何 XML 元素");
 }
 
-XmlPartsAhead::XmlPartsAhead(std::vector<std::pair<std::string, std::string>> parts, std::string fileName)
-    : parts_(std::move(parts)), fileName_(std::move(fileName)) {
+namespace {
+
+// A part the scanner can read as it is: UTF-8 (the format's encoding, and
+// what every spreadsheet program writes), by the declaration if it has one.
+// Others (UTF-16, Latin-1 …) are parsed and written out in UTF-8 first.
+bool isUtf8Xml(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  if (bytes.size() < 2 || bytes[0] == 0 || bytes[1] == 0 || bytes[0] == '\xFE' || bytes[0] == '\xFF') return false;
+  if (!bytes.starts_with("<?xml")) return true;
+  const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+  const std::size_t key = declaration.find("encoding");
+  if (key == std::string_view::npos) return true;
+  const std::size_t quote = declaration.find_first_of("\"'", key);
+  if (quote == std::string_view::npos) return false;
+  const std::size_t end = declaration.find(declaration[quote], quote + 1);
+  std::string name(declaration.substr(quote + 1, end == std::string_view::npos ? 0 : end - quote - 1));
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name == "utf-8" || name == "utf8";
+}
+
+struct StringSink : pugi::xml_writer {
+  std::string text;
+  void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
+};
+
+}  // namespace
+
+std::unique_ptr<XmlPart> XmlPart::worksheet(std::string bytes, std::string_view fileName, std::string_view partName) {
+  if (!isUtf8Xml(bytes)) {
+    const XmlPart decoded(std::move(bytes), fileName, partName);
+    StringSink sink;
+    decoded.doc_.save(sink, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    bytes = std::move(sink.text);
+  }
+  std::unique_ptr<XmlPart> part(new XmlPart());
+  part->partName_ = std::string(partName);
+  part->bytes_ = std::move(bytes);
+  const std::string_view whole = part->bytes_;
+  part->sheetData_ = findSheetData(whole);
+  const SheetDataText& cut = part->sheetData_;
+  if (!cut.present || cut.selfClosing) {
+    part->parse(part->bytes_, fileName);
+    return part;
+  }
+  part->rest_.reserve(whole.size() - (cut.elementEnd - cut.elementBegin) + cut.name.size() + 3);
+  part->rest_.append(whole.substr(0, cut.elementBegin));
+  part->rest_.append("<").append(cut.name).append("/>");
+  part->rest_.append(whole.substr(cut.elementEnd));
+  part->parse(part->rest_, fileName);
+  return part;
+}
+
+XmlPartsAhead::XmlPartsAhead(std::vector<std::pair<std::string, std::string>> parts, std::string fileName,
+                             bool worksheets)
+    : parts_(std::move(parts)), fileName_(std::move(fileName)), worksheets_(worksheets) {
   if (!parts_.empty()) startParsing(0);
 }
 
@@ -42,6 +108,7 @@ XmlPartsAhead::~XmlPartsAhead() = default;
 
 std::unique_ptr<XmlPart> XmlPartsAhead::parse(std::size_t index) {
   auto& [name, bytes] = parts_[index];
+  if (worksheets_) return XmlPart::worksheet(std::move(bytes), fileName_, name);
   return std::make_unique<XmlPart>(std::move(bytes), fileName_, name);
 }
 

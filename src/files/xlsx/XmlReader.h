@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/xlsx/SheetDataScanner.h"
+
 namespace tallowin::files::xlsx {
 
 // One part of the package parsed into a tree. The tree points into the
@@ -21,11 +23,23 @@ class XmlPart {
   XmlPart(std::string bytes, std::string_view fileName, std::string_view partName);
   XmlPart(const XmlPart&) = delete;
   XmlPart& operator=(const XmlPart&) = delete;
+  // A worksheet part: its <sheetData> is cut out for SheetDataScanner and
+  // the parser gets the rest, with an empty <sheetData/> in its place.
+  static std::unique_ptr<XmlPart> worksheet(std::string bytes, std::string_view fileName, std::string_view partName);
   // The document element.
   pugi::xml_node root() const { return doc_.document_element(); }
+  // The cut-out cells of a worksheet part (not present for other parts).
+  const SheetDataText& sheetData() const { return sheetData_; }
+  const std::string& partName() const { return partName_; }
 
  private:
+  XmlPart() = default;
+  void parse(std::string& buffer, std::string_view fileName);
+
   std::string bytes_;
+  std::string rest_;  // what the parser read in place, when <sheetData> is cut out
+  std::string partName_;
+  SheetDataText sheetData_;
   pugi::xml_document doc_;
 };
 
@@ -35,8 +49,9 @@ class XmlPart {
 // throws its FileError when it is taken, as parsing it then would.
 class XmlPartsAhead {
  public:
-  // Each part as a name and its bytes.
-  XmlPartsAhead(std::vector<std::pair<std::string, std::string>> parts, std::string fileName);
+  // Each part as a name and its bytes; worksheet parts are taken as
+  // XmlPart::worksheet makes them.
+  XmlPartsAhead(std::vector<std::pair<std::string, std::string>> parts, std::string fileName, bool worksheets = false);
   XmlPartsAhead(const XmlPartsAhead&) = delete;
   XmlPartsAhead& operator=(const XmlPartsAhead&) = delete;
   ~XmlPartsAhead();
@@ -48,6 +63,7 @@ class XmlPartsAhead {
 
   std::vector<std::pair<std::string, std::string>> parts_;
   std::string fileName_;
+  bool worksheets_ = false;
   std::future<std::unique_ptr<XmlPart>> next_;
   std::size_t nextIndex_ = 0;
 };

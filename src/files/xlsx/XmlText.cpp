@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace tallowin::files::xlsx {
 namespace {
@@ -201,16 +202,16 @@ constexpr std::array<double, 4> kPowersOfTen = {1, 10, 100, 1000};
 // that many decimals read back as one number, so the text found is the
 // shortest; integers from 100000 with trailing zeros are left to to_chars,
 // which writes some of them shorter in scientific notation ("1e+05").
-bool appendShortDecimal(std::string& out, double number) {
-  if (!(std::abs(number) < 1e9) || number == 0) return false;  // also NaN, and 0 with its sign
+char* writeShortDecimal(char* out, double number) {
+  if (!(std::abs(number) < 1e9) || number == 0) return nullptr;  // also NaN, and 0 with its sign
   for (std::size_t decimals = 0; decimals < kPowersOfTen.size(); ++decimals) {
     // The nearest integer, by conversion (cheaper than a call to the maths
     // library): only a number that is one exactly passes the test below.
     const double product = number * kPowersOfTen[decimals];
     const auto digits = static_cast<std::int64_t>(product + (product < 0 ? -0.5 : 0.5));
     if (static_cast<double>(digits) / kPowersOfTen[decimals] != number) continue;
-    if (decimals == 0 && digits % 10 == 0 && (digits >= 100000 || digits <= -100000)) return false;
-    // Written from the last digit back, then appended in one piece.
+    if (decimals == 0 && digits % 10 == 0 && (digits >= 100000 || digits <= -100000)) return nullptr;
+    // Written from the last digit back, then copied in one piece.
     char buffer[24];
     char* const end = buffer + sizeof buffer;
     char* at = end;
@@ -222,19 +223,23 @@ bool appendShortDecimal(std::string& out, double number) {
       rest /= 10;
     } while (rest != 0);
     if (digits < 0) *--at = '-';
-    out.append(at, static_cast<std::size_t>(end - at));
-    return true;
+    const auto length = static_cast<std::size_t>(end - at);
+    std::memcpy(out, at, length);
+    return out + length;
   }
-  return false;
+  return nullptr;
 }
 
 }  // namespace
 
+char* writeNumber(char* out, double number) {
+  if (char* const end = writeShortDecimal(out, number)) return end;
+  return std::to_chars(out, out + kNumberRoom, number).ptr;
+}
+
 void appendNumber(std::string& out, double number) {
-  if (appendShortDecimal(out, number)) return;
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-  out.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  char buffer[kNumberRoom];
+  out.append(buffer, static_cast<std::size_t>(writeNumber(buffer, number) - buffer));
 }
 
 std::string numberText(double number) {
@@ -290,6 +295,9 @@ std::optional<double> parseShortDecimal(std::string_view text) {
 }  // namespace
 
 std::optional<double> parseXmlNumber(std::string_view text) {
+  // A cell's number is its digits alone, read at once.
+  if (!text.empty() && text.front() >= '-' && text.back() >= '0' && text.back() <= '9')
+    if (const auto quick = parseShortDecimal(text)) return quick;
   text = trimmed(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;

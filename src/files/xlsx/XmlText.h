@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,10 @@ std::string unescapeText(std::string_view text);
 
 // Numbers in the shortest form that reads back exactly ("87.5", "0.1", "1e+20").
 void appendNumber(std::string& out, double number);
+// The same into `out`, which has room for kNumberRoom bytes; the end of what
+// was written.
+inline constexpr std::size_t kNumberRoom = 32;
+char* writeNumber(char* out, double number);
 std::string numberText(double number);
 void appendInt(std::string& out, std::int64_t number);
 // A finite number written in XML (blanks around it allowed); nullopt otherwise.
