@@ -10,6 +10,7 @@
 
 #include "analysis/clsWholeAnalyse.h"
 #include "analysis/clsZXAnalyse.h"
+#include "bench_marks.h"
 #include "frame/SheetProtection.h"
 #include "host/Host.h"
 #include "host/ScriptedPrompts.h"
@@ -17,21 +18,10 @@
 namespace tallowin::analysis {
 namespace {
 
-constexpr int kStudents = 997;
-constexpr int kTests = 30;
+constexpr int kStudents = bench::kLargestClass;
+constexpr int kTests = bench::kTermTests;
 
-// Marks 0..150 from a fixed linear congruential sequence: the same class in
-// every run, with plenty of ties.
-class Marks {
- public:
-  double next() {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<double>((state_ >> 33) % 151);
-  }
-
- private:
-  std::uint64_t state_ = 20240901;
-};
+using bench::Marks;
 
 struct LargestClass {
   std::shared_ptr<host::ScriptedPrompts> prompts = std::make_shared<host::ScriptedPrompts>();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bench_marks.h"
 #include "engine/Workbook.h"
 
 namespace tallowin::engine {
@@ -18,18 +19,7 @@ constexpr std::int32_t kLastRow = 999;
 constexpr std::int32_t kFirstTestCol = 3;  // C
 constexpr std::int32_t kTests = 30;        // C..AF
 
-// Marks 0..150 from a fixed linear congruential sequence: the same class in
-// every run, with plenty of ties.
-class Marks {
- public:
-  double next() {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<double>((state_ >> 33) % 151);
-  }
-
- private:
-  std::uint64_t state_ = 20240901;
-};
+using bench::Marks;
 
 struct ClassBook {
   Workbook book;

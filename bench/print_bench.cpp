@@ -10,27 +10,18 @@
 #include <memory>
 #include <string>
 
+#include "bench_marks.h"
 #include "host/Host.h"
 #include "print/PdfPrinter.h"
 
 namespace tallowin::print {
 namespace {
 
-constexpr int kLargestClass = 997;
-constexpr int kTests = 30;
+using bench::kLargestClass;
+constexpr int kTests = bench::kTermTests;
 constexpr int kChartClass = 45;
 
-// Marks 0..150 from a fixed linear congruential sequence.
-class Marks {
- public:
-  double next() {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<double>((state_ >> 33) % 151);
-  }
-
- private:
-  std::uint64_t state_ = 20240901;
-};
+using bench::Marks;
 
 std::filesystem::path benchFolder(const char* name) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tallowin_print_bench" / name;

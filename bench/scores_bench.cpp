@@ -10,6 +10,7 @@
 #include "../tests/scores/class_workbook.h"
 #include "analysis/clsChartK.h"
 #include "analysis/clsWholeAnalyse.h"
+#include "bench_marks.h"
 #include "scores/clsCalculate.h"
 #include "scores/clsChkScore.h"
 #include "scores/clsOneKey.h"
@@ -19,20 +20,10 @@ namespace tallowin::scores {
 namespace {
 
 constexpr int kStudents = layout::kMaxStudents;  // 997
-constexpr int kTests = 30;
+constexpr int kTests = bench::kTermTests;
 
-// Whole and half marks 0..150 from a fixed linear congruential sequence: the
-// same class in every run, with plenty of ties, and none the check reports.
-class Marks {
- public:
-  double next() {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<double>((state_ >> 33) % 301) / 2;
-  }
-
- private:
-  std::uint64_t state_ = 20240901;
-};
+// Whole and half marks, none of them one the score check reports.
+using bench::Marks;
 
 void fillLargestClass(fixture::ClassWorkbook& w) {
   w.addStudents(kStudents);
@@ -40,7 +31,7 @@ void fillLargestClass(fixture::ClassWorkbook& w) {
   for (int k = 1; k <= kTests; ++k) {
     w.addTest({.name = "第" + std::to_string(k) + "次", .fullMark = 150, .convertedFull = 100, .ratio = 0.6667});
     for (int row = layout::kFirstStudentRow; row <= layout::kLastRow; ++row)
-      w.raw().Cells(row, layout::scoreCol(k)).Value(marks.next());
+      w.raw().Cells(row, layout::scoreCol(k)).Value(marks.nextHalf());
   }
 }
 
