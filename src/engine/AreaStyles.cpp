@@ -76,7 +76,10 @@ void AreaStyles::write(Sheet& sheet) const {
   bool anyRedundant = false;
   for (auto column = store.columns().lower_bound(area_.left);
        column != store.columns().end() && column->first <= area_.right; ++column) {
-    const StyleId* styles = after_.data() + index({area_.top, column->first});
+    const std::size_t base = index({area_.top, column->first});
+    const StyleId* styles = after_.data() + base;
+    // A column the change left as it was keeps its cells as they are.
+    if (std::equal(styles, styles + rows_, before_.data() + base)) continue;
     CellColumn& cells = column->second;
     for (auto cell = cells.lower_bound(area_.top); cell != cells.end() && cell->first <= area_.bottom; ++cell) {
       cell->second.style = styles[cell->first - area_.top];

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <limits>
 #include <span>
-#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/AreaStyles.h"
 #include "engine/TextUtil.h"
@@ -156,32 +157,31 @@ engine::Border lineAt(const engine::Sheet& sheet, CellPos pos, Edge edge) {
 }
 
 // A style with one edge changed, remembered per distinct input: a block of
-// cells shares few styles, so each is looked up and interned once.
+// cells shares few styles, so each is looked up and interned once. So few
+// that a flat list searched from the newest is cheaper than a tree.
 class EdgeRestyler {
  public:
   explicit EdgeRestyler(engine::StyleTable& styles) : styles_(styles) {}
 
   engine::StyleId operator()(engine::StyleId old, Edge edge, const engine::Border& line) {
-    const Key key{old, static_cast<int>(edge), static_cast<int>(line.style), static_cast<int>(line.weight),
-                  line.colorIndex};
-    if (key == lastKey_) return lastId_;
-    auto it = restyled_.find(key);
-    if (it == restyled_.end()) {
-      engine::CellFormat format = styles_.get(old);
-      format.border(edge) = line;
-      it = restyled_.emplace(key, styles_.intern(format)).first;
-    }
-    lastKey_ = key;
-    lastId_ = it->second;
-    return lastId_;
+    const Key key{old, edge, line};
+    for (auto it = restyled_.rbegin(); it != restyled_.rend(); ++it)
+      if (it->first == key) return it->second;
+    engine::CellFormat format = styles_.get(old);
+    format.border(edge) = line;
+    restyled_.emplace_back(key, styles_.intern(format));
+    return restyled_.back().second;
   }
 
  private:
-  using Key = std::tuple<engine::StyleId, int, int, int, int>;
+  struct Key {
+    engine::StyleId old;
+    Edge edge;
+    engine::Border line;
+    bool operator==(const Key&) const = default;
+  };
   engine::StyleTable& styles_;
-  std::map<Key, engine::StyleId> restyled_;
-  Key lastKey_{engine::kDefaultStyle, -1, -1, -1, -1};
-  engine::StyleId lastId_ = engine::kDefaultStyle;
+  std::vector<std::pair<Key, engine::StyleId>> restyled_;
 };
 
 Area spanOf(const Area& a, const std::optional<Area>& b) {
@@ -221,30 +221,35 @@ void changeRun(engine::Sheet& sheet, const LineRun& run, const LineChange& chang
     engine::StyleId own, theirs, ownNow, theirsNow;
     bool operator==(const Step&) const = default;
   };
-  std::optional<Step> last;
+  // No cell holds this style, so the first cell always computes its result.
+  constexpr engine::StyleId kNone = std::numeric_limits<engine::StyleId>::max();
+  Step last{kNone, kNone, kNone, kNone};
+  const bool across = other.has_value();
   engine::StyleId ownAfter = engine::kDefaultStyle;
   engine::StyleId theirsAfter = engine::kDefaultStyle;
+  const std::int32_t shift = other ? downward : 0;
   for (std::int32_t c = run.cells.left; c <= run.cells.right; ++c) {
-    const auto ownBefore = styles.beforeColumn(c, run.cells.top, run.cells.bottom);
-    const auto own = styles.column(c, run.cells.top, run.cells.bottom);
+    const engine::StyleId* ownBefore = styles.beforeColumn(c, run.cells.top, run.cells.bottom).data();
+    const std::span<engine::StyleId> ownColumn = styles.column(c, run.cells.top, run.cells.bottom);
+    engine::StyleId* own = ownColumn.data();
     // Without cells across (the edge of the grid) the other side reads as
     // the own side and is left as it is.
     const std::int32_t theirCol = other ? c + rightward : c;
-    const std::int32_t shift = other ? downward : 0;
-    const auto theirBefore = styles.beforeColumn(theirCol, run.cells.top + shift, run.cells.bottom + shift);
-    const auto theirs = styles.column(theirCol, run.cells.top + shift, run.cells.bottom + shift);
-    for (std::size_t i = 0; i < own.size(); ++i) {
-      const Step step{ownBefore[i], other ? theirBefore[i] : engine::kDefaultStyle, own[i],
-                      other ? theirs[i] : engine::kDefaultStyle};
+    const engine::StyleId* theirBefore =
+        styles.beforeColumn(theirCol, run.cells.top + shift, run.cells.bottom + shift).data();
+    engine::StyleId* theirs = styles.column(theirCol, run.cells.top + shift, run.cells.bottom + shift).data();
+    for (std::size_t i = 0; i < ownColumn.size(); ++i) {
+      const Step step{ownBefore[i], across ? theirBefore[i] : engine::kDefaultStyle, own[i],
+                      across ? theirs[i] : engine::kDefaultStyle};
       if (step != last) {
         const engine::Border ownLine = table.get(step.own).border(run.edge);
-        const engine::Border theirLine = other ? table.get(step.theirs).border(facing) : engine::Border{};
+        const engine::Border theirLine = across ? table.get(step.theirs).border(facing) : engine::Border{};
         ownAfter = restyle(step.ownNow, run.edge, change(hasLine(ownLine) ? ownLine : theirLine));
         theirsAfter = hasLine(theirLine) ? restyle(step.theirsNow, facing, engine::Border{}) : step.theirsNow;
         last = step;
       }
       own[i] = ownAfter;
-      if (other) theirs[i] = theirsAfter;
+      if (across) theirs[i] = theirsAfter;
     }
   }
   styles.write(sheet);

@@ -85,5 +85,23 @@ TEST_F(BlockFormat, CellsInAFormattedRowFollowTheRow) {
   EXPECT_TRUE(formatOf("B3").font.bold);
 }
 
+TEST_F(BlockFormat, SettingWhatTheLinesAlreadyAreChangesNoCell) {
+  sheet.Range("C3").Value("李四");
+  sheet.Range("B2:D4").Borders().LineStyle(xlContinuous);
+  const engine::StyleId before = sheet.engine().store().find(sheet.Range("C3").topLeft())->style;
+
+  sheet.Range("B2:D4").Borders().Weight(xlThin);                     // a new line is thin already
+  sheet.Range("B2:D4").Borders().ColorIndex(xlColorIndexAutomatic);  // and in the automatic colour
+  EXPECT_EQ(sheet.engine().store().find(sheet.Range("C3").topLeft())->style, before);
+  for (const char* cell : {"B2", "C3", "D4"}) {  // a line between cells is read from either side
+    const host::Border left = sheet.Range(cell).Borders(xlEdgeLeft);
+    EXPECT_EQ(left.LineStyle(), xlContinuous) << cell;
+    EXPECT_EQ(left.Weight(), xlThin) << cell;
+    EXPECT_EQ(left.ColorIndex(), xlColorIndexAutomatic) << cell;
+  }
+  EXPECT_EQ(sheet.Range("C3").Value(), Variant("李四"));
+  EXPECT_FALSE(stored("E3"));  // the neighbour right of the block holds no line of its own
+}
+
 }  // namespace
 }  // namespace tallowin::host
