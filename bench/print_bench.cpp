@@ -11,8 +11,10 @@
 #include <string>
 
 #include "bench_marks.h"
+#include "frame/ReportPage.h"
 #include "host/Host.h"
 #include "print/PdfPrinter.h"
+#include "reports/clsPrintReport.h"
 
 namespace tallowin::print {
 namespace {
@@ -64,7 +66,8 @@ struct Printing {
   }
 };
 
-// The Report sheet as the raw-score report leaves it.
+// The Report sheet as the raw-score report leaves it, formatted and set up
+// by the report's own helpers.
 struct RawScoreReport : Printing {
   host::Worksheet& sheet = book.addSheet("报表");
 
@@ -77,29 +80,9 @@ struct RawScoreReport : Printing {
     sheet.Range("A1").Font().Name("华文中宋");
     sheet.Range("A1").Font().Size(14);
     const host::Range table = sheet.Range(sheet.Cells(2, 1), sheet.Cells(kLargestClass + 2, kTests + 2));
-    table.HorizontalAlignment(host::xlCenter);
-    table.VerticalAlignment(host::xlCenter);
-    table.WrapText(false);
-    table.ShrinkToFit(true);
-    table.Font().Name("宋体");
-    table.Font().Size(10);
-    for (host::XlBordersIndex edge : {host::xlEdgeLeft, host::xlEdgeTop, host::xlEdgeBottom, host::xlEdgeRight}) {
-      table.Borders(edge).LineStyle(host::xlContinuous);
-      table.Borders(edge).Weight(host::xlThin);
-    }
-    for (host::XlBordersIndex inside : {host::xlInsideVertical, host::xlInsideHorizontal}) {
-      table.Borders(inside).LineStyle(host::xlContinuous);
-      table.Borders(inside).Weight(host::xlHairline);
-    }
-    host::PageSetup& page = sheet.PageSetup();
-    page.PrintTitleRows("$1:$2");
-    page.PrintTitleColumns("$A:$B");
-    page.RightFooter("&6页码: &P/&N ");
-    setFooterAndMargins(page);
-    page.HeaderMargin(app.InchesToPoints(0.393700787401575));
-    page.FooterMargin(app.InchesToPoints(0.393700787401575));
-    page.Orientation(host::xlPortrait);
-    page.Zoom(100);
+    reports::clsPrintReport().FontTable(table);
+    frame::setReportPage(app, sheet.PageSetup(),
+                         {.titleColumns = frame::kReportTitleColumns, .orientation = host::xlPortrait});
   }
 };
 

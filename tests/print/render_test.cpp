@@ -11,9 +11,11 @@
 #include <regex>
 #include <string>
 
+#include "frame/ReportPage.h"
 #include "host/Host.h"
 #include "pdf_tools.h"
 #include "print/PdfPrinter.h"
+#include "reports/clsPrintReport.h"
 #include "support/host_errors.h"
 
 namespace tallowin::print {
@@ -33,7 +35,8 @@ std::string studentName(int i) { return fmt::format("学生{:03}", i); }
 // A class workbook's Report sheet as the table reports leave it: the title
 // centred across A1:E1 in 华文中宋 14, headings in row 2, one student a row,
 // the table in 宋体 10, centred, shrunk to fit, a thin frame and hairlines,
-// columns 6 wide, and the reports' page set-up.
+// columns 6 wide, and the reports' page set-up, made by the reports' own
+// helpers.
 struct ReportFixture {
   std::filesystem::path folder = freshFolder();
   std::shared_ptr<PdfPrinter> printer = std::make_shared<PdfPrinter>(folder);
@@ -57,34 +60,9 @@ struct ReportFixture {
     sheet.Range("A1").Font().Name("华文中宋");
     sheet.Range("A1").Font().Size(14);
     const host::Range table = sheet.Range(sheet.Cells(2, 1), sheet.Cells(students + 2, 5));
-    table.HorizontalAlignment(host::xlCenter);
-    table.VerticalAlignment(host::xlCenter);
-    table.ShrinkToFit(true);
-    table.Font().Name("宋体");
-    table.Font().Size(10);
-    for (host::XlBordersIndex edge : {host::xlEdgeLeft, host::xlEdgeTop, host::xlEdgeBottom, host::xlEdgeRight}) {
-      table.Borders(edge).LineStyle(host::xlContinuous);
-      table.Borders(edge).Weight(host::xlThin);
-    }
-    for (host::XlBordersIndex inside : {host::xlInsideVertical, host::xlInsideHorizontal}) {
-      table.Borders(inside).LineStyle(host::xlContinuous);
-      table.Borders(inside).Weight(host::xlHairline);
-    }
-    host::PageSetup& page = sheet.PageSetup();
-    page.PrintTitleRows("$1:$2");
-    page.PrintTitleColumns("$A:$B");
-    page.LeftFooter("&\"宋体,倾斜\"&6Tallowin");
-    page.RightFooter("&6页码: &P/&N ");
-    page.LeftMargin(app.InchesToPoints(0.590551181102362));
-    page.RightMargin(app.InchesToPoints(0.590551181102362));
-    page.TopMargin(app.InchesToPoints(0.590551181102362));
-    page.BottomMargin(app.InchesToPoints(0.590551181102362));
-    page.HeaderMargin(app.InchesToPoints(0.393700787401575));
-    page.FooterMargin(app.InchesToPoints(0.393700787401575));
-    page.CenterHorizontally(true);
-    page.Orientation(host::xlPortrait);
-    page.PaperSize(host::xlPaperA4);
-    page.Zoom(100);
+    reports::clsPrintReport().FontTable(table);
+    frame::setReportPage(app, sheet.PageSetup(),
+                         {.titleColumns = frame::kReportTitleColumns, .orientation = host::xlPortrait});
   }
 
   // Prints the sheet and ends the run: the one PDF it wrote.
