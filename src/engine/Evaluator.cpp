@@ -100,7 +100,7 @@ const Value& Evaluator::cellValue(SheetId sheet, CellPos pos, Cell& cell) {
 const Value& Evaluator::computeCell(SheetId sheetId, CellPos pos, bool topLevel) {
   Sheet* sheet = sheetFor(sheetId);
   if (!sheet) return kEmpty;
-  Cell* cell = sheet->store().find(pos);
+  Cell* cell = sheet->storeForResults().find(pos);
   if (!cell) return kEmpty;
   return computeFound(sheetId, pos, *cell, topLevel);
 }
@@ -124,7 +124,7 @@ const Value& Evaluator::computeFound(SheetId sheetId, CellPos pos, Cell& cell, b
   // marked, so a chain that comes back to one of them is a cycle.
   auto mark = [this](const DeepChain& at, bool on) {
     if (Sheet* s = sheetFor(at.sheet))
-      if (Cell* c = s->store().find(at.pos)) c->pending = on;
+      if (Cell* c = s->storeForResults().find(at.pos)) c->pending = on;
   };
   stackBase_ = stackHere();
   // Most formulas reach no long chain: computed at once, they need no list.

@@ -9,7 +9,7 @@ template <class F>
 void Evaluator::forEachValue(const Reference& ref, F&& f) {
   Sheet* sheet = sheetFor(ref.sheet);
   if (!sheet) return;
-  sheet->store().forEach(ref.area, [&](CellPos pos, Cell& cell) {
+  sheet->storeForResults().forEach(ref.area, [&](CellPos pos, Cell& cell) {
     if (cell.formula) {
       const Value& value = cellValue(ref.sheet, pos, cell);
       if (!value.isEmpty()) f(pos, value);

@@ -70,10 +70,20 @@ void Sheet::setFormula(CellPos pos, std::string_view text, Notation notation) {
 void Sheet::setFormulaTree(CellPos pos, ExprPtr tree) {
   if (!tree) throw EngineError(ErrorKind::BadFormula, "公式为空");
   Cell& cell = cellForWrite(pos);
+  formulaFreeKnown_ = false;
   cell.formula = std::move(tree);
   cell.value = Value();
   cell.evaluatedAt = 0;
   changed();
+}
+
+bool Sheet::holdsFormulas() const {
+  if (formulaFreeKnown_) return false;
+  for (const auto& [col, cells] : cells_.columns())
+    for (const auto& [row, cell] : cells)
+      if (cell.formula) return true;
+  formulaFreeKnown_ = true;
+  return false;
 }
 
 void Sheet::clearContents(const Area& area) {

@@ -102,9 +102,22 @@ class Sheet {
     cells_.forEach(area, std::forward<F>(f));
   }
 
+  // Whether any stored cell holds a formula. The answer of one walk over the
+  // cells is kept until they can next change: a formula enters a sheet only
+  // through setFormulaTree or the writable store(), and both forget it. So a
+  // structure edit elsewhere in the workbook passes over a large sheet of
+  // plain marks without reading its cells again.
+  bool holdsFormulas() const;
+
   // For the workbook's structure edits, sort and evaluator.
-  CellStore& store() { return cells_; }
+  CellStore& store() {
+    formulaFreeKnown_ = false;
+    return cells_;
+  }
   const CellStore& store() const { return cells_; }
+  // For the evaluator, which stores formula results and its marks in cells
+  // that already hold their formulas, and never adds or removes a formula.
+  CellStore& storeForResults() { return cells_; }
   std::map<std::int32_t, RowInfo>& rowInfoForEdit() { return rows_; }
   std::map<std::int32_t, ColumnInfo>& columnInfoForEdit() { return cols_; }
   void rename(std::string name) { name_ = std::move(name); }
@@ -118,6 +131,7 @@ class Sheet {
   SheetId id_;
   std::string name_;
   CellStore cells_;
+  mutable bool formulaFreeKnown_ = false;  // see holdsFormulas
   std::map<std::int32_t, RowInfo> rows_;
   std::map<std::int32_t, ColumnInfo> cols_;
 };

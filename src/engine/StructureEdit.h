@@ -55,6 +55,10 @@ struct StructureEdit {
   // column) 1, which come without formats.
   std::optional<std::int32_t> formatSource() const;
 
+  // True when the edit deletes every cell of its sheet (all rows or all columns).
+  bool deletesEveryCell() const {
+    return (kind == Kind::DeleteRows || kind == Kind::DeleteColumns) && area.isWholeRows() && area.isWholeColumns();
+  }
   // Where the cell at `pos` of `sheet` is after the edit; nullopt when it was deleted.
   std::optional<CellPos> moveCell(CellPos pos) const;
   // The area that a reference to `area` of `sheet` names after the edit, as

@@ -140,6 +140,48 @@ TEST_F(StructureFormulas, OtherSheetsFollowTheEditedSheet) {
   EXPECT_EQ(report.value({3, 2}), Value(96.0));
 }
 
+// A sheet found without formulas by one edit is passed over by the next
+// only while nothing could have put a formula into it since.
+TEST_F(StructureFormulas, FormulasAddedAfterAnEditFollowTheNextOne) {
+  struct Case {
+    const char* how;
+    std::function<void(Workbook&, Sheet&)> addFormula;  // puts =试卷分!C3 into B2 of 报表
+  };
+  const std::vector<Case> cases{
+      {"typed",
+       [](Workbook&, Sheet& s) {
+         s.setFormula({2, 2}, "=试卷分!C3", Notation::A1);
+       }},
+      {"a tree",
+       [](Workbook& b, Sheet& s) {
+         s.setFormulaTree({2, 2}, b.parseFormula("=试卷分!C3", Notation::A1, {2, 2}));
+       }},
+      {"through the store",
+       [](Workbook& b, Sheet& s) {
+         s.store().obtain({2, 2}).formula = b.parseFormula("=试卷分!C3", Notation::A1, {2, 2});
+       }},
+      {"filled down",
+       [](Workbook& b, Sheet& s) {
+         s.setFormula({1, 2}, "=试卷分!C2", Notation::A1);
+         b.fillDown(s, {1, 2, 2, 2});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Workbook fresh;
+    Sheet& scores = fresh.addSheet("试卷分");
+    Sheet& other = fresh.addSheet("报表");
+    other.setValue({1, 1}, Value("标题"));
+    fresh.insertRows(scores, 1, 1);  // 报表 is walked and found without formulas
+    scores.setValue({3, 3}, Value(95.0));
+    c.addFormula(fresh, other);
+    EXPECT_EQ(other.value({2, 2}), Value(95.0));
+    fresh.insertRows(scores, 1, 2);
+    EXPECT_EQ(other.formulaText({2, 2}, Notation::A1).value_or("<none>"), "=试卷分!C5");
+    EXPECT_EQ(other.value({2, 2}), Value(95.0));
+  }
+}
+
 TEST_F(StructureFormulas, MovedFormulaKeepsItsReferencesToOtherSheets) {
   report.setValue({1, 1}, Value(7.0));
   raw.setFormula({5, 8}, "=报表!A1", Notation::A1);
