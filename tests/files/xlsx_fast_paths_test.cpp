@@ -160,20 +160,5 @@ TEST(XlsxFastPaths, APartLargerThanTheCapIsRefusedBeforeItIsUnpacked) {
   }
 }
 
-TEST(XlsxFastPaths, PartsParsedAheadComeInOrderAndABadOneFailsWhenTaken) {
-  XmlPartsAhead parts({{"xl/worksheets/sheet1.xml", "<worksheet><a/></worksheet>"},
-                       {"xl/worksheets/sheet2.xml", "<worksheet><a></worksheet>"},
-                       {"xl/worksheets/sheet3.xml", "<worksheet><c/></worksheet>"}},
-                      "班级.xlsx");
-  EXPECT_STREQ(parts.take(0)->root().first_child().name(), "a");
-  try {
-    parts.take(1);
-    FAIL() << "a part that is not XML was parsed";
-  } catch (const FileError& error) {
-    EXPECT_NE(std::string(error.what()).find("xl/worksheets/sheet2.xml"), std::string::npos) << error.what();
-  }
-  EXPECT_STREQ(parts.take(2)->root().first_child().name(), "c");
-}
-
 }  // namespace
 }  // namespace tallowin::files::xlsx

@@ -245,8 +245,7 @@ std::string PackageWriter::finish() {
 
 struct PackageReader::Archive {
   zip_t* zip = nullptr;
-  std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater;  // made on first use
-  std::vector<std::pair<std::string, zip_uint64_t>> index;                 // lower-case name, entry; sorted
+  std::vector<std::pair<std::string, zip_uint64_t>> index;  // lower-case name, entry; sorted
   ~Archive() {
     if (zip) zip_discard(zip);
   }
@@ -302,7 +301,9 @@ std::ptrdiff_t PackageReader::find(std::string_view partName) const {
 
 bool PackageReader::has(std::string_view partName) const { return find(partName) >= 0; }
 
-std::string PackageReader::read(std::string_view partName) {
+std::string PackageReader::read(std::string_view partName) { return readPacked(partName).unpack(); }
+
+PackedPart PackageReader::readPacked(std::string_view partName) {
   const std::ptrdiff_t found = find(partName);
   const std::string shown(partName);
   if (found < 0) failRead(fileName_, "缺少部件 " + shown);
@@ -314,7 +315,7 @@ std::string PackageReader::read(std::string_view partName) {
   constexpr zip_uint64_t kDeflateFacts = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
   if (statted && (stat.valid & kDeflateFacts) == kDeflateFacts && stat.comp_method == ZIP_CM_DEFLATE &&
       ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) == 0 || stat.encryption_method == ZIP_EM_NONE))
-    return inflate(entry, stat, shown);
+    return takeDeflated(entry, stat, shown);
 
   zip_file_t* file = zip_fopen_index(archive_->zip, entry, 0);
   struct Closer {
@@ -341,14 +342,20 @@ std::string PackageReader::read(std::string_view partName) {
   }
   out.resize(used);
   totalRead_ += used;
-  return out;
+  PackedPart part;
+  part.fileName = fileName_;
+  part.partName = shown;
+  part.size = used;
+  part.bytes = std::move(out);
+  return part;
 }
 
-// A deflated part, inflated in one call by libdeflate into a buffer of the
-// size the zip gives. That size is checked against the caps and against what
-// deflate can reach before anything is allocated, and the bytes unpacked
-// must fill it exactly and match the checksum.
-std::string PackageReader::inflate(zip_uint64_t entry, const zip_stat_t& stat, const std::string& shown) {
+// A deflated part's bytes as they are, to be inflated in one call by
+// libdeflate into a buffer of the size the zip gives. That size is checked
+// against the caps and against what deflate can reach before anything is
+// allocated; unpacking checks that the bytes fill it exactly and match the
+// checksum.
+PackedPart PackageReader::takeDeflated(zip_uint64_t entry, const zip_stat_t& stat, const std::string& shown) {
   if (stat.size > limits_.maxPartBytes)
     failRead(fileName_, "部件 " + shown + " 解压后超过 " + mebibytes(limits_.maxPartBytes) + "，不像是正常的工作簿");
   if (totalRead_ + stat.size > limits_.maxTotalBytes)
@@ -358,21 +365,32 @@ std::string PackageReader::inflate(zip_uint64_t entry, const zip_stat_t& stat, c
 
   zip_file_t* file = zip_fopen_index(archive_->zip, entry, ZIP_FL_COMPRESSED);
   if (!file) failRead(fileName_, "部件 " + shown + " 已损坏");
-  std::string packed(static_cast<std::size_t>(stat.comp_size), '\0');
-  const zip_int64_t got = zip_fread(file, packed.data(), packed.size());
+  PackedPart part;
+  part.fileName = fileName_;
+  part.partName = shown;
+  part.deflated = true;
+  part.size = stat.size;
+  part.crc = stat.crc;
+  part.bytes.assign(static_cast<std::size_t>(stat.comp_size), '\0');
+  const zip_int64_t got = zip_fread(file, part.bytes.data(), part.bytes.size());
   zip_fclose(file);
   if (got < 0 || static_cast<zip_uint64_t>(got) != stat.comp_size)
     failRead(fileName_, "部件 " + shown + " 已损坏（压缩数据不完整）");
+  totalRead_ += static_cast<std::size_t>(stat.size);
+  return part;
+}
 
-  if (!archive_->inflater) archive_->inflater.reset(libdeflate_alloc_decompressor());
-  if (!archive_->inflater) failRead(fileName_, "内存不足，无法解压部件 " + shown);
-  std::string out(static_cast<std::size_t>(stat.size), '\0');
+std::string PackedPart::unpack() && {
+  if (!deflated) return std::move(bytes);
+  const std::string packed = std::move(bytes);  // let go of on return
+  const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(libdeflate_alloc_decompressor());
+  if (!inflater) failRead(fileName, "内存不足，无法解压部件 " + partName);
+  std::string out(static_cast<std::size_t>(size), '\0');
   std::size_t unpacked = 0;
-  const libdeflate_result result = libdeflate_deflate_decompress(archive_->inflater.get(), packed.data(), packed.size(),
-                                                                 out.data(), out.size(), &unpacked);
-  if (result != LIBDEFLATE_SUCCESS || unpacked != out.size() || libdeflate_crc32(0, out.data(), out.size()) != stat.crc)
-    failRead(fileName_, "部件 " + shown + " 已损坏（解压失败或校验不符）");
-  totalRead_ += out.size();
+  const libdeflate_result result =
+      libdeflate_deflate_decompress(inflater.get(), packed.data(), packed.size(), out.data(), out.size(), &unpacked);
+  if (result != LIBDEFLATE_SUCCESS || unpacked != out.size() || libdeflate_crc32(0, out.data(), out.size()) != crc)
+    failRead(fileName, "部件 " + partName + " 已损坏（解压失败或校验不符）");
   return out;
 }
 

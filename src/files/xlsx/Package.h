@@ -41,6 +41,20 @@ class PackageWriter {
   std::vector<Part> parts_;
 };
 
+// One part as the zip holds it, taken out by PackageReader::readPacked and
+// unpacked later, on any thread: each unpack inflates with a decompressor of
+// its own, so the sheets of a workbook unpack side by side.
+struct PackedPart {
+  std::string fileName;  // for messages
+  std::string partName;
+  std::string bytes;  // deflated; the part itself when `deflated` is false
+  bool deflated = false;
+  std::uint64_t size = 0;  // unpacked, checked against the limits already
+  std::uint32_t crc = 0;
+  // The part's bytes; throws FileError when the data is damaged.
+  std::string unpack() &&;
+};
+
 // Reads the parts of a zip package held in memory. Every read is bounded:
 // a part that unpacks beyond maxPartBytes, or parts together beyond
 // maxTotalBytes, are refused while being unpacked, whatever the zip claims.
@@ -56,6 +70,8 @@ class PackageReader {
   bool has(std::string_view partName) const;
   // The part's bytes; throws FileError when it is missing, damaged or too large.
   std::string read(std::string_view partName);
+  // The same, its inflating left to PackedPart::unpack.
+  PackedPart readPacked(std::string_view partName);
   // Every entry of the zip, as stored.
   const std::vector<std::string>& partNames() const { return names_; }
   const std::string& fileName() const { return fileName_; }
@@ -63,7 +79,7 @@ class PackageReader {
  private:
   struct Archive;
   std::ptrdiff_t find(std::string_view partName) const;
-  std::string inflate(std::uint64_t entry, const struct zip_stat& stat, const std::string& shown);
+  PackedPart takeDeflated(std::uint64_t entry, const struct zip_stat& stat, const std::string& shown);
 
   std::string fileName_;
   XlsxLimits limits_;

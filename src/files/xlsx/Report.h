@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/xlsx/Xlsx.h"
@@ -17,14 +18,18 @@ class Report {
   void note(const std::string& what);
   // A formula kept as its last value; the first few are named one by one.
   void unreadableFormula(const std::string& sheet, const std::string& cell, const std::string& why);
+  // Adds what `later` collected as if its calls had come here after ours:
+  // sheets read side by side, each into a report of its own, report as if
+  // they had been read one after another.
+  void append(Report&& later);
   XlsxReport finish();
 
  private:
-  static void addOnce(std::vector<std::string>& lines, std::set<std::string>& seen, const std::string& line);
-  XlsxReport report_;
-  std::set<std::string> seenUnsupported_;
-  std::set<std::string> seenNotes_;
-  std::size_t unreadable_ = 0;
+  enum class Kind { Unsupported, Note, UnreadableFormula };
+  void add(Kind kind, const std::string& line);
+  std::vector<std::pair<Kind, std::string>> lines_;  // in the order first met
+  std::set<std::pair<bool, std::string>> seen_;      // (unsupported?, line)
+  std::size_t unreadable_ = 0;                       // formulas met, named or not
 };
 
 }  // namespace tallowin::files::xlsx

@@ -72,9 +72,9 @@ class ContentReader {
       failRead(context_.fileName, "部件 " + part.partName() + " 的 XML 格式有误（第 " +
                                       std::to_string(cells.offset + error.offset() + 1) + " 个字节附近）");
     }
+    addToCount();
     trimColumns();
     resolvePendingShared();
-    book_.contentChanged();
   }
 
  private:
@@ -169,10 +169,19 @@ class ContentReader {
         fail("第 " + std::to_string(r) + " 行的单元格超出工作表范围");
       }
       previousCol = pos.col;
-      if (++sources_.cellsRead > context_.limits.maxCells)
-        failRead(context_.fileName, "单元格超过 " + std::to_string(context_.limits.maxCells) + " 个");
+      if (++uncounted_ == kCountedTogether) addToCount();
       readCell(cell_, pos);
     }
+  }
+
+  // The cells of all sheets are counted together; each reader adds its own
+  // in blocks, so sheets read side by side seldom meet at the count.
+  static constexpr std::int64_t kCountedTogether = 4096;
+  void addToCount() {
+    const std::int64_t total = sources_.cellsRead += uncounted_;
+    uncounted_ = 0;
+    if (total > context_.limits.maxCells)
+      failRead(context_.fileName, "单元格超过 " + std::to_string(context_.limits.maxCells) + " 个");
   }
 
   // The cells go straight into the sheet's columns: the file gives them row
@@ -376,6 +385,7 @@ class ContentReader {
   std::string lastStyleText_ = std::string(1, '\0');  // no index reads as this
   CellXml cell_;                                      // the cell being read, its buffers kept from cell to cell
   engine::StyleId lastStyle_ = engine::kDefaultStyle;
+  std::int64_t uncounted_ = 0;  // cells read here and not yet added to sources_.cellsRead
   std::map<std::int64_t, Shared> shared_;
   std::vector<Pending> pending_;
 };

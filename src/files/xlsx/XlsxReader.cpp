@@ -3,6 +3,8 @@
 // them), then names, formats and strings, then each sheet's contents, then
 // shapes (their ranges name cells and sheets), the views, and protection
 // last (a protected sheet refuses shapes and validations).
+#include <algorithm>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -20,6 +22,7 @@
 #include "files/xlsx/SharedStrings.h"
 #include "files/xlsx/SheetViewXml.h"
 #include "files/xlsx/SheetXml.h"
+#include "files/xlsx/SideBySide.h"
 #include "files/xlsx/StylesXml.h"
 #include "files/xlsx/ValidationXml.h"
 #include "files/xlsx/WorkbookXml.h"
@@ -57,6 +60,14 @@ struct SheetSlot {
   std::optional<host::SheetProtection> protection;  // put on the sheet last
 };
 
+// One sheet's part as its cells were read, side by side with the others:
+// the parsed part, what the reading had to report, or why it failed.
+struct SheetContents {
+  std::unique_ptr<XmlPart> xml;
+  Report report;
+  std::exception_ptr error;
+};
+
 class Reader {
  public:
   Reader(std::string_view bytes, host::Workbook& into, std::string_view name, const XlsxLimits& limits)
@@ -75,14 +86,10 @@ class Reader {
     const std::vector<PrintNames> printNames = defineNames(contents);
 
     CellSources sources{styleIds_, strings_};
-    // Each sheet's XML is parsed while the sheet before it is read.
-    std::vector<std::pair<std::string, std::string>> sheetParts;
-    for (const SheetSlot& slot : slots_)
-      if (slot.sheet) sheetParts.emplace_back(slot.part, package_.read(slot.part));
-    XmlPartsAhead sheetTrees(std::move(sheetParts), name_, true);
-    std::size_t treesTaken = 0;
+    std::vector<SheetContents> sheets = readContents(sources);
     for (std::size_t i = 0; i < slots_.size(); ++i)
-      if (slots_[i].sheet) readSheet(i, printNames[i], sources, *sheetTrees.take(treesTaken++));
+      if (slots_[i].sheet) readSheet(i, printNames[i], sheets[i]);
+    book_.engine().contentChanged();
     std::size_t shapesRead = 0;
     for (std::size_t i = 0; i < slots_.size(); ++i)
       if (slots_[i].sheet) {
@@ -214,14 +221,45 @@ class Reader {
     return printNames;
   }
 
-  // `xml` is the sheet's part, parsed: one sheet's tree at a time (and the
-  // next one's), each gone once its sheet is read.
-  void readSheet(std::size_t index, const PrintNames& printNames, CellSources& sources, const XmlPart& xml) {
+  // The sheets' parts unpacked, parsed and their cells read side by side,
+  // the largest first: the sheets are independent, and reading their cells
+  // is most of the time an open takes. The parts are taken out of the zip
+  // here, one after another, within the package's limits.
+  std::vector<SheetContents> readContents(CellSources& sources) {
+    std::vector<SheetContents> contents(slots_.size());
+    std::vector<PackedPart> packed(slots_.size());
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+      if (slots_[i].sheet) {
+        packed[i] = package_.readPacked(slots_[i].part);
+        order.push_back(i);
+      }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return packed[a].size > packed[b].size; });
+    runSideBySide(order, [&](std::size_t i) {
+      SheetContents& sheet = contents[i];
+      try {
+        sheet.xml = XmlPart::worksheet(std::move(packed[i]).unpack(), name_, slots_[i].part);
+        if (!isNamed(sheet.xml->root(), "worksheet")) failRead(name_, "部件 " + slots_[i].part + " 不是工作表");
+        SheetReadContext context{name_, book_, *slots_[i].sheet, i, limits_, sheet.report, hostPart_.sheet(i)};
+        readWorksheetContents(*sheet.xml, context, sources);
+      } catch (...) {
+        sheet.error = std::current_exception();
+      }
+    });
+    return contents;
+  }
+
+  // The rest of a sheet, in turn: what its cells' reading reported (or the
+  // reason it failed) comes first, as if the sheets had been read one
+  // after another. Its parsed part is let go once read.
+  void readSheet(std::size_t index, const PrintNames& printNames, SheetContents& contents) {
     SheetSlot& slot = slots_[index];
-    const pugi::xml_node worksheet = xml.root();
-    if (!isNamed(worksheet, "worksheet")) failRead(name_, "部件 " + slot.part + " 不是工作表");
+    report_.append(std::move(contents.report));
+    if (contents.error) std::rethrow_exception(contents.error);
+    const std::unique_ptr<XmlPart> xml = std::move(contents.xml);
+    const pugi::xml_node worksheet = xml->root();
     SheetReadContext context = contextFor(index);
-    readWorksheetContents(xml, context, sources);
     readSheetViews(worksheet, context);
     readDataValidations(worksheet, context);
     readPageSetup(worksheet, printNames, context);

@@ -1,7 +1,6 @@
 #include "files/xlsx/XmlReader.h"
 
 #include <cctype>
-#include <system_error>
 
 #include "files/xlsx/Fail.h"
 #include "files/xlsx/XmlText.h"
@@ -94,40 +93,6 @@ std::unique_ptr<XmlPart> XmlPart::worksheet(std::string bytes, std::string_view 
   part->rest_.append("<").append(cut.name).append("/>");
   part->rest_.append(whole.substr(cut.elementEnd));
   part->parse(part->rest_, fileName);
-  return part;
-}
-
-XmlPartsAhead::XmlPartsAhead(std::vector<std::pair<std::string, std::string>> parts, std::string fileName,
-                             bool worksheets)
-    : parts_(std::move(parts)), fileName_(std::move(fileName)), worksheets_(worksheets) {
-  if (!parts_.empty()) startParsing(0);
-}
-
-// A parse still running when reading stops early is waited for here.
-XmlPartsAhead::~XmlPartsAhead() = default;
-
-std::unique_ptr<XmlPart> XmlPartsAhead::parse(std::size_t index) {
-  auto& [name, bytes] = parts_[index];
-  if (worksheets_) return XmlPart::worksheet(std::move(bytes), fileName_, name);
-  return std::make_unique<XmlPart>(std::move(bytes), fileName_, name);
-}
-
-void XmlPartsAhead::startParsing(std::size_t index) {
-  nextIndex_ = index;
-  try {
-    next_ = std::async(std::launch::async, &XmlPartsAhead::parse, this, index);
-  } catch (const std::system_error&) {
-    next_ = {};  // no thread to be had: the part is parsed when taken
-  }
-}
-
-std::unique_ptr<XmlPart> XmlPartsAhead::take(std::size_t index) {
-  std::unique_ptr<XmlPart> part;
-  if (next_.valid() && nextIndex_ == index)
-    part = next_.get();
-  else
-    part = parse(index);
-  if (index + 1 < parts_.size()) startParsing(index + 1);
   return part;
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,31 +40,6 @@ class XmlPart {
   std::string partName_;
   SheetDataText sheetData_;
   pugi::xml_document doc_;
-};
-
-// Parts parsed one ahead, on a thread of their own: while the caller reads
-// one part's tree into the workbook, the next part's XML is being parsed.
-// Parts are taken in the order given, each once; a part that does not parse
-// throws its FileError when it is taken, as parsing it then would.
-class XmlPartsAhead {
- public:
-  // Each part as a name and its bytes; worksheet parts are taken as
-  // XmlPart::worksheet makes them.
-  XmlPartsAhead(std::vector<std::pair<std::string, std::string>> parts, std::string fileName, bool worksheets = false);
-  XmlPartsAhead(const XmlPartsAhead&) = delete;
-  XmlPartsAhead& operator=(const XmlPartsAhead&) = delete;
-  ~XmlPartsAhead();
-  std::unique_ptr<XmlPart> take(std::size_t index);
-
- private:
-  std::unique_ptr<XmlPart> parse(std::size_t index);
-  void startParsing(std::size_t index);
-
-  std::vector<std::pair<std::string, std::string>> parts_;
-  std::string fileName_;
-  bool worksheets_ = false;
-  std::future<std::unique_ptr<XmlPart>> next_;
-  std::size_t nextIndex_ = 0;
 };
 
 // Names without their namespace prefix: producers write "c" or "x:c".
