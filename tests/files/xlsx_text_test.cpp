@@ -60,9 +60,19 @@ TEST(XlsxText, QuotesAndLineBreaksInAttributes) {
 
 TEST(XlsxText, NumbersInTheShortestFormThatReadsBack) {
   const std::vector<std::pair<double, std::string>> cases = {
-      {87.5, "87.5"},       {0.1, "0.1"},    {0.1 + 0.2, "0.30000000000000004"},
-      {150, "150"},         {1e20, "1e+20"}, {-0.0001, "-1e-04"} /* the shorter of the two forms */,
+      {87.5, "87.5"},
+      {0.1, "0.1"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {150, "150"},
+      {1e20, "1e+20"},
+      {-0.0001, "-1e-04"} /* the shorter of the two forms */,
       {45536.5, "45536.5"},
+      {0.05, "0.05"},
+      {-0.5, "-0.5"},
+      {-1.3, "-1.3"},
+      {-7, "-7"},
+      {999999999, "999999999"},
+      {123456.25, "123456.25"},
   };
   for (const auto& [number, text] : cases) {
     EXPECT_EQ(numberText(number), text);

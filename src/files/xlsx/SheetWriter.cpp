@@ -53,14 +53,16 @@ class CellWriter {
 
  public:
   explicit CellWriter(SheetWriteContext& context)
-      : context_(context), book_(context.book.engine()), sheet_(context.sheet.engine()), out_(context.xml.raw()) {}
+      : context_(context), book_(context.book.engine()), sheet_(context.sheet.engine()), text_(context.xml.raw()) {}
 
   void write() {
     byColumn_.reserve(sheet_.store().size());
     collect();
     sortByRow();
-    out_.reserve(out_.size() + byRow_.size() * kBytesPerCell);
+    used_ = text_.size();
+    text_.resize(used_ + byRow_.size() * kBytesPerCell + kRoomAhead);
     writeRows();
+    text_.resize(used_);
   }
 
  private:
@@ -72,10 +74,15 @@ class CellWriter {
       const engine::Expr* runTree = nullptr;
       for (const auto& [row, cell] : column) {
         const std::size_t index = byColumn_.size();
-        CellEntry entry{CellPos{row, col},       &cell, context_.styles.xfIndex(cell.style), -1, cell.value.kind(),
-                        cell.formula != nullptr, 0};
+        // Filled in place: an entry put together first and then copied in
+        // stalls on reading back its own small stores.
+        CellEntry& entry = byColumn_.emplace_back();
+        entry.pos = CellPos{row, col};
+        entry.cell = &cell;
+        entry.xf = context_.styles.xfIndex(cell.style);
+        entry.kind = cell.value.kind();
+        entry.formula = cell.formula != nullptr;
         if (entry.kind == engine::ValueKind::Number) entry.number = cell.value.asNumber();
-        byColumn_.push_back(entry);
         maxRow_ = std::max(maxRow_, row);
         const engine::Expr* tree = cell.formula.get();
         const bool continues =
@@ -120,7 +127,7 @@ class CellWriter {
     const auto& rowInfo = sheet_.rowInfo();
     auto info = rowInfo.begin();
     std::size_t next = 0;
-    out_ += "<sheetData>";
+    put("<sheetData>");
     while (next < byRow_.size() || info != rowInfo.end()) {
       const std::int32_t cellRow = next < byRow_.size() ? rowEntry(next).pos.row : engine::kMaxRows + 1;
       const std::int32_t infoRow = info != rowInfo.end() ? info->first : engine::kMaxRows + 1;
@@ -128,37 +135,57 @@ class CellWriter {
       openRow(row, infoRow == row ? &info->second : nullptr);
       if (infoRow == row) ++info;
       if (cellRow != row) {
-        out_ += "/>";
+        put("/>");
         continue;
       }
-      out_ += '>';
+      put(">");
       std::int32_t previousCol = 0;
       while (next < byRow_.size() && rowEntry(next).pos.row == row) {
         const CellEntry& entry = rowEntry(next++);
         writeCell(entry, entry.pos.col != previousCol + 1);
         previousCol = entry.pos.col;
       }
-      out_ += "</row>";
+      put("</row>");
     }
-    out_ += "</sheetData>";
+    put("</sheetData>");
   }
 
   void openRow(std::int32_t row, const engine::RowInfo* info) {
-    out_ += "<row r=\"";
-    appendInt(out_, row);
-    out_ += '"';
+    char* const begin = room(kCellRoom);
+    char* at = begin;
+    std::memcpy(at, "<row r=\"", 8);
+    at = std::to_chars(at + 8, at + 20, row).ptr;
+    *at++ = '"';
+    used_ += static_cast<std::size_t>(at - begin);
     if (!info || info->isDefault()) return;
+    slow_.clear();
     if (info->style != engine::kDefaultStyle) {
-      out_ += " s=\"";
-      appendInt(out_, context_.styles.xfIndex(info->style));
-      out_ += "\" customFormat=\"1\"";
+      slow_ += " s=\"";
+      appendInt(slow_, context_.styles.xfIndex(info->style));
+      slow_ += "\" customFormat=\"1\"";
     }
     if (info->height) {
-      out_ += " ht=\"";
-      appendNumber(out_, *info->height);
-      out_ += "\" customHeight=\"1\"";
+      slow_ += " ht=\"";
+      appendNumber(slow_, *info->height);
+      slow_ += "\" customHeight=\"1\"";
     }
-    if (info->hidden) out_ += " hidden=\"1\"";
+    if (info->hidden) slow_ += " hidden=\"1\"";
+    put(slow_);
+  }
+
+  // The cells' text is written through a pointer into the part's text, kept
+  // longer than what is written so far (`used_`): a cell's few bytes go in
+  // without a call each. Room is made in large steps.
+  static constexpr std::size_t kCellRoom = 128;  // more than a plain cell or a row's start takes
+  static constexpr std::size_t kRoomAhead = std::size_t{64} << 10U;
+  char* room(std::size_t bytes) {
+    if (text_.size() - used_ < bytes)
+      text_.resize(std::max(text_.size() + text_.size() / 2, used_ + bytes + kRoomAhead));
+    return text_.data() + used_;
+  }
+  void put(std::string_view text) {
+    std::memcpy(room(text.size()), text.data(), text.size());
+    used_ += text.size();
   }
 
   // A cell right after the one before it in its row (or in column A) goes
@@ -170,87 +197,95 @@ class CellWriter {
       writePlainCell(entry, withReference);
       return;
     }
-    out_ += "<c";
+    slow_.clear();
+    writeOtherCell(entry, withReference);
+    put(slow_);
+  }
+
+  // A formula, an error or a number that is not finite, put together in a
+  // text of its own.
+  void writeOtherCell(const CellEntry& entry, bool withReference) {
+    slow_ += "<c";
     if (withReference) {
-      out_ += " r=\"";
-      appendCellRef(out_, entry.pos);
-      out_ += '"';
+      slow_ += " r=\"";
+      appendCellRef(slow_, entry.pos);
+      slow_ += '"';
     }
     if (entry.xf != 0) {
-      out_ += " s=\"";
-      appendInt(out_, entry.xf);
-      out_ += '"';
+      slow_ += " s=\"";
+      appendInt(slow_, entry.xf);
+      slow_ += '"';
     }
     if (entry.formula) {
       writeFormulaCell(entry);
       return;
     }
     switch (entry.kind) {
-      case engine::ValueKind::Empty: out_ += "/>"; return;
+      case engine::ValueKind::Empty: slow_ += "/>"; return;
       case engine::ValueKind::Number:
         if (!std::isfinite(entry.number)) {
-          out_ += " t=\"e\"><v>#NUM!</v></c>";
+          slow_ += " t=\"e\"><v>#NUM!</v></c>";
           return;
         }
-        out_ += "><v>";
-        appendNumber(out_, entry.number);
+        slow_ += "><v>";
+        appendNumber(slow_, entry.number);
         break;
       case engine::ValueKind::Text:
-        out_ += " t=\"s\"><v>";
-        appendInt(out_, context_.strings.index(entry.cell->value.asText()));
+        slow_ += " t=\"s\"><v>";
+        appendInt(slow_, context_.strings.index(entry.cell->value.asText()));
         break;
       case engine::ValueKind::Boolean:
-        out_ += " t=\"b\"><v>";
-        out_ += entry.cell->value.asBoolean() ? '1' : '0';
+        slow_ += " t=\"b\"><v>";
+        slow_ += entry.cell->value.asBoolean() ? '1' : '0';
         break;
       case engine::ValueKind::Error:
-        out_ += " t=\"e\"><v>";
-        out_ += engine::errorText(entry.cell->value.asError());
+        slow_ += " t=\"e\"><v>";
+        slow_ += engine::errorText(entry.cell->value.asError());
         break;
     }
-    out_ += "</v></c>";
+    slow_ += "</v></c>";
   }
 
   // A cell of a value that is not an error (nearly every cell of a sheet)
-  // put together in a buffer of its own and appended in one piece.
+  // written straight into the room at the end of the text.
   void writePlainCell(const CellEntry& entry, bool withReference) {
-    char buffer[96];
-    char* at = buffer;
-    const auto put = [&at](std::string_view text) {
+    char* const begin = room(kCellRoom);
+    char* at = begin;
+    const auto copy = [&at](std::string_view text) {
       std::memcpy(at, text.data(), text.size());
       at += text.size();
     };
-    put("<c");
+    copy("<c");
     if (withReference) {
-      put(" r=\"");
+      copy(" r=\"");
       at = writeCellRef(at, entry.pos);
       *at++ = '"';
     }
     if (entry.xf != 0) {
-      put(" s=\"");
+      copy(" s=\"");
       at = std::to_chars(at, at + 10, entry.xf).ptr;
       *at++ = '"';
     }
     switch (entry.kind) {
       case engine::ValueKind::Number:
-        put("><v>");
+        copy("><v>");
         at = writeNumber(at, entry.number);
         break;
       case engine::ValueKind::Text:
-        put(" t=\"s\"><v>");
+        copy(" t=\"s\"><v>");
         at = std::to_chars(at, at + 10, context_.strings.index(entry.cell->value.asText())).ptr;
         break;
       case engine::ValueKind::Boolean:
-        put(" t=\"b\"><v>");
+        copy(" t=\"b\"><v>");
         *at++ = entry.cell->value.asBoolean() ? '1' : '0';
         break;
       default:
-        put("/>");
-        out_.append(buffer, static_cast<std::size_t>(at - buffer));
+        copy("/>");
+        used_ += static_cast<std::size_t>(at - begin);
         return;
     }
-    put("</v></c>");
-    out_.append(buffer, static_cast<std::size_t>(at - buffer));
+    copy("</v></c>");
+    used_ += static_cast<std::size_t>(at - begin);
   }
 
   // The formula with the result it computes now, as the file keeps it.
@@ -258,65 +293,67 @@ class CellWriter {
     const engine::Value& result = book_.evaluator().cellValue(sheet_.id(), entry.pos);
     const bool finite = !result.isNumber() || std::isfinite(result.asNumber());
     switch (result.kind()) {
-      case engine::ValueKind::Text: out_ += " t=\"str\""; break;
-      case engine::ValueKind::Boolean: out_ += " t=\"b\""; break;
-      case engine::ValueKind::Error: out_ += " t=\"e\""; break;
+      case engine::ValueKind::Text: slow_ += " t=\"str\""; break;
+      case engine::ValueKind::Boolean: slow_ += " t=\"b\""; break;
+      case engine::ValueKind::Error: slow_ += " t=\"e\""; break;
       case engine::ValueKind::Number:
-        if (!finite) out_ += " t=\"e\"";
+        if (!finite) slow_ += " t=\"e\"";
         break;
       case engine::ValueKind::Empty: break;
     }
-    out_ += '>';
+    slow_ += '>';
     if (entry.shared >= 0) {
       const SharedFormula& shared = shared_[static_cast<std::size_t>(entry.shared)];
-      out_ += "<f t=\"shared\"";
+      slow_ += "<f t=\"shared\"";
       if (entry.pos == shared.master) {
-        out_ += " ref=\"";
-        out_ += areaRef({shared.master.row, shared.master.col, shared.lastRow, shared.master.col});
-        out_ += "\" si=\"";
-        appendInt(out_, entry.shared);
-        out_ += "\">";
-        appendEscaped(out_, shared.text, false);
-        out_ += "</f>";
+        slow_ += " ref=\"";
+        slow_ += areaRef({shared.master.row, shared.master.col, shared.lastRow, shared.master.col});
+        slow_ += "\" si=\"";
+        appendInt(slow_, entry.shared);
+        slow_ += "\">";
+        appendEscaped(slow_, shared.text, false);
+        slow_ += "</f>";
       } else {
-        out_ += " si=\"";
-        appendInt(out_, entry.shared);
-        out_ += "\"/>";
+        slow_ += " si=\"";
+        appendInt(slow_, entry.shared);
+        slow_ += "\"/>";
       }
     } else {
-      out_ += "<f>";
-      appendEscaped(out_, formulaForFile(book_, *entry.cell->formula, entry.pos), false);
-      out_ += "</f>";
+      slow_ += "<f>";
+      appendEscaped(slow_, formulaForFile(book_, *entry.cell->formula, entry.pos), false);
+      slow_ += "</f>";
     }
     switch (result.kind()) {
       case engine::ValueKind::Empty: break;
       case engine::ValueKind::Number:
-        out_ += "<v>";
+        slow_ += "<v>";
         if (finite)
-          appendNumber(out_, result.asNumber());
+          appendNumber(slow_, result.asNumber());
         else
-          out_ += "#NUM!";
-        out_ += "</v>";
+          slow_ += "#NUM!";
+        slow_ += "</v>";
         break;
       case engine::ValueKind::Text:
-        out_ += "<v>";
-        appendEscaped(out_, result.asText(), false);
-        out_ += "</v>";
+        slow_ += "<v>";
+        appendEscaped(slow_, result.asText(), false);
+        slow_ += "</v>";
         break;
-      case engine::ValueKind::Boolean: out_ += result.asBoolean() ? "<v>1</v>" : "<v>0</v>"; break;
+      case engine::ValueKind::Boolean: slow_ += result.asBoolean() ? "<v>1</v>" : "<v>0</v>"; break;
       case engine::ValueKind::Error:
-        out_ += "<v>";
-        out_ += engine::errorText(result.asError());
-        out_ += "</v>";
+        slow_ += "<v>";
+        slow_ += engine::errorText(result.asError());
+        slow_ += "</v>";
         break;
     }
-    out_ += "</c>";
+    slow_ += "</c>";
   }
 
   SheetWriteContext& context_;
   engine::Workbook& book_;
   const engine::Sheet& sheet_;
-  std::string& out_;
+  std::string& text_;     // the part's text
+  std::size_t used_ = 0;  // how much of text_ is written
+  std::string slow_;      // a cell or row written by the string's own functions
   std::vector<CellEntry> byColumn_;
   std::vector<std::uint32_t> byRow_;  // indexes into byColumn_, in the file's order
   std::vector<SharedFormula> shared_;

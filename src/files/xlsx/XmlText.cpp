@@ -211,11 +211,13 @@ char* writeShortDecimal(char* out, double number) {
     const auto digits = static_cast<std::int64_t>(product + (product < 0 ? -0.5 : 0.5));
     if (static_cast<double>(digits) / kPowersOfTen[decimals] != number) continue;
     if (decimals == 0 && digits % 10 == 0 && (digits >= 100000 || digits <= -100000)) return nullptr;
-    // Written from the last digit back, then copied in one piece.
-    char buffer[24];
-    char* const end = buffer + sizeof buffer;
-    char* at = end;
+    // Measured first, then written from the last digit back in place.
     auto rest = static_cast<std::uint64_t>(digits < 0 ? -digits : digits);
+    std::size_t count = 1;
+    for (std::uint64_t r = rest / 10; r != 0; r /= 10) ++count;
+    const std::size_t whole = count > decimals ? count - decimals : 1;  // "0.05": one 0
+    char* const end = out + (digits < 0 ? 1 : 0) + whole + (decimals > 0 ? decimals + 1 : 0);
+    char* at = end;
     for (std::size_t i = 0; i < decimals; ++i, rest /= 10) *--at = static_cast<char>('0' + rest % 10);
     if (decimals > 0) *--at = '.';
     do {
@@ -223,9 +225,7 @@ char* writeShortDecimal(char* out, double number) {
       rest /= 10;
     } while (rest != 0);
     if (digits < 0) *--at = '-';
-    const auto length = static_cast<std::size_t>(end - at);
-    std::memcpy(out, at, length);
-    return out + length;
+    return end;
   }
   return nullptr;
 }
