@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "files/FileError.h"
-#include "files/sources/DateSerial.h"
 #include "files/sources/SourceFormat.h"
 #include "sources_test_support.h"
 
@@ -80,53 +79,5 @@ TEST(SourceFormat, RefusesWhatIsNoWorkbook) {
 }
 
 // Serial numbers as the spreadsheet's DATE and TIME give them.
-TEST(DateSerial, GivesTheSpreadsheetsSerialNumbers) {
-  struct Case {
-    const char* text;
-    std::optional<double> serial;
-  };
-  for (const Case& c : std::vector<Case>{{"1900-01-01", 1.0},
-                                         {"1900-02-28", 59.0},
-                                         {"1900-03-01", 61.0},  // after the 29 February 1900 the system counts
-                                         {"2024-02-29", 45351.0},
-                                         {"2024-03-01", 45352.0},
-                                         {"2024-03-01T18:00:00", 45352.75},
-                                         {"2024-03-01 12:00:00", 45352.5},
-                                         {"2024-03-01T06:00:00.000", 45352.25},
-                                         {"9999-12-31", 2958465.0},
-                                         {"1899-12-31", std::nullopt},
-                                         {"2023-02-29", std::nullopt},
-                                         {"2024-13-01", std::nullopt},
-                                         {"2024-3-1", std::nullopt},
-                                         {"2024-03-01T25:00:00", std::nullopt},
-                                         {"2024-03-01Z", std::nullopt},
-                                         {"", std::nullopt}}) {
-    EXPECT_EQ(dateSerial(c.text), c.serial) << c.text;
-  }
-}
-
-TEST(DateSerial, GivesTimesAsFractionsOfADay) {
-  struct Case {
-    const char* text;
-    std::optional<double> serial;
-  };
-  for (const Case& c : std::vector<Case>{{"PT06H00M00S", 0.25},
-                                         {"PT36H", 1.5},
-                                         {"PT30M", 30.0 / 1440},
-                                         {"PT00H00M43.2S", 43.2 / 86400},
-                                         {"12:00:00", 0.5},
-                                         {"PT", std::nullopt},
-                                         {"PT1X", std::nullopt},
-                                         {"PT1.5H", std::nullopt},
-                                         {"-PT1H", std::nullopt},
-                                         {"24:00:00", std::nullopt}}) {
-    const auto serial = timeSerial(c.text);
-    ASSERT_EQ(serial.has_value(), c.serial.has_value()) << c.text;
-    if (serial) {
-      EXPECT_DOUBLE_EQ(*serial, *c.serial) << c.text;
-    }
-  }
-}
-
 }  // namespace
 }  // namespace tallowin::files

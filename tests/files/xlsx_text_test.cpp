@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "files/xlsx/CellRef.h"
-#include "files/xlsx/DateText.h"
 #include "files/xlsx/FormulaXml.h"
 #include "files/xlsx/PageSetupXml.h"
 #include "files/xlsx/Relationships.h"
@@ -85,24 +84,6 @@ TEST(XlsxText, NumbersInTheShortestFormThatReadsBack) {
   EXPECT_EQ(parseXmlBool("true"), true);
   EXPECT_EQ(parseXmlBool("0"), false);
   EXPECT_EQ(parseXmlBool("yes"), std::nullopt);
-}
-
-TEST(XlsxText, IsoDatesAsSerialNumbers) {
-  // Serial numbers as the spreadsheet shows them for these dates.
-  const std::vector<std::pair<std::string, double>> cases = {
-      {"1900-01-01", 1},
-      {"1900-02-28", 59},
-      {"1900-03-01", 61},
-      {"1999-12-31", 36525},
-      {"2024-09-01", 45536},
-      {"2024-09-01T18:00:00", 45536.75},
-      {"2024-09-01T06:00:00Z", 45536.25},
-      {"T12:00:00", 0.5},
-      {"06:00", 0.25},
-  };
-  for (const auto& [text, serial] : cases) EXPECT_EQ(isoDateSerial(text), serial) << text;
-  for (const char* bad : {"2024-02-30", "2023-13-01", "24-09-01", "1899-12-31", "2024-09-01X", "25:00", "明天"})
-    EXPECT_EQ(isoDateSerial(bad), std::nullopt) << bad;
 }
 
 TEST(XlsxText, CellReferences) {

@@ -11,7 +11,7 @@
 
 #include "engine/ErrorCode.h"
 #include "engine/Grid.h"
-#include "files/sources/DateSerial.h"
+#include "files/DateSerial.h"
 #include "files/sources/SourceError.h"
 #include "files/sources/SourceLimits.h"
 #include "files/sources/SourceSheet.h"
@@ -259,7 +259,7 @@ class ContentReader {
       return engine::Value(flag == "true" || flag == "1");
     }
     if (type == "date") {
-      if (const auto serial = dateSerial(cell.attribute(names_.dateValue.c_str()).value()))
+      if (const auto serial = isoDateSerial(cell.attribute(names_.dateValue.c_str()).value()))
         return engine::Value(*serial);
     }
     if (type == "time") {

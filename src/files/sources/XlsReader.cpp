@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "engine/Grid.h"
+#include "files/DateSerial.h"
 #include "files/sources/BiffSheets.h"
 #include "files/sources/CompoundFile.h"
-#include "files/sources/DateSerial.h"
 #include "files/sources/SourceError.h"
 #include "files/sources/SourceSheet.h"
 #include "host/Worksheet.h"
@@ -47,7 +47,7 @@ engine::Value valueOf(const FreeXL_CellValue& cell) {
     case FREEXL_CELL_DATETIME:
     case FREEXL_CELL_TIME: {
       const std::string_view text = cell.value.text_value ? cell.value.text_value : "";
-      const auto serial = cell.type == FREEXL_CELL_TIME ? timeSerial(text) : dateSerial(text);
+      const auto serial = cell.type == FREEXL_CELL_TIME ? timeSerial(text) : isoDateSerial(text);
       return serial ? engine::Value(*serial) : engine::Value(text);
     }
     default: return engine::Value();

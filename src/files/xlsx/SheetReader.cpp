@@ -6,8 +6,8 @@
 
 #include "engine/Error.h"
 #include "engine/Sheet.h"
+#include "files/DateSerial.h"
 #include "files/xlsx/CellRef.h"
-#include "files/xlsx/DateText.h"
 #include "files/xlsx/Fail.h"
 #include "files/xlsx/FormulaXml.h"
 #include "files/xlsx/SharedStrings.h"

@@ -1,7 +1,9 @@
-#include "files/sources/DateSerial.h"
+#include "files/DateSerial.h"
 
 #include <charconv>
 #include <cstdint>
+#include <system_error>
+#include <utility>
 
 namespace tallowin::files {
 namespace {
@@ -45,57 +47,40 @@ bool expect(std::string_view text, std::size_t& pos, char c) {
   return true;
 }
 
-// Seconds with an optional fraction ("05", "05.25") at `pos`, to the end.
-std::optional<double> secondsToEnd(std::string_view text, std::size_t pos) {
-  double seconds = 0;
-  const auto [end, error] = std::from_chars(text.data() + pos, text.data() + text.size(), seconds);
-  if (error != std::errc() || end != text.data() + text.size() || text[pos] < '0' || text[pos] > '9')
-    return std::nullopt;
-  return seconds;
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// "HH:MM:SS[.fff]" from `pos` to the end, as seconds.
-std::optional<double> clockTime(std::string_view text, std::size_t pos) {
+// "HH:MM[:SS[.fff]]" with an optional "Z" or offset ("+08:00"), as seconds;
+// 24:00 only as the end of the day.
+std::optional<double> timeOfDay(std::string_view text) {
+  std::size_t pos = 0;
   const auto hours = fixedDigits(text, pos, 2);
   if (!hours || !expect(text, pos, ':')) return std::nullopt;
   const auto minutes = fixedDigits(text, pos, 2);
-  if (!minutes || !expect(text, pos, ':')) return std::nullopt;
-  const auto seconds = secondsToEnd(text, pos);
-  if (!seconds || *hours > 23 || *minutes > 59 || *seconds >= 60) return std::nullopt;
-  return *hours * 3600.0 + *minutes * 60.0 + *seconds;
-}
-
-}  // namespace
-
-std::optional<double> dateSerial(std::string_view text) {
-  std::size_t pos = 0;
-  const auto year = fixedDigits(text, pos, 4);
-  if (!year || !expect(text, pos, '-')) return std::nullopt;
-  const auto month = fixedDigits(text, pos, 2);
-  if (!month || !expect(text, pos, '-')) return std::nullopt;
-  const auto day = fixedDigits(text, pos, 2);
-  if (!day || *month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month)) return std::nullopt;
-  if (*year < 1900) return std::nullopt;
-
+  if (!minutes) return std::nullopt;
   double seconds = 0;
-  if (pos < text.size()) {
-    if (text[pos] != 'T' && text[pos] != ' ') return std::nullopt;
-    const auto time = clockTime(text, pos + 1);
-    if (!time) return std::nullopt;
-    seconds = *time;
+  if (expect(text, pos, ':')) {
+    std::size_t end = pos;
+    while (end < text.size() && isDigit(text[end])) ++end;
+    if (end - pos != 2) return std::nullopt;
+    if (end < text.size() && text[end] == '.') {
+      ++end;
+      while (end < text.size() && isDigit(text[end])) ++end;
+    }
+    const auto [last, error] = std::from_chars(text.data() + pos, text.data() + end, seconds);
+    if (error != std::errc() || last != text.data() + end) return std::nullopt;
+    pos = end;
   }
-  std::int64_t serial = daysFromCivil(*year, *month, *day) - daysFromCivil(1899, 12, 31);
-  if (serial >= 60) ++serial;  // past the 29 February 1900 the system counts
-  return static_cast<double>(serial) + seconds / kSecondsPerDay;
+  const std::string_view zone = text.substr(pos);
+  if (!zone.empty() && zone != "Z" && !((zone.front() == '+' || zone.front() == '-') && zone.size() <= 6))
+    return std::nullopt;
+  if (*hours > 24 || *minutes > 59 || seconds >= 60) return std::nullopt;
+  const double total = *hours * 3600.0 + *minutes * 60.0 + seconds;
+  if (total > kSecondsPerDay) return std::nullopt;
+  return total;
 }
 
-std::optional<double> timeSerial(std::string_view text) {
-  if (!text.starts_with("PT")) {
-    const auto seconds = clockTime(text, 0);
-    if (!seconds) return std::nullopt;
-    return *seconds / kSecondsPerDay;
-  }
-  // PT [n H] [n M] [n[.f] S], at least one part.
+// "PT" [n "H"] [n "M"] [n[.f] "S"], at least one part, as seconds.
+std::optional<double> duration(std::string_view text) {
   std::size_t pos = 2;
   double seconds = 0;
   bool anyPart = false;
@@ -113,7 +98,43 @@ std::optional<double> timeSerial(std::string_view text) {
     anyPart = true;
   }
   if (!anyPart || pos != text.size()) return std::nullopt;
-  return seconds / kSecondsPerDay;
+  return seconds;
+}
+
+}  // namespace
+
+std::optional<double> isoDateSerial(std::string_view text) {
+  if (text.starts_with('T')) text.remove_prefix(1);
+  if (text.size() >= 3 && text[2] == ':') {
+    const auto seconds = timeOfDay(text);
+    if (!seconds) return std::nullopt;
+    return *seconds / kSecondsPerDay;
+  }
+  std::size_t pos = 0;
+  const auto year = fixedDigits(text, pos, 4);
+  if (!year || !expect(text, pos, '-')) return std::nullopt;
+  const auto month = fixedDigits(text, pos, 2);
+  if (!month || !expect(text, pos, '-')) return std::nullopt;
+  const auto day = fixedDigits(text, pos, 2);
+  if (!day || *month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month)) return std::nullopt;
+  if (*year < 1900) return std::nullopt;
+
+  double seconds = 0;
+  if (pos < text.size()) {
+    if (text[pos] != 'T' && text[pos] != ' ') return std::nullopt;
+    const auto time = timeOfDay(text.substr(pos + 1));
+    if (!time) return std::nullopt;
+    seconds = *time;
+  }
+  std::int64_t serial = daysFromCivil(*year, *month, *day) - daysFromCivil(1899, 12, 31);
+  if (serial >= 60) ++serial;  // past the 29 February 1900 the system counts
+  return static_cast<double>(serial) + seconds / kSecondsPerDay;
+}
+
+std::optional<double> timeSerial(std::string_view text) {
+  const auto seconds = text.starts_with("PT") ? duration(text) : timeOfDay(text);
+  if (!seconds) return std::nullopt;
+  return *seconds / kSecondsPerDay;
 }
 
 }  // namespace tallowin::files
