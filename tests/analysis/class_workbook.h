@@ -14,13 +14,8 @@
 
 #include "frame/SheetProtection.h"
 #include "host/Host.h"
-#include "host/PromptRecord.h"
 #include "host/ScriptedPrompts.h"
-
-namespace tallowin::host {
-// Transcript lines in test failures, as JSON.
-inline void PrintTo(const PromptRecord& record, std::ostream* out) { *out << toJsonLine(record); }
-}  // namespace tallowin::host
+#include "support/prompt_records.h"
 
 namespace tallowin::analysis::fixture {
 
@@ -44,25 +39,10 @@ struct ClassOptions {
   std::shared_ptr<host::Printer> printer;                     // none: the workbook's recording printer
 };
 
-// The boxes a transcript should hold, each answered by the script.
-inline host::PromptRecord messageBox(std::string prompt, int flags, std::string title, std::string answer) {
-  return {host::BoxKind::MsgBox, std::move(prompt), std::move(title), flags, "", std::move(answer), false};
-}
-inline host::PromptRecord inputBox(std::string prompt, std::string title, std::string defaultText, std::string answer) {
-  return {host::BoxKind::InputBox,
-          std::move(prompt),
-          std::move(title),
-          0,
-          std::move(defaultText),
-          std::move(answer),
-          false};
-}
+using host::inputBox;
+using host::messageBox;
 
-inline host::Settings hostSettings(const ClassOptions& options) {
-  host::Settings settings;
-  if (std::string(options.marker) == "2k") settings.readText("HostVersion = 9.0", "test");
-  return settings;
-}
+inline host::Settings hostSettings(const ClassOptions& options) { return host::settingsForMarker(options.marker); }
 
 class ClassWorkbook {
  public:

@@ -16,6 +16,7 @@
 #include "frame/SheetProtection.h"
 #include "host/Host.h"
 #include "host/ScriptedPrompts.h"
+#include "support/prompt_records.h"
 
 namespace tallowin::engine {
 // Values in test failure messages as 1.5, "text", <empty>.
@@ -30,9 +31,7 @@ enum class HostKind {
 };
 
 inline host::Settings settingsFor(HostKind kind) {
-  host::Settings settings;
-  if (kind == HostKind::Host2000) settings.readText("HostVersion = 9.0", "test");
-  return settings;
+  return host::settingsForMarker(kind == HostKind::Host2000 ? "2k" : "2k3");
 }
 
 // One test row of the Settings sheet as the teacher fills it.

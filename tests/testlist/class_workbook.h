@@ -10,13 +10,8 @@
 #include <vector>
 
 #include "host/Host.h"
-#include "host/PromptRecord.h"
 #include "host/ScriptedPrompts.h"
-
-namespace tallowin::host {
-// Transcript lines in test failures, as JSON.
-inline void PrintTo(const PromptRecord& record, std::ostream* out) { *out << toJsonLine(record); }
-}  // namespace tallowin::host
+#include "support/prompt_records.h"
 
 namespace tallowin::testlist::fixture {
 
@@ -41,19 +36,14 @@ inline double rankMark(int k, int row) { return 100000.0 * k + row; }
 inline double statistic(int k, int row) { return 0.5 * k + row; }
 inline std::string testName(int k) { return "第" + std::to_string(k) + "次"; }
 
-// The boxes a transcript should hold, each answered by the script.
-inline host::PromptRecord messageBox(std::string prompt, int flags, std::string title, std::string answer) {
-  return {host::BoxKind::MsgBox, std::move(prompt), std::move(title), flags, "", std::move(answer), false};
-}
+// The boxes a transcript should hold, each answered by the script; the
+// commands here give their input boxes no default text.
+using host::messageBox;
 inline host::PromptRecord inputBox(std::string prompt, std::string title, std::string answer) {
-  return {host::BoxKind::InputBox, std::move(prompt), std::move(title), 0, "", std::move(answer), false};
+  return host::inputBox(std::move(prompt), std::move(title), "", std::move(answer));
 }
 
-inline host::Settings hostSettings(const ClassOptions& options) {
-  host::Settings settings;
-  if (std::string(options.marker) == "2k") settings.readText("HostVersion = 9.0", "test");
-  return settings;
-}
+inline host::Settings hostSettings(const ClassOptions& options) { return host::settingsForMarker(options.marker); }
 
 class ClassWorkbook {
  public:
