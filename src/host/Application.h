@@ -133,6 +133,24 @@ class Application {
   const std::string& Version() const { return settings_.hostVersion(); }
   bool ScreenUpdating() const { return screenUpdating_; }
   void ScreenUpdating(bool on) { screenUpdating_ = on; }
+
+  // A macro running, from a menu entry, an event or the command line, for
+  // as long as the object lives. When the outermost one ends the screen is
+  // drawn again, whatever the macro left ScreenUpdating at, as the
+  // spreadsheet does; a macro run inside another (an event raised by a
+  // command) leaves it to the outer one.
+  class MacroRun {
+   public:
+    explicit MacroRun(Application& app) : app_(app) { ++app_.macrosRunning_; }
+    ~MacroRun() {
+      if (--app_.macrosRunning_ == 0) app_.ScreenUpdating(true);
+    }
+    MacroRun(const MacroRun&) = delete;
+    MacroRun& operator=(const MacroRun&) = delete;
+
+   private:
+    Application& app_;
+  };
   bool EnableEvents() const { return enableEvents_; }
   void EnableEvents(bool on) { enableEvents_ = on; }
   // xlCopy while a copied range waits to be pasted, else 0 (False).
@@ -190,6 +208,7 @@ class Application {
   Services services_;
   std::string caption_ = "Microsoft Excel";
   bool screenUpdating_ = true;
+  int macrosRunning_ = 0;  // MacroRun objects alive
   bool enableEvents_ = true;
   host::Workbooks workbooks_{*this};
   host::Workbook* thisWorkbook_ = nullptr;

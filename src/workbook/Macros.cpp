@@ -38,6 +38,7 @@ void showingRuntimeErrors(host::Application& app, Macro&& macro) {
   auto show = [&](int number, const std::string& text) {
     app.prompts().MsgBox("运行时错误 " + std::to_string(number) + "：\n\n" + text, host::vbCritical);
   };
+  const host::Application::MacroRun running(app);
   try {
     macro();
   } catch (const host::Error& e) {
@@ -200,6 +201,7 @@ void guardSheet(const frame::SheetRef& cc, const std::string& aa) { frame::clsBa
 void runMacro(host::Workbook& book, std::string_view onAction, const frame::Registry& registry) {
   const frame::Macro* macro = frame::findMacro(onAction);
   if (!macro) noSuchMacro(onAction);
+  const host::Application::MacroRun running(book.Application());
   book.Application().setThisWorkbook(&book);
   if (macro->className.empty()) return runOwnMacro(onAction);
   callCommand(registry, macro->className, macro->method);

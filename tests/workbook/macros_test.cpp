@@ -77,6 +77,33 @@ TEST_F(ClassWorkbookMacros, EachMenuMacroRunsItsCommand) {
   EXPECT_EQ(log.size(), cases.size());
 }
 
+// The screen is drawn again when the outermost macro ends, however it
+// ends; one run inside another leaves it off.
+TEST_F(ClassWorkbookMacros, TheScreenIsDrawnAgainWhenTheOutermostMacroEnds) {
+  host::Application& app = w.app;
+  std::vector<bool> seen;
+  registry.add("clsChartK", "ChartK", [&] { app.ScreenUpdating(false); });
+  registry.add("clsClearData", "ClearData", [&] {
+    app.ScreenUpdating(false);
+    workbook::runMacro(w.book, "btnChartK_Click", registry);
+    seen.push_back(app.ScreenUpdating());  // still off: the outer macro runs on
+  });
+  registry.add("clsZXAnalyse", "ZXAnalyse", [&] {
+    app.ScreenUpdating(false);
+    throw host::Error(1004, "失败");
+  });
+  install();
+  workbook::runMacro(w.book, "btnChartK_Click", registry);
+  EXPECT_TRUE(app.ScreenUpdating());
+  workbook::runMacro(w.book, "btnClearData_Click", registry);
+  EXPECT_EQ(seen, std::vector<bool>{false});
+  EXPECT_TRUE(app.ScreenUpdating());
+  EXPECT_THROW(workbook::runMacro(w.book, "xlshtset.cmdAnalyseZX_Click", registry), host::Error);
+  EXPECT_TRUE(app.ScreenUpdating());
+  app.CommandBars().runMacro("xlshtset.cmdAnalyseZX_Click");  // from the menu: the error shown
+  EXPECT_TRUE(app.ScreenUpdating());
+}
+
 TEST_F(ClassWorkbookMacros, AMacroNotInTheWorkbookIsAClearError) {
   install();
   try {
