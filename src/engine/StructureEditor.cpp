@@ -390,7 +390,7 @@ void Workbook::applyStructureEdit(const StructureEdit& edit) {
   ReferenceAdjuster adjuster(edit);
   for (const auto& sheet : sheets_) {
     const bool moves = sheet->id() == edit.sheet;
-    if (!sheet->holdsFormulas() || (moves && edit.deletesEveryCell())) continue;
+    if ((moves && edit.deletesEveryCell()) || !sheet->holdsFormulas()) continue;
     for (auto& [col, cells] : sheet->store().columns()) {
       for (auto& [row, cell] : cells) {
         if (!cell.formula) continue;

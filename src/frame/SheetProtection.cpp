@@ -16,20 +16,20 @@ void protectSettings(host::Workbook& book) {
 
 void unprotectSettings(host::Workbook& book) { settings(book).Unprotect(sheetPassword(book)); }
 
+host::ProtectOptions overallStatisticsProtection(bool marker2000, std::string password) {
+  if (marker2000) return {.Password = std::move(password), .DrawingObjects = true};
+  return {.Password = std::move(password),
+          .DrawingObjects = true,
+          .Contents = true,
+          .Scenarios = true,
+          .AllowFormattingCells = true,
+          .AllowFormattingColumns = true,
+          .AllowFormattingRows = true,
+          .AllowInsertingColumns = true};
+}
+
 void protectOverallStatistics(host::Workbook& book) {
-  host::Worksheet& stats = sheet(book, kOverallStatistics);
-  if (isMarker2000(book)) {
-    stats.Protect({.Password = sheetPassword(book), .DrawingObjects = true});
-    return;
-  }
-  stats.Protect({.Password = sheetPassword(book),
-                 .DrawingObjects = true,
-                 .Contents = true,
-                 .Scenarios = true,
-                 .AllowFormattingCells = true,
-                 .AllowFormattingColumns = true,
-                 .AllowFormattingRows = true,
-                 .AllowInsertingColumns = true});
+  sheet(book, kOverallStatistics).Protect(overallStatisticsProtection(isMarker2000(book), sheetPassword(book)));
 }
 
 void unprotectOverallStatistics(host::Workbook& book) {

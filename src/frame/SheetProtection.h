@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "host/Host.h"
 
 // The protection the add-in gives each protected sheet, from one table:
@@ -14,6 +16,8 @@ void unprotectSettings(host::Workbook& book);
 // inserting columns allowed.
 void protectOverallStatistics(host::Workbook& book);
 void unprotectOverallStatistics(host::Workbook& book);
+// Those options with the password given, under the 2000 host's marker or not.
+host::ProtectOptions overallStatisticsProtection(bool marker2000, std::string password);
 // Growth Chart: ChartPassword; under "2k" drawing objects only, otherwise
 // also formatting columns allowed.
 void protectGrowthChart(host::Workbook& book);

@@ -15,6 +15,7 @@
 #include "frame/SheetProtection.h"
 #include "host/Host.h"
 #include "host/ScriptedPrompts.h"
+#include "support/host_settings.h"
 #include "support/prompt_records.h"
 
 namespace tallowin::analysis::fixture {

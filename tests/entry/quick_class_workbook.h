@@ -12,6 +12,7 @@
 #include "host/Host.h"
 #include "host/ScriptedPrompts.h"
 #include "host/UserActions.h"
+#include "support/class_list.h"
 #include "workbook/ClassWorkbook.h"
 #include "workbook/Macros.h"
 
@@ -31,12 +32,7 @@ class QuickClassWorkbook {
             host::Services{.prompts = prompts, .sound = sound, .speech = speech, .forms = forms}) {
     workbook::buildClassWorkbook(book);
     workbook::installMacros(book);
-    int row = layout::kFirstStudentRow;
-    for (std::string_view name : names) {
-      user.typeIn(raw(), {row, layout::kNumberCol}, std::to_string(row - 2));
-      user.typeIn(raw(), {row, layout::kNameCol}, name);
-      ++row;
-    }
+    host::typeClassList(user, raw(), names);
   }
 
   host::Worksheet& settings() { return book.Worksheets(layout::kSettings); }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/Convert.h"
+#include "frame/SheetProtection.h"
 #include "host/Host.h"
 #include "host/ScriptedPrompts.h"
 #include "host/UserActions.h"
@@ -43,14 +44,7 @@ class AddingATest : public ::testing::Test {
     for (int r = 2; r <= 23; ++r) stats.Cells(r, 1).Value("项目" + std::to_string(r));
     stats.Range("C2:E23").Locked(false);
     settings.Protect({.Password = kPassword, .DrawingObjects = true});
-    stats.Protect({.Password = kPassword,
-                   .DrawingObjects = true,
-                   .Contents = true,
-                   .Scenarios = true,
-                   .AllowFormattingCells = true,
-                   .AllowFormattingColumns = true,
-                   .AllowFormattingRows = true,
-                   .AllowInsertingColumns = true});
+    stats.Protect(layout::overallStatisticsProtection(false, kPassword));
   }
 
   // Opens the pending row; as the command's AddTest.

@@ -10,19 +10,14 @@
 #include "frame/Layout.h"
 #include "host/Host.h"
 #include "host/ScriptedPrompts.h"
+#include "support/host_settings.h"
 
 namespace tallowin::frametest {
-
-inline host::Settings hostOfVersion(std::string_view version) {
-  host::Settings settings;
-  settings.readText("HostVersion = " + std::string(version), "test");
-  return settings;
-}
 
 class ClassBook {
  public:
   explicit ClassBook(std::string_view hostVersion = "11.0", std::shared_ptr<host::WorkbookFiles> files = nullptr)
-      : app(hostOfVersion(hostVersion), host::Services{.prompts = prompts, .files = std::move(files)}) {
+      : app(host::hostOfVersion(hostVersion), host::Services{.prompts = prompts, .files = std::move(files)}) {
     for (std::string_view name : layout::kSheets) book.addSheet(name);
     book.Worksheets(layout::kSettings).Protect({.Password = sheetPassword(), .DrawingObjects = true});
     app.setThisWorkbook(&book);

@@ -14,6 +14,7 @@
 #include "host/Printer.h"
 #include "host/ScriptedPrompts.h"
 #include "host/UserActions.h"
+#include "support/host_settings.h"
 #include "workbook/ClassWorkbook.h"
 
 namespace tallowin::reports {
@@ -29,12 +30,6 @@ class ChartPagePrinter : public host::RecordingPrinter {
   std::vector<host::Variant> pickedStudents;
 };
 
-inline host::Settings hostOfVersion(std::string_view version) {
-  host::Settings settings;
-  settings.readText("HostVersion = " + std::string(version), "test");
-  return settings;
-}
-
 // "学生01", "学生02", …: the name of the student at a position from 1.
 inline std::string studentName(int position) {
   return "学生" + std::string(position < 10 ? "0" : "") + std::to_string(position);
@@ -46,7 +41,7 @@ class ReportWorkbook {
   // `tests` tests in the Settings list, each with one mark per student on
   // the Raw Score sheet.
   explicit ReportWorkbook(int students = 40, int tests = 3, std::string_view hostVersion = "11.0")
-      : app(hostOfVersion(hostVersion), host::Services{.prompts = prompts, .printer = printer}) {
+      : app(host::hostOfVersion(hostVersion), host::Services{.prompts = prompts, .printer = printer}) {
     workbook::buildClassWorkbook(book);
     for (int position = 1; position <= students; ++position) {
       const int row = layout::kFirstStudentRow + position - 1;

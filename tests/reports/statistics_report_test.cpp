@@ -2,6 +2,7 @@
 // title, and its protection under each host-version marker.
 #include <gtest/gtest.h>
 
+#include "frame/SheetProtection.h"
 #include "report_workbook.h"
 #include "reports/clsPrintReport.h"
 #include "support/host_errors.h"
@@ -65,14 +66,7 @@ TEST(PrintZttj, Marker2003KeepsTheSheetProtected) {
   ReportWorkbook w;
   host::Worksheet& statistics = w.statistics();
   statistics.Unprotect(w.sheetPassword());
-  statistics.Protect({.Password = "另一个密码",
-                      .DrawingObjects = true,
-                      .Contents = true,
-                      .Scenarios = true,
-                      .AllowFormattingCells = true,
-                      .AllowFormattingColumns = true,
-                      .AllowFormattingRows = true,
-                      .AllowInsertingColumns = true});
+  statistics.Protect(layout::overallStatisticsProtection(false, "另一个密码"));
   w.answer({ScriptedAnswer::pressing(host::vbNo), ScriptedAnswer::pressing(host::vbNo)});
   clsPrintReport().PrintZttj();
   EXPECT_EQ(statistics.Range("E1").HorizontalAlignment(), host::xlCenterAcrossSelection);

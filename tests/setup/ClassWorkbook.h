@@ -16,6 +16,7 @@
 #include "frame/SheetProtection.h"
 #include "host/Host.h"
 #include "host/ScriptedPrompts.h"
+#include "support/host_settings.h"
 #include "support/prompt_records.h"
 
 namespace tallowin::engine {

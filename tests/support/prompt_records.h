@@ -1,12 +1,11 @@
 #pragma once
 
-// Boxes as a test expects them in a prompt transcript, how a failing test
-// prints one, and the host a version marker of the Settings sheet means.
+// Boxes as a test expects them in a prompt transcript, and how a failing
+// test prints one.
 #include <ostream>
 #include <string>
 
 #include "host/PromptRecord.h"
-#include "host/Settings.h"
 
 namespace tallowin::host {
 
@@ -19,14 +18,6 @@ inline PromptRecord messageBox(std::string prompt, int flags, std::string title,
 }
 inline PromptRecord inputBox(std::string prompt, std::string title, std::string defaultText, std::string answer) {
   return {BoxKind::InputBox, std::move(prompt), std::move(title), 0, std::move(defaultText), std::move(answer), false};
-}
-
-// The host settings for a host-version marker: "2k" is the 2000 host, any
-// other the 2003 one.
-inline Settings settingsForMarker(const std::string& marker) {
-  Settings settings;
-  if (marker == "2k") settings.readText("HostVersion = 9.0", "test");
-  return settings;
 }
 
 }  // namespace tallowin::host

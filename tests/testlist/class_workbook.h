@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "frame/SheetProtection.h"
 #include "host/Host.h"
 #include "host/ScriptedPrompts.h"
+#include "support/host_settings.h"
 #include "support/prompt_records.h"
 
 namespace tallowin::testlist::fixture {
@@ -73,18 +75,7 @@ class ClassWorkbook {
 
   // The Overall Statistics sheet's protection under the workbook's marker.
   void protectStatistics() {
-    if (std::string(options_.marker) == "2k") {
-      stats.Protect({.Password = kSheetPassword, .DrawingObjects = true});
-      return;
-    }
-    stats.Protect({.Password = kSheetPassword,
-                   .DrawingObjects = true,
-                   .Contents = true,
-                   .Scenarios = true,
-                   .AllowFormattingCells = true,
-                   .AllowFormattingColumns = true,
-                   .AllowFormattingRows = true,
-                   .AllowInsertingColumns = true});
+    stats.Protect(layout::overallStatisticsProtection(std::string(options_.marker) == "2k", kSheetPassword));
   }
 
  private:

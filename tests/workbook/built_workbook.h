@@ -10,20 +10,16 @@
 #include "host/Host.h"
 #include "host/ScriptedPrompts.h"
 #include "host/UserActions.h"
+#include "support/class_list.h"
+#include "support/host_settings.h"
 #include "workbook/ClassWorkbook.h"
 
 namespace tallowin::workbooktest {
 
-inline host::Settings hostOfVersion(std::string_view version) {
-  host::Settings settings;
-  settings.readText("HostVersion = " + std::string(version), "test");
-  return settings;
-}
-
 class BuiltWorkbook {
  public:
   explicit BuiltWorkbook(std::string_view hostVersion = "11.0")
-      : app(hostOfVersion(hostVersion), host::Services{.prompts = prompts}) {
+      : app(host::hostOfVersion(hostVersion), host::Services{.prompts = prompts}) {
     workbook::buildClassWorkbook(book);
   }
 
@@ -34,14 +30,7 @@ class BuiltWorkbook {
   host::Worksheet& raw() { return sheet(layout::kRawScore); }
 
   // The class list typed into the Raw Score sheet, numbers from 1.
-  void typeNames(std::initializer_list<std::string_view> names) {
-    int row = layout::kFirstStudentRow;
-    for (std::string_view name : names) {
-      user.typeIn(raw(), {row, layout::kNumberCol}, std::to_string(row - 2));
-      user.typeIn(raw(), {row, layout::kNameCol}, name);
-      ++row;
-    }
-  }
+  void typeNames(std::initializer_list<std::string_view> names) { host::typeClassList(user, raw(), names); }
 
   std::shared_ptr<host::ScriptedPrompts> prompts = std::make_shared<host::ScriptedPrompts>();
   host::Application app;

@@ -93,7 +93,7 @@ class Reader {
     std::size_t shapesRead = 0;
     for (std::size_t i = 0; i < slots_.size(); ++i)
       if (slots_[i].sheet) {
-        SheetReadContext context = contextFor(i);
+        SheetReadContext context = contextFor(i, report_);
         readShapes(context.extras, *slots_[i].sheet, report_, shapesRead, limits_.maxShapes);
         readSelectedShape(context);
       }
@@ -106,8 +106,10 @@ class Reader {
   }
 
  private:
-  SheetReadContext contextFor(std::size_t i) {
-    return SheetReadContext{name_, book_, *slots_[i].sheet, i, limits_, report_, hostPart_.sheet(i)};
+  // The context of sheet i, reporting to `report` (the read's own unless a
+  // sheet read side by side has one of its own).
+  SheetReadContext contextFor(std::size_t i, Report& report) {
+    return SheetReadContext{name_, book_, *slots_[i].sheet, i, limits_, report, hostPart_.sheet(i)};
   }
 
   // The workbook part, through the package's relationships.
@@ -241,7 +243,7 @@ class Reader {
       try {
         sheet.xml = XmlPart::worksheet(std::move(packed[i]).unpack(), name_, slots_[i].part);
         if (!isNamed(sheet.xml->root(), "worksheet")) failRead(name_, "部件 " + slots_[i].part + " 不是工作表");
-        SheetReadContext context{name_, book_, *slots_[i].sheet, i, limits_, sheet.report, hostPart_.sheet(i)};
+        SheetReadContext context = contextFor(i, sheet.report);
         readWorksheetContents(*sheet.xml, context, sources);
       } catch (...) {
         sheet.error = std::current_exception();
@@ -259,7 +261,7 @@ class Reader {
     if (contents.error) std::rethrow_exception(contents.error);
     const std::unique_ptr<XmlPart> xml = std::move(contents.xml);
     const pugi::xml_node worksheet = xml->root();
-    SheetReadContext context = contextFor(index);
+    SheetReadContext context = contextFor(index, report_);
     readSheetViews(worksheet, context);
     readDataValidations(worksheet, context);
     readPageSetup(worksheet, printNames, context);
