@@ -2,6 +2,7 @@
 // message naming the file and what is wrong, without a crash or a hang.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 #include "files/xlsx/ReadLimits.h"
@@ -34,6 +35,30 @@ std::string corrupted() {
   std::string bytes = testing::packageOf(book);
   const std::size_t data = bytes.find("xl/worksheets/sheet1.xml") + 40;
   bytes[data] = static_cast<char>(bytes[data] ^ 0x5A);
+  return bytes;
+}
+
+// A valid package whose entry `part` claims, in both its local header and
+// the central directory, the general-purpose `flags` and the compression
+// `method` given: libzip then cannot open it.
+std::string withEntryHeader(std::string_view part, std::uint16_t flags, std::uint16_t method) {
+  std::string bytes = validWorkbook();
+  auto put16 = [&bytes](std::size_t at, std::uint16_t value) {
+    bytes[at] = static_cast<char>(value & 0xFFU);
+    bytes[at + 1] = static_cast<char>(value >> 8U);
+  };
+  struct Header {
+    std::string_view signature;
+    std::size_t flagsAt, nameAt;
+  };
+  for (const Header& header : {Header{{"PK\x03\x04", 4}, 6, 30}, Header{{"PK\x01\x02", 4}, 8, 46}}) {
+    for (std::size_t at = bytes.find(header.signature); at != std::string::npos;
+         at = bytes.find(header.signature, at + 1)) {
+      if (bytes.compare(at + header.nameAt, part.size(), part) != 0) continue;
+      put16(at + header.flagsAt, flags);
+      put16(at + header.flagsAt + 2, method);
+    }
+  }
   return bytes;
 }
 
@@ -81,6 +106,9 @@ const std::vector<BadInput>& badInputs() {
        },
        "不完整"},
       {"corrupt data", corrupted, "已损坏"},
+      {"encrypted entry", [] { return withEntryHeader("xl/workbook.xml", 1, 0); }, "xl/workbook.xml 无法解开"},
+      {"unknown compression method", [] { return withEntryHeader("xl/workbook.xml", 0, 77); },
+       "xl/workbook.xml 无法解开"},
       {"no workbook part",
        [] {
          return testing::zipOf({{"[Content_Types].xml", "<Types/>"}, {"docProps/app.xml", "<Properties/>"}});

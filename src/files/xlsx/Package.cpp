@@ -317,7 +317,10 @@ PackedPart PackageReader::readPacked(std::string_view partName) {
       ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) == 0 || stat.encryption_method == ZIP_EM_NONE))
     return takeDeflated(entry, stat, shown);
 
+  // An entry libzip cannot open (encrypted, or packed by a method it does
+  // not know) gives no handle at all.
   zip_file_t* file = zip_fopen_index(archive_->zip, entry, 0);
+  if (!file) failRead(fileName_, "部件 " + shown + " 无法解开（已加密、压缩方式不明或已损坏）");
   struct Closer {
     zip_file_t* file;
     ~Closer() { zip_fclose(file); }
