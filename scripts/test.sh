@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The whole test job: dependencies, format check, the normal build and its
-# tests, the sanitized build and its tests, a short run of every fuzz target
+# tests, the sanitized build and its tests, a fixed replay of every fuzz target
 # and a smoke run of every benchmark. Exits non-zero on the first failure.
 set -euo pipefail
 
@@ -8,7 +8,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 
 JOBS="$(nproc)"
-FUZZ_SECONDS="${TALLOWIN_FUZZ_SECONDS:-20}"
+FUZZ_RUNS_PER_TARGET="${TALLOWIN_FUZZ_RUNS:-20000}"
+FUZZ_SEED="${TALLOWIN_FUZZ_SEED:-1}"
 STARTED=$SECONDS
 
 section() {
@@ -65,8 +66,11 @@ run_tests sanitize
 section "Fuzz build"
 scripts/build.sh fuzz
 
-section "Fuzzing (${FUZZ_SECONDS}s per target)"
-FUZZ_RUNS=0
+section "Fuzzing (seeds replayed, then ${FUZZ_RUNS_PER_TARGET} inputs per target from seed ${FUZZ_SEED})"
+# The same inputs on every run: the seeds, then a fixed number of inputs from
+# a fixed seed into an empty scratch folder, so the job never fails at
+# random. Long runs that look for new faults are scripts/fuzz.sh.
+FUZZ_TARGETS_RUN=0
 mapfile -t fuzzers < <(executables_in build/fuzz/fuzz)
 if [[ ${#fuzzers[@]} -eq 0 ]]; then
   echo "no fuzz targets built"
@@ -74,24 +78,23 @@ fi
 for fuzzer in "${fuzzers[@]}"; do
   name="$(basename "$fuzzer")"
   seeds="fuzz/corpus/${name%_fuzz}"
-  # New inputs go to the first folder, in the build tree; the seed folder
-  # in the repo is only read.
-  work="build/fuzz/corpus/$name"
+  work="build/fuzz/replay/$name"
   artifacts="build/fuzz/artifacts/$name"
   log="build/fuzz/$name.log"
+  rm -rf "$work"
   mkdir -p "$work" "$artifacts"
   corpora=("$work")
   [[ -d "$seeds" ]] && corpora+=("$seeds")
   echo "-- $name over ${corpora[*]} (log: $log)"
-  if "$fuzzer" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 \
+  if "$fuzzer" -seed="$FUZZ_SEED" -runs="$FUZZ_RUNS_PER_TARGET" -print_final_stats=1 \
     -artifact_prefix="$artifacts/" "${corpora[@]}" >"$log" 2>&1; then
     grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' "$log" || tail -n 5 "$log"
   else
     tail -n 150 "$log" >&2
-    echo "$name found a failing input; it is kept in $artifacts/" >&2
+    echo "$name failed on an input; it is kept in $artifacts/" >&2
     exit 1
   fi
-  FUZZ_RUNS=$((FUZZ_RUNS + 1))
+  FUZZ_TARGETS_RUN=$((FUZZ_TARGETS_RUN + 1))
 done
 
 section "Benchmark smoke run"
@@ -105,5 +108,5 @@ for bench in "${benches[@]}"; do
 done
 
 section "All checks passed"
-echo "fuzz targets run: $FUZZ_RUNS, benchmarks run: ${#benches[@]}"
+echo "fuzz targets run: $FUZZ_TARGETS_RUN, benchmarks run: ${#benches[@]}"
 echo "tests: $TESTS_PASSED passed, 0 failed"
