@@ -20,6 +20,7 @@
 #include "host/Host.h"
 #include "host/ScriptedPrompts.h"
 #include "host/UserActions.h"
+#include "support/fixtures.h"
 #include "workbook/ClassWorkbook.h"
 #include "workbook/Macros.h"
 
@@ -33,11 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using host::Variant;
 
-std::string fixture(const char* name) {
-  const fs::path path = fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "sources" / name;
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string fixture(const char* name) { return tallowin::testing::readFixture("sources", name); }
 
 // Marks as another teacher keeps them: a title row, a mark that is an
 // absence note, a text that looks like a formula.

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/fixtures.h"
+
 namespace tallowin::files::testing {
 
 // A new, empty folder for the running test, removed with its content at the end.
@@ -67,10 +69,7 @@ inline std::string readFile(const std::string& path) {
 }
 
 // A committed fixture of tests/fixtures/sources/.
-inline std::string fixturePath(std::string_view name) {
-  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "sources" / std::string(name))
-      .string();
-}
+inline std::string fixturePath(std::string_view name) { return tallowin::testing::fixturePath("sources", name); }
 
 struct ZipPart {
   std::string name;

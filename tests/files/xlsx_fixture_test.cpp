@@ -13,16 +13,12 @@
 #include "host/Chart.h"
 #include "host/PageSetup.h"
 #include "host/Shapes.h"
+#include "support/fixtures.h"
 
 namespace tallowin::files {
 namespace {
 
-std::string fixture(std::string_view name) {
-  const auto path =
-      std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "xlsx" / std::string(name);
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string fixture(std::string_view name) { return testing::readFixture("xlsx", name); }
 
 TEST(XlsxFixture, OurOwnFileReadsWithNothingLeftOut) {
   host::Application app;
