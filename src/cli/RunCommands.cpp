@@ -1,12 +1,17 @@
 // The subcommands that open a workbook and change it: new, set, run.
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 
 #include "cli/CellArgument.h"
 #include "cli/Cli.h"
+#include "cli/MenuEntry.h"
+#include "cli/RunSupport.h"
 #include "cli/Session.h"
 #include "cli/Subcommands.h"
+#include "entry/frmImportData.h"
+#include "entry/frmSpeakNum.h"
+#include "frame/MacroTable.h"
+#include "host/Forms.h"
 #include "host/UserActions.h"
 #include "workbook/AddIn.h"
 #include "workbook/Macros.h"
@@ -14,41 +19,45 @@
 namespace tallowin::cli {
 namespace {
 
-SessionOptions sessionOptions(const Arguments& args, const Io& io) {
-  SessionOptions options;
-  options.answers = args.all("--answer");
-  options.hostVersion = args.last("--host-version");
-  options.interactive = io.interactive;
-  options.printTo = args.last("--print-to");
-  return options;
-}
-
-void writeTranscript(const std::optional<std::string>& path, const CliPrompts& prompts) {
-  if (!path) return;
-  std::ofstream file(*path, std::ios::binary | std::ios::trunc);
-  if (!file) throw UsageError("无法写入记录文件“" + *path + "”");
-  for (const BoxRecord& record : prompts.transcript()) file << record.json() << "\n";
-}
-
-// "clsOneKey.OneKey", or an OnAction name of the menu.
+// "clsOneKey.OneKey", an OnAction name of the menu, or the caption of a
+// menu entry ("增加考试", "导入成绩(&I)...") when one entry has it.
 void runOneMacro(host::Workbook& book, const std::string& macro) {
   const auto dot = macro.find('.');
   if (dot != std::string::npos && macro.rfind("cls", 0) == 0) {
     workbook::addIn().call("Tallowin." + macro.substr(0, dot), macro.substr(dot + 1));
     return;
   }
+  if (!frame::findMacro(macro) && macro != "help") {
+    if (const std::string byCaption = menuMacroFor(book.Application(), macro); !byCaption.empty()) {
+      workbook::runMacro(book, byCaption);
+      return;
+    }
+  }
   workbook::runMacro(book, macro);
 }
 
-// What the run printed is written out after its last macro, whether or not
-// a macro failed: the pages printed before a failure are printed.
-bool finishPrinting(Session& session, Io& io, const char* subcommand) {
-  try {
-    session.finishPrinting(io.out);
-    return true;
-  } catch (const host::Error& e) {
-    io.err << "tallowin " << subcommand << "：错误 " << e.number() << "：" << e.what() << "\n";
-    return false;
+// The dialogs a macro may open, which need a window, and the subcommand
+// that does their work on the command line.
+struct DialogSubcommand {
+  std::string_view form;
+  std::string_view caption;
+  std::string_view subcommand;
+};
+constexpr DialogSubcommand kDialogSubcommands[] = {
+    {entry::frmImportData::kName, "导入成绩", "import"},
+    {entry::frmSpeakNum::kName, "语音键盘", "voice"},
+};
+
+// A dialog the macro left open cannot be used from here: it is closed, and
+// the teacher is told which subcommand does its work.
+void refuseOpenDialogs(host::Application& app) {
+  for (const DialogSubcommand& dialog : kDialogSubcommands) {
+    host::UserForm* form = app.forms().find(dialog.form);
+    if (!form) continue;
+    app.forms().Unload(*form);
+    throw UsageError("“" + std::string(dialog.caption) + "”是一个对话框，要在窗口中使用；在命令行中请用 tallowin " +
+                     std::string(dialog.subcommand) + "（见 tallowin " + std::string(dialog.subcommand) +
+                     " --help），工作簿未保存");
   }
 }
 
@@ -101,7 +110,10 @@ int runRun(const Arguments& args, Io& io) {
   host::Workbook* book = nullptr;
   try {
     book = &session.open(args.positional[0], true);
-    for (std::size_t i = 1; i < args.positional.size(); ++i) runOneMacro(*book, args.positional[i]);
+    for (std::size_t i = 1; i < args.positional.size(); ++i) {
+      runOneMacro(*book, args.positional[i]);
+      refuseOpenDialogs(session.app());
+    }
   } catch (const host::Error& e) {
     // The workbook keeps what was done, as a teacher who saves after the error would.
     writeTranscript(transcript, session.prompts());

@@ -25,13 +25,30 @@ const std::vector<Subcommand>& subcommands() {
       {"run",
        "打开工作簿并运行宏",
        "tallowin run 文件 宏 … [--answer 回答]… [--transcript 文件] [--host-version 版本] [--no-save]\n"
-       "  宏是菜单的宏名（如 btnChkScore_Click、xlshtset.btnAddTest_Click）或 类.方法（如 clsOneKey.OneKey）。\n"
+       "  宏是菜单的宏名（如 btnChkScore_Click、xlshtset.btnAddTest_Click）、类.方法（如 clsOneKey.OneKey），\n"
+       "  或菜单项的标题（如 增加考试、计算折算分，带不带 & 都可以），标题在菜单中只出现一次时。\n"
        "  只有“确定”按钮的提示框自动确定；其他提示框依次取 --answer：ok、cancel、yes、no，输入框取任意文字（'' "
        "为空）。\n"
        "  宏打印的页在运行结束时写成一个 PDF 文件，默认放在工作簿旁边的“打印”文件夹中（设置 PrintTarget 可改）；\n"
        "  --print-to 文件夹或打印机名 改为打印到该文件夹或该打印机。",
        {{"--no-save"}, {"--answer", "--transcript", "--host-version", "--print-to"}},
        runRun},
+      {"control",
+       "像老师用鼠标那样操作工作表上的控件",
+       "tallowin control 文件 控件名 (--click | --value 值) [--answer 回答]… [--transcript 文件] [--host-version "
+       "版本]\n"
+       "  --click 单击按钮（如 btnAddTestOK，确定刚增加的考试）；--value 选定下拉列表或列表框的第几项（从 1 起）\n"
+       "  或设定滚动条的值，控件的链接单元格和宏随之改变：tallowin control 班级.xlsx \"Drop Down 12\" --value 1\n"
+       "  把第 1 次考试设为当前考试。控件名见 tallowin inspect。然后保存工作簿。",
+       {{"--click"}, {"--value", "--answer", "--transcript", "--host-version", "--print-to"}},
+       runControl},
+      {"sheet",
+       "像在工作表标签上那样改名或删除工作表",
+       "tallowin sheet 文件 (--rename 原名 新名 | --delete 名称) [--answer 回答]… [--transcript 文件] [--host-version "
+       "版本]\n"
+       "  工作簿的事件照常运行：程序必需的工作表改名后名称会被改回；删除必需的工作表时显示提示并关闭工作簿，不保存。",
+       {{}, {"--rename", "--delete", "--answer", "--transcript", "--host-version"}},
+       runSheet},
       {"inspect",
        "查看看不见的设置",
        "tallowin inspect 文件 [工作表] [--json]\n"

@@ -34,6 +34,8 @@ int runMenu(const Arguments& args, Io& io);
 int runVoice(const Arguments& args, Io& io);
 int runPrint(const Arguments& args, Io& io);
 int runImport(const Arguments& args, Io& io);
+int runControl(const Arguments& args, Io& io);
+int runSheet(const Arguments& args, Io& io);
 
 const std::vector<Subcommand>& subcommands();
 
