@@ -153,16 +153,24 @@ void frmSpeakNum::commit() {
     return;
   }
   bool sameStudent = true;
+  TypedMark mark;
   const bool written = frame::skipErrors([&] {  // 1.
     host::Worksheet& raw = rawScore(bookName_);
     sameStudent = nameInRow(raw, CurRow) == txtName.Text;
     if (!sameStudent) throw host::Error(host::kRefused, kListChanged);
+    mark = {std::string(layout::kRawScore),
+            CurRow,
+            MarkCol,
+            convert::valueText(raw.Cells(layout::kHeadingRow, MarkCol).Value()),
+            txtName.Text,
+            txtMark.Text};
     raw.Cells(CurRow, MarkCol).Value(convert::leadingNumber(txtMark.Text));
   });
   if (!written) {  // the mark stays in the box, the student stays current
     showStatus(sameStudent ? kNotWritten : kListChanged);
     return;
   }
+  if (onMarkWritten) onMarkWritten(mark);
   lblStatus.Visible = false;
   frame::skipErrors([&] { setMarkText({}); });                                      // 2.
   ++CurRow;                                                                         // 3.
