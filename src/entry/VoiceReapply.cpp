@@ -53,7 +53,7 @@ std::optional<std::string> retype(frmSpeakNum& form, host::Worksheet& raw,
   const std::string column = engine::columnName(mark.column);
   if (mark.sheet != layout::kRawScore) return "不是“" + std::string(layout::kRawScore) + "”工作表的成绩";
   if (mark.column < layout::scoreCol(1) || mark.column > layout::kLastCol ||
-      textAt(raw, layout::kHeadingRow, mark.column) != mark.test)
+      testNameOfColumn(raw.Parent(), mark.column) != mark.test)
     return "“" + std::string(layout::kRawScore) + "”第 " + column + " 列已不是考试“" + mark.test + "”";
   const std::variant<int, std::string> row = studentRow(rows, mark);
   if (const auto* reason = std::get_if<std::string>(&row)) return *reason;

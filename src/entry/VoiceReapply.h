@@ -19,8 +19,8 @@ struct ReappliedMark {
 // it: the student made current, the typed text keyed in, then Enter; so the
 // workbook's rules and events see what they see when the mark is typed.
 //
-// A mark goes to the test column it was typed in while its heading still
-// names the same test, and to the row it was typed in while that row still
+// A mark goes to the test column it was typed in while the Settings sheet
+// still names the same test for it, and to the row it was typed in while that row still
 // holds the student; a student who has moved is found by name when exactly
 // one row of the class list holds it. Any other mark is not written and
 // comes back with the reason: one outcome per mark, in their order.

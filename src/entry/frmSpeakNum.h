@@ -7,6 +7,10 @@
 
 #include "host/Forms.h"
 
+namespace tallowin::host {
+class Workbook;
+}
+
 namespace tallowin::entry {
 
 // The parts of the dialog's controls that its handlers and a front end use.
@@ -42,11 +46,15 @@ struct TypedMark {
   std::string sheet;  // the Raw Score sheet
   int row = 0;
   int column = 0;
-  std::string test;   // the heading over the column
+  std::string test;   // the test's name in the Settings sheet's list
   std::string name;   // the student in the row
   std::string typed;  // the box's text, before it was read as a number
   bool operator==(const TypedMark&) const = default;
 };
+
+// The name the Settings sheet's test list gives the test whose marks are in
+// `column` of the Raw Score sheet; empty for a column that holds no test.
+std::string testNameOfColumn(host::Workbook& book, int column);
 
 // The voice keyboard: marks of the current test typed student after student
 // in the order of the class list, each key read aloud as it is pressed and,

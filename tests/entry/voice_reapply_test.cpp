@@ -19,7 +19,7 @@ using host::Variant;
 
 class VoiceMarks : public ::testing::Test {
  protected:
-  VoiceMarks() { w.raw().Range("C2").Value("期中"); }
+  VoiceMarks() { w.settings().Cells(layout::testRow(1), layout::kTestNameCol).Value("期中"); }
 
   entry::frmSpeakNum& open() {
     entry::clsQuickInput().SpeakNum();
