@@ -12,15 +12,16 @@
 // holds every mark the keyboard has written since the workbook was last
 // saved, so that no typed mark is lost when the save at the end is refused
 // or the session is killed. Each mark is added and flushed to the disk as it
-// is committed; the file goes once a save holds them all.
+// is committed; once a save holds them, the file keeps only the marks that
+// could not be written, and goes when there are none.
 //
 // The file is UTF-8 text, one mark a line, its fields separated by tabs:
 //
-//   time  sheet  cell  test  name  typed
-//   2024-05-06 09:15:02	试卷分	C3	期中	张三	85
+//   time                 sheet   cell  test  name  typed
+//   2024-05-06 09:15:02  试卷分  C3    期中  张三  85
 //
 // (the local time it was typed, the sheet and cell it was written to, the
-// test's heading over that column, the student's name in that row, and the
+// name of the test of that column, the student's name in that row, and the
 // mark as typed, before it was read as a number). A backslash, tab, line
 // feed or carriage return inside a field is written "\\", "\t", "\n", "\r".
 // Lines starting with "#" are comments; the file starts with one that says
