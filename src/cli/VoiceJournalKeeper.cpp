@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <ostream>
+#include <utility>
 
 #include "cli/TerminalText.h"
 #include "files/FileError.h"
