@@ -20,11 +20,12 @@
 #include "cli/Cli.h"
 #include "cli/Session.h"
 #include "cli/Subcommands.h"
+#include "cli/TerminalText.h"
+#include "cli/VoiceJournalKeeper.h"
 #include "entry/frmSpeakNum.h"
 #include "frame/Convert.h"
 #include "frame/Layout.h"
 #include "host/PulseSound.h"
-#include "workbook/Macros.h"
 
 namespace tallowin::cli {
 namespace {
@@ -177,15 +178,6 @@ class TerminalKeys final : public KeySource {
   RawTerminal raw_;
 };
 
-// A text from the workbook as the terminal shows it: control characters,
-// which could steer the terminal, become blanks.
-std::string printable(std::string_view text) {
-  std::string shown(text);
-  for (char& c : shown)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-  return shown;
-}
-
 std::string box(bool ticked) { return ticked ? "[√] " : "[ ] "; }
 std::string shownName(const entry::frmSpeakNum& form) {
   return form.txtName.Text.empty() ? "（名单已到末尾）" : printable(form.txtName.Text);
@@ -209,13 +201,23 @@ class VoiceView {
   }
 
   // After a key: the mark written when the student moved on, the dialog's
-  // note when it has one, and the line of the current student.
+  // note when it has one, and the line of the current student, shown at
+  // once also when the output is a pipe (a script follows the marks).
   void afterKey(const entry::frmSpeakNum& form, const std::string& leftName, const std::string& written, bool movedOn) {
     clearLine();
     if (movedOn) out_ << printable(leftName) << "：" << written << "\n";
     if (form.lblStatus.Visible && form.lblStatus.Caption != lastStatus_) out_ << form.lblStatus.Caption << "\n";
     lastStatus_ = form.lblStatus.Visible ? form.lblStatus.Caption : std::string();
     if (movedOn || live_) student(form);
+    out_ << std::flush;
+  }
+
+  // A line of its own between the student lines.
+  void note(const entry::frmSpeakNum& form, const std::string& text) {
+    clearLine();
+    out_ << text << "\n";
+    if (live_) student(form);
+    out_ << std::flush;
   }
 
   void closed(const std::string& path) {
@@ -240,12 +242,6 @@ class VoiceView {
   std::string lastStatus_;
 };
 
-entry::frmSpeakNum& openedForm(host::Application& app) {
-  auto* form = dynamic_cast<entry::frmSpeakNum*>(app.forms().find(entry::frmSpeakNum::kName));
-  if (!form) throw host::Error(host::kRefused, "语音键盘没有打开");
-  return *form;
-}
-
 // Lets the last key's sound be heard before the program ends.
 void letTheLastSoundEnd(host::Application& app) {
   if (auto* pulse = dynamic_cast<host::PulseSound*>(&app.sound())) pulse->waitIdle(std::chrono::seconds(2));
@@ -260,11 +256,15 @@ int runVoice(const Arguments& args, Io& io) {
   const bool terminal = !script && io.interactive && isatty(STDIN_FILENO) == 1;
 
   SessionOptions options;
+  options.answers = args.all("--answer");
   options.hostVersion = args.last("--host-version");
+  options.interactive = io.interactive;
   Session session(options, io.out, io.in);
   host::Workbook& book = session.open(path, true);
-  workbook::runMacro(book, "SpeakNum_Click");
-  entry::frmSpeakNum& form = openedForm(session.app());
+  VoiceJournalKeeper keeper(session, path, io.out);
+  keeper.offerLeftMarks(book);
+  entry::frmSpeakNum& form = openVoiceKeyboard(session, book);
+  keeper.watch(form);
   form.chk2Digit.Value = args.has("--two-digit");
   form.chkReadNum.Value = !args.has("--no-key-sounds");
   form.chkReadName.Value = args.has("--read-names");
@@ -292,11 +292,12 @@ int runVoice(const Arguments& args, Io& io) {
       const bool movedOn = form.CurRow != row;
       const std::string written = movedOn ? convert::valueText(raw.Cells(row, form.MarkCol).Value()) : std::string();
       view.afterKey(form, name, written, movedOn);
+      if (const std::optional<std::string> warning = keeper.takeWarning()) view.note(form, *warning);
     }
   }
   letTheLastSoundEnd(session.app());
   session.app().forms().closeByFrame(form);
-  session.close(book, true);
+  keeper.saveAndClose(book);
   view.closed(path);
   return kDone;
 }

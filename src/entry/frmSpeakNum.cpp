@@ -62,6 +62,12 @@ bool isTestColumn(int col) { return col >= layout::scoreCol(1) && col <= layout:
 
 }  // namespace
 
+std::string testNameOfColumn(host::Workbook& book, int column) {
+  if (!isTestColumn(column)) return {};
+  const int k = column - layout::scoreCol(0);
+  return convert::valueText(layout::settings(book).Cells(layout::testRow(k), layout::kTestNameCol).Value());
+}
+
 std::string_view keySoundFile(int keyAscii) {
   for (const KeySound& key : kKeySounds)
     if (key.keyAscii == keyAscii) return key.file;
@@ -153,16 +159,21 @@ void frmSpeakNum::commit() {
     return;
   }
   bool sameStudent = true;
+  TypedMark mark;
   const bool written = frame::skipErrors([&] {  // 1.
-    host::Worksheet& raw = rawScore(bookName_);
+    host::Workbook& book = host::attach().Workbooks()(bookName_);
+    host::Worksheet& raw = book.Worksheets(layout::kRawScore);
     sameStudent = nameInRow(raw, CurRow) == txtName.Text;
     if (!sameStudent) throw host::Error(host::kRefused, kListChanged);
+    mark = {std::string(layout::kRawScore),  CurRow,       MarkCol,
+            testNameOfColumn(book, MarkCol), txtName.Text, txtMark.Text};
     raw.Cells(CurRow, MarkCol).Value(convert::leadingNumber(txtMark.Text));
   });
   if (!written) {  // the mark stays in the box, the student stays current
     showStatus(sameStudent ? kNotWritten : kListChanged);
     return;
   }
+  if (onMarkWritten) onMarkWritten(mark);
   lblStatus.Visible = false;
   frame::skipErrors([&] { setMarkText({}); });                                      // 2.
   ++CurRow;                                                                         // 3.

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "host/Forms.h"
+
+namespace tallowin::host {
+class Workbook;
+}
 
 namespace tallowin::entry {
 
@@ -34,6 +39,22 @@ struct FormCheckBox {
 struct FormButton {
   std::string Caption;
 };
+
+// A mark as the voice keyboard wrote it: enough to write it again, through
+// the keyboard, into the workbook read afresh from its file.
+struct TypedMark {
+  std::string sheet;  // the Raw Score sheet
+  int row = 0;
+  int column = 0;
+  std::string test;   // the test's name in the Settings sheet's list
+  std::string name;   // the student in the row
+  std::string typed;  // the box's text, before it was read as a number
+  bool operator==(const TypedMark&) const = default;
+};
+
+// The name the Settings sheet's test list gives the test whose marks are in
+// `column` of the Raw Score sheet; empty for a column that holds no test.
+std::string testNameOfColumn(host::Workbook& book, int column);
 
 // The voice keyboard: marks of the current test typed student after student
 // in the order of the class list, each key read aloud as it is pressed and,
@@ -67,6 +88,10 @@ class frmSpeakNum : public host::UserForm {
   int CurRow = 0;
   std::int16_t MarkCol = 0;
 
+  // Told of each mark just written, before the next student comes up, so a
+  // front end can keep it safe until the workbook is saved. It must not throw.
+  std::function<void(const TypedMark&)> onMarkWritten;
+
   // ---- the events ----
   void UserForm_Initialize() override;
   // Before the key reaches txtMark; the key is never changed or swallowed.
@@ -87,6 +112,9 @@ class frmSpeakNum : public host::UserForm {
   // Sets the box's text as the user or the code would; its Change runs.
   void setMarkText(std::string text);
   void setNameText(std::string text);
+
+  // The class workbook the dialog was opened on and writes to.
+  const std::string& bookName() const { return bookName_; }
 
  private:
   void commit();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
 namespace tallowin::files {
 
@@ -10,5 +12,8 @@ class FileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// Why a step on a file failed, in words a teacher understands ("磁盘空间不足").
+std::string fileErrorReason(const std::error_code& error);
 
 }  // namespace tallowin::files

@@ -277,6 +277,8 @@ std::shared_ptr<FileSystem> systemFileSystem() { return std::make_shared<PosixFi
 
 std::string backupPathFor(const std::string& path) { return path + ".bak"; }
 
+std::string fileErrorReason(const std::error_code& error) { return reasonFor(error); }
+
 SafeSaveResult safeSave(FileSystem& fs, const std::string& path, std::string_view bytes,
                         const SafeSaveOptions& options) {
   SaveSteps steps(fs, path);
