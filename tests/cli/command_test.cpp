@@ -61,6 +61,15 @@ TEST_F(Command, GetPrintsValuesTablesJsonAndFormulas) {
   EXPECT_EQ(formulas.out, "=COUNTA(试卷分!B3:B999)\n");
 }
 
+// A student number prints as the cell shows it, not as 1e+05; JSON keeps
+// the number itself.
+TEST_F(Command, GetPrintsNumbersAsTheCellShowsThem) {
+  prepareClass();
+  ASSERT_EQ(run({"set", "班级.xlsx", "试卷分!A3=100000", "试卷分!A4=123456789012"}).status, 0);
+  EXPECT_EQ(run({"get", "班级.xlsx", "试卷分!A3:A4"}).out, "100000\n1.23457E+11\n");
+  EXPECT_EQ(run({"get", "班级.xlsx", "试卷分!A3:A4", "--json"}).out, "[[1e+05],[123456789012]]\n");
+}
+
 TEST_F(Command, SetTypesAsATeacherAndRefusesLockedCells) {
   prepareClass();
   EXPECT_EQ(run({"set", "班级.xlsx", "试卷分!C3=95"}).status, 0);
