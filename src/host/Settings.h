@@ -12,7 +12,8 @@
 namespace tallowin::host {
 
 // A settings file or variable that cannot be used. The text says where
-// (file and line, or variable) and what is wrong; it never holds a password.
+// (file and line, or variable) and what is wrong; it never quotes the line
+// or the value, which may hold a password.
 class SettingsError : public std::runtime_error {
  public:
   explicit SettingsError(const std::string& message, int line = 0) : std::runtime_error(message), line_(line) {}
