@@ -126,6 +126,45 @@ TEST_F(Command, BadUsagesAndFilesThatAreNotWorkbooks) {
   }
 }
 
+// Slips on the command line are usage errors (exit status 2) with a message
+// that says what to write, never a host error; the workbook is untouched
+// and nothing is printed.
+TEST_F(Command, SlipsOnTheCommandLineAreUsageErrors) {
+  prepareClass();
+  const std::string before = slurp(dir / "班级.xlsx");
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const char* kNotACell = "不是工作表上的单元格或区域";
+  const char* kNoSheet = "工作簿中没有工作表“没有”";
+  const char* kNoPrintTarget = "--print-to 缺少文件夹或打印机名";
+  for (const Case& c : std::vector<Case>{
+           {{"get", "班级.xlsx", "设置!XFE1"}, kNotACell},
+           {{"get", "班级.xlsx", "设置!A1048577"}, kNotACell},
+           {{"set", "班级.xlsx", "设置!D5=初一（4）班", "试卷分!XFE1=1"}, kNotACell},
+           {{"get", "班级.xlsx", "没有!A1"}, kNoSheet},
+           {{"set", "班级.xlsx", "设置!D5=初一（4）班", "没有!A1=1"}, kNoSheet},
+           {{"inspect", "班级.xlsx", "没有"}, kNoSheet},
+           {{"print", "班级.xlsx", "没有"}, kNoSheet},
+           {{"get", "", "设置!A1"}, "工作簿的文件名是空的"},
+           {{"new", ""}, "工作簿的文件名是空的"},
+           {{"print", "班级.xlsx", "设置", "--out", ""}, "--out 的文件名是空的"},
+           {{"run", "班级.xlsx", "btnInitialize_Click", "--transcript="}, "--transcript 的文件名是空的"},
+           {{"run", "班级.xlsx", "clsPrintReport.PrintSJF", "--print-to", "printer:"}, kNoPrintTarget},
+           {{"run", "班级.xlsx", "clsPrintReport.PrintSJF", "--print-to", "PDF:"}, kNoPrintTarget},
+           {{"run", "班级.xlsx", "clsPrintReport.PrintSJF", "--print-to", ""}, kNoPrintTarget},
+           {{"print", "班级.xlsx", "设置", "--print-to=printer:"}, kNoPrintTarget},
+       }) {
+    const Result result = run(c.args);
+    EXPECT_EQ(result.status, 2) << c.args[0] << " " << c.args.back() << "\n" << result.err;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("错误 "), std::string::npos) << result.err;  // the host's "错误 1004："
+  }
+  EXPECT_EQ(slurp(dir / "班级.xlsx"), before);
+  for (const char* folder : {"printer:", "PDF:", "打印"}) EXPECT_FALSE(fs::exists(dir / folder)) << folder;
+}
+
 TEST_F(Command, MenuAndInspect) {
   const Result menu = run({"menu", "--json"});
   EXPECT_EQ(menu.status, 0);
