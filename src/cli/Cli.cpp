@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include <new>
 #include <ostream>
 
 #include "cli/CliPrompts.h"
@@ -55,6 +56,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     } catch (const host::Error& e) {
       err << "tallowin " << sub.name << "：错误 " << e.number() << "：" << e.what() << "\n";
       return kHostError;
+    } catch (const std::bad_alloc&) {
+      err << "tallowin " << sub.name << "：" << kOutOfMemory << "\n";
+      return kUsageError;
     } catch (const std::exception& e) {
       // Whatever else went wrong ends the run with its reason, never a crash.
       err << "tallowin " << sub.name << "：出错：" << e.what() << "\n";

@@ -165,6 +165,26 @@ TEST_F(Command, SlipsOnTheCommandLineAreUsageErrors) {
   for (const char* folder : {"printer:", "PDF:", "打印"}) EXPECT_FALSE(fs::exists(dir / folder)) << folder;
 }
 
+// A file far larger than the memory at hand: a message in Chinese and exit
+// status 2, as for a file that cannot be read, never "std::bad_alloc". The
+// address space is limited as `ulimit -v` limits it; the file, sparse, takes
+// no room on the disk.
+TEST_F(Command, RunningOutOfMemorySaysSo) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than any limit that would show this";
+#else
+  constexpr rlim_t kMemory = rlim_t{256} << 20U;
+  const fs::path big = dir / "大.xlsx";
+  std::ofstream{big}.close();
+  fs::resize_file(big, std::uintmax_t{400} << 20U);
+  const Result result =
+      tallowin::clitest::runTallowinWithin(kMemory, dir, {"get", "大.xlsx", "设置!A1"}, {"TALLOWIN_SOUND=off"});
+  EXPECT_EQ(result.status, 2) << result.err;
+  EXPECT_NE(result.err.find("内存不够"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("bad_alloc"), std::string::npos) << result.err;
+#endif
+}
+
 TEST_F(Command, MenuAndInspect) {
   const Result menu = run({"menu", "--json"});
   EXPECT_EQ(menu.status, 0);
