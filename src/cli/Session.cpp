@@ -38,11 +38,11 @@ std::optional<std::filesystem::path> settingsFile() {
 
 host::Settings settingsFor(const SessionOptions& options) {
   host::Settings settings = host::Settings::load(settingsFile());
-  if (options.hostVersion) settings.readText("HostVersion = " + *options.hostVersion, "--host-version");
+  if (options.hostVersion) settings.readSetting("HostVersion", *options.hostVersion, "--host-version");
 #ifdef TALLOWIN_BUILD_SOUND_FOLDER
   // Run from the build tree, the sounds are where the build made them.
   if (settings.soundFolderIsDefault() && !std::filesystem::is_directory(settings.soundFolder()))
-    settings.readText(std::string("SoundFolder = ") + TALLOWIN_BUILD_SOUND_FOLDER, "build");
+    settings.readSetting("SoundFolder", TALLOWIN_BUILD_SOUND_FOLDER, "build");
 #endif
   return settings;
 }

@@ -72,6 +72,14 @@ std::string defaultSoundFolder() {
   return std::string(kDefaultSoundFolder);
 }
 
+// The setting of that name (in any case), by its place in kKeys.
+std::optional<std::size_t> keyIndex(std::string_view name) {
+  const auto known = std::find_if(kKeys.begin(), kKeys.end(),
+                                  [&](const KeyNames& k) { return engine::equalsIgnoreAsciiCase(k.name, name); });
+  if (known == kKeys.end()) return std::nullopt;
+  return static_cast<std::size_t>(std::distance(kKeys.begin(), known));
+}
+
 std::string keyList() {
   std::string list;
   for (const KeyNames& key : kKeys) {
@@ -173,12 +181,11 @@ void Settings::readText(std::string_view text, std::string_view source) {
     if (equals == std::string_view::npos) fail("缺少“=”：每行应写成 名称 = 值");
     const std::string_view name = trimSpaces(line.substr(0, equals));
     if (name.empty()) fail("“=”前缺少设置项的名称");
-    const auto known = std::find_if(kKeys.begin(), kKeys.end(),
-                                    [&](const KeyNames& k) { return engine::equalsIgnoreAsciiCase(k.name, name); });
-    if (known == kKeys.end()) fail("未知的设置项；可用的有 " + keyList());
-    const auto key = static_cast<Key>(std::distance(kKeys.begin(), known));
+    const std::optional<std::size_t> known = keyIndex(name);
+    if (!known) fail("未知的设置项；可用的有 " + keyList());
+    const auto key = static_cast<Key>(*known);
     if (const auto [earlier, first] = firstLine.emplace(key, lineNumber); !first) {
-      fail(fmt::format("{} 已在第 {} 行给出", known->name, earlier->second));
+      fail(fmt::format("{} 已在第 {} 行给出", kKeys[*known].name, earlier->second));
     }
     try {
       updated.assign(key, trimSpaces(line.substr(equals + 1)));
@@ -202,6 +209,16 @@ void Settings::readEnvironment() {
     }
   }
   *this = std::move(updated);
+}
+
+void Settings::readSetting(std::string_view name, std::string_view value, std::string_view source) {
+  const std::optional<std::size_t> known = keyIndex(name);
+  if (!known) throw SettingsError(fmt::format("{}：未知的设置项", source));
+  try {
+    assign(static_cast<Key>(*known), value);
+  } catch (const SettingsError& problem) {
+    throw SettingsError(fmt::format("{}：{}", source, problem.what()));
+  }
 }
 
 std::string Settings::describe() const {

@@ -51,6 +51,9 @@ class Settings {
   // The same for a file's text; `source` names it in messages.
   void readText(std::string_view text, std::string_view source);
   void readEnvironment();
+  // One setting given another way, such as a command-line option; `source`
+  // names it in messages ("--host-version"). `name` is one describe() lists.
+  void readSetting(std::string_view name, std::string_view value, std::string_view source);
 
   const Secret& sheetPassword() const { return sheetPassword_; }
   const Secret& chartPassword() const { return chartPassword_; }

@@ -142,6 +142,23 @@ TEST_F(SettingsTest, ABadVariableNamesItself) {
   }
 }
 
+// A setting given as a command-line option is named by the option, not as
+// a line of a settings file.
+TEST_F(SettingsTest, ASettingGivenElsewhereNamesItsSource) {
+  Settings settings;
+  settings.readSetting("HostVersion", "9.0", "--host-version");
+  EXPECT_EQ(settings.hostVersion(), "9.0");
+  try {
+    settings.readSetting("HostVersion", "九", "--host-version");
+    FAIL();
+  } catch (const SettingsError& error) {
+    const std::string message = error.what();
+    EXPECT_EQ(message.rfind("--host-version：HostVersion 的值不是版本号", 0), 0U) << message;
+    EXPECT_EQ(message.find("设置文件"), std::string::npos) << message;
+  }
+  EXPECT_EQ(settings.hostVersion(), "9.0");
+}
+
 TEST_F(SettingsTest, AMissingFileIsAnError) {
   EXPECT_THROW(Settings::load(std::filesystem::path(::testing::TempDir()) / "no_such_tallowin.conf"), SettingsError);
 }
