@@ -15,7 +15,8 @@ namespace {
 void printOverview(std::ostream& out) {
   out << "用法：tallowin 子命令 [参数…]\n\nTallowin 班级成绩工作簿的命令行。子命令：\n";
   for (const Subcommand& sub : subcommands()) out << "  " << sub.name << "\t" << sub.summary << "\n";
-  out << "\n每个子命令都有 --help。\n退出状态：0 完成；1 宏或输入出错（电子表格错误）；2 用法错误，或文件无法读写；"
+  out << "\n每个子命令都有 --help。\n"
+         "退出状态：0 完成；1 宏或输入出错（电子表格错误）；2 用法错误，或文件无法读写（或内存不够）；"
          "3 有提示框没有得到回答。\n";
 }
 

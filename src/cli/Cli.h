@@ -11,7 +11,7 @@ namespace tallowin::cli {
 enum ExitStatus : int {
   kDone = 0,
   kHostError = 1,   // a macro or an edit failed with a host error
-  kUsageError = 2,  // a bad command line, or a file that cannot be read or written
+  kUsageError = 2,  // a bad command line, or a file that cannot be read or written (or needs too much memory)
   kUnanswered = 3,  // a prompt was left without an answer
 };
 
