@@ -14,6 +14,16 @@ std::optional<std::string> Arguments::last(const std::string& option) const {
   return given.back();
 }
 
+std::optional<std::string> Arguments::lastFile(const std::string& option) const {
+  std::optional<std::string> given = last(option);
+  if (given) requireFileName(*given, option + " ");
+  return given;
+}
+
+void requireFileName(const std::string& path, const std::string& what) {
+  if (path.empty()) throw UsageError(what + "的文件名是空的：请给出文件的名字");
+}
+
 Arguments parseArguments(const std::vector<std::string>& args, const OptionSpec& spec) {
   Arguments parsed;
   bool optionsEnded = false;

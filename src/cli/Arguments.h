@@ -30,7 +30,15 @@ struct Arguments {
   bool has(const std::string& flag) const { return flags.count(flag) > 0; }
   const std::vector<std::string>& all(const std::string& option) const;
   std::optional<std::string> last(const std::string& option) const;
+  // last(), for an option that names a file: raises UsageError when the
+  // value is empty.
+  std::optional<std::string> lastFile(const std::string& option) const;
 };
+
+// Raises UsageError when `path` is empty: '' (or a script's unset variable)
+// names no file, and would otherwise end as an obscure file-system error.
+// `what` names the argument: "工作簿" or "--out ".
+void requireFileName(const std::string& path, const std::string& what);
 
 // Reads the arguments after the subcommand's name. "--" ends the options;
 // "--help" is always a flag. Raises UsageError for an unknown option or a

@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include <new>
 #include <ostream>
 
 #include "cli/CliPrompts.h"
@@ -14,7 +15,8 @@ namespace {
 void printOverview(std::ostream& out) {
   out << "用法：tallowin 子命令 [参数…]\n\nTallowin 班级成绩工作簿的命令行。子命令：\n";
   for (const Subcommand& sub : subcommands()) out << "  " << sub.name << "\t" << sub.summary << "\n";
-  out << "\n每个子命令都有 --help。\n退出状态：0 完成；1 宏或输入出错（电子表格错误）；2 用法错误，或文件无法读写；"
+  out << "\n每个子命令都有 --help。\n"
+         "退出状态：0 完成；1 宏或输入出错（电子表格错误）；2 用法错误，或文件无法读写（或内存不够）；"
          "3 有提示框没有得到回答。\n";
 }
 
@@ -55,6 +57,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     } catch (const host::Error& e) {
       err << "tallowin " << sub.name << "：错误 " << e.number() << "：" << e.what() << "\n";
       return kHostError;
+    } catch (const std::bad_alloc&) {
+      err << "tallowin " << sub.name << "：" << kOutOfMemory << "\n";
+      return kUsageError;
     } catch (const std::exception& e) {
       // Whatever else went wrong ends the run with its reason, never a crash.
       err << "tallowin " << sub.name << "：出错：" << e.what() << "\n";

@@ -56,7 +56,7 @@ int wholeNumber(const std::string& text) {
 template <class Action>
 int runAndSave(const Arguments& args, Io& io, const char* subcommand, Action action) {
   Session session(sessionOptions(args, io), io.out, io.in);
-  const auto transcript = args.last("--transcript");
+  const auto transcript = args.lastFile("--transcript");
   host::Workbook* book = nullptr;
   int status = kDone;
   try {

@@ -106,7 +106,7 @@ void showDialog(std::ostream& out, const frmImportData& form) {
 
 int runImport(const Arguments& args, Io& io) {
   if (args.positional.size() != 1) throw UsageError("需要一个班级工作簿的文件名");
-  const auto source = args.last("--from");
+  const auto source = args.lastFile("--from");
   const auto nameItem = args.last("--name-col");
   const auto markItem = args.last("--mark-col");
   if (!source) throw UsageError("需要 --from 源文件");

@@ -2,6 +2,7 @@
 // as it stands, to a PDF file or the print target.
 #include <ostream>
 
+#include "cli/CellArgument.h"
 #include "cli/Cli.h"
 #include "cli/Session.h"
 #include "cli/Subcommands.h"
@@ -14,16 +15,14 @@ int runPrint(const Arguments& args, Io& io) {
   if (args.positional.size() != 2) throw UsageError("需要一个文件名和一个工作表名");
   SessionOptions options;
   options.interactive = io.interactive;
-  options.printFile = args.last("--out");
-  options.printTo = args.last("--print-to");
+  options.printFile = args.lastFile("--out");
+  options.printTo = printToOption(args);
   if (options.printFile && options.printTo) throw UsageError("--out 和 --print-to 只能给出一个");
   Session session(options, io.out, io.in);
   host::Workbook& book = session.open(args.positional[0], false);
-  const std::string& sheetName = args.positional[1];
-  host::Worksheet* sheet = book.Worksheets().find(sheetName);
-  if (!sheet) throw UsageError("工作簿中没有工作表“" + sheetName + "”");
+  host::Worksheet& sheet = namedSheet(book, args.positional[1]);
   try {
-    sheet->Cells().PrintOut(1, true);
+    sheet.Cells().PrintOut(1, true);
     session.finishPrinting(io.out);
   } catch (const host::Error& e) {
     io.err << "tallowin print：错误 " << e.number() << "：" << e.what() << "\n";

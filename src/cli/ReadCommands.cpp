@@ -201,7 +201,7 @@ int runInspect(const Arguments& args, Io& io) {
   ReportNode report = ReportNode::object();
   ReportNode& sheets = report.add("工作表", ReportNode::list());
   if (args.positional.size() == 2) {
-    sheets.push(sheetNode(book.Worksheets(args.positional[1])));
+    sheets.push(sheetNode(namedSheet(book, args.positional[1])));
   } else {
     for (int i = 1; i <= book.Worksheets().Count(); ++i) sheets.push(sheetNode(book.Worksheets(i)));
   }

@@ -104,8 +104,8 @@ int runSet(const Arguments& args, Io& io) {
 
 int runRun(const Arguments& args, Io& io) {
   if (args.positional.size() < 2) throw UsageError("需要一个文件名和至少一个宏");
+  const auto transcript = args.lastFile("--transcript");
   Session session(sessionOptions(args, io), io.out, io.in);
-  const auto transcript = args.last("--transcript");
   const bool save = !args.has("--no-save");
   host::Workbook* book = nullptr;
   try {

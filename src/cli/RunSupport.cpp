@@ -10,7 +10,7 @@ SessionOptions sessionOptions(const Arguments& args, const Io& io) {
   options.answers = args.all("--answer");
   options.hostVersion = args.last("--host-version");
   options.interactive = io.interactive;
-  options.printTo = args.last("--print-to");
+  options.printTo = printToOption(args);
   return options;
 }
 

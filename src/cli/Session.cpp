@@ -9,6 +9,7 @@
 #include "cli/Arguments.h"
 #include "files/WorkbookFileService.h"
 #include "host/EspeakSpeech.h"
+#include "host/PrintTarget.h"
 #include "host/PulseSound.h"
 #include "print/PdfPrinter.h"
 #include "print/PrintService.h"
@@ -37,11 +38,11 @@ std::optional<std::filesystem::path> settingsFile() {
 
 host::Settings settingsFor(const SessionOptions& options) {
   host::Settings settings = host::Settings::load(settingsFile());
-  if (options.hostVersion) settings.readText("HostVersion = " + *options.hostVersion, "--host-version");
+  if (options.hostVersion) settings.readSetting("HostVersion", *options.hostVersion, "--host-version");
 #ifdef TALLOWIN_BUILD_SOUND_FOLDER
   // Run from the build tree, the sounds are where the build made them.
   if (settings.soundFolderIsDefault() && !std::filesystem::is_directory(settings.soundFolder()))
-    settings.readText(std::string("SoundFolder = ") + TALLOWIN_BUILD_SOUND_FOLDER, "build");
+    settings.readSetting("SoundFolder", TALLOWIN_BUILD_SOUND_FOLDER, "build");
 #endif
   return settings;
 }
@@ -62,6 +63,13 @@ struct NonOwning {
 };
 
 }  // namespace
+
+std::optional<std::string> printToOption(const Arguments& args) {
+  std::optional<std::string> target = args.last("--print-to");
+  if (target && (target->empty() || host::isBarePrintTargetPrefix(*target)))
+    throw UsageError("--print-to 缺少文件夹或打印机名：应写成 文件夹、pdf:文件夹 或 printer:打印机名");
+  return target;
+}
 
 Session::Session(const SessionOptions& options, std::ostream& out, std::istream& in)
     : promptsOwner_(std::make_unique<CliPrompts>(options.answers, out, in, options.interactive)),
@@ -94,6 +102,7 @@ Session::~Session() {
 // Workbook.Save, so a file that cannot be read or written stays a file
 // error (exit status 2) instead of the host's error 1004.
 host::Workbook& Session::open(const std::string& path, bool runMacros) {
+  requireFileName(path, "工作簿");
   host::Workbook& book = app_->Workbooks().Add(path);
   book.setPath(path);
   if (printService_) printService_->setWorkbookFolder(std::filesystem::absolute(path).parent_path());
@@ -113,6 +122,7 @@ host::Workbook& Session::open(const std::string& path, bool runMacros) {
 }
 
 host::Workbook& Session::create(const std::string& path) {
+  requireFileName(path, "工作簿");
   host::Workbook& book = app_->Workbooks().Add(path);
   workbook::buildClassWorkbook(book);
   book.setPath(path);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Arguments.h"
 #include "cli/CliPrompts.h"
 #include "host/Host.h"
 #include "print/RunPrinter.h"
@@ -27,6 +28,11 @@ struct SessionOptions {
   std::optional<std::string> printTo;            // --print-to: a folder or a printer; none: the settings' print target
   std::optional<std::string> printFile;          // one PDF file that printing goes to (tallowin print --out)
 };
+
+// --print-to as given, checked: raises UsageError when it names neither a
+// folder nor a printer ("", "printer:", "pdf:"), which would otherwise print
+// into a folder called "printer:".
+std::optional<std::string> printToOption(const Arguments& args);
 
 // One run of the command: a host application with the terminal's prompts,
 // and the class workbook opened as the host opens it.

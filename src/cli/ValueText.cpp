@@ -3,12 +3,14 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/NumberText.h"
 #include "host/JsonText.h"
 
 namespace tallowin::cli {
 namespace {
 
-// The shortest decimal text that reads back as the same double.
+// The shortest decimal text that reads back as the same double: JSON
+// carries the number itself, not what a cell shows of it.
 std::string shortestNumber(double number) {
   if (number == 0.0) return "0";
   char buffer[64];
@@ -21,7 +23,7 @@ std::string shortestNumber(double number) {
 std::string tableText(const host::Variant& value) {
   switch (value.kind()) {
     case host::ValueKind::Empty: return "";
-    case host::ValueKind::Number: return shortestNumber(value.asNumber());
+    case host::ValueKind::Number: return engine::generalText(value.asNumber());
     case host::ValueKind::Text: return value.asText();
     case host::ValueKind::Boolean: return value.asBoolean() ? "TRUE" : "FALSE";
     case host::ValueKind::Error: return std::string(engine::errorText(value.asError()));

@@ -7,12 +7,12 @@
 
 namespace tallowin::cli {
 
-// A value as `tallowin get` prints it in a table: numbers in their shortest
-// exact form (0.6667, 100, -1.3), texts as they are, TRUE/FALSE, errors as
-// #N/A, an empty cell as nothing.
+// A value as `tallowin get` prints it in a table: numbers as a cell in the
+// General format shows them (100000, 0.333333333, 1.23457E+11), texts as
+// they are, TRUE/FALSE, errors as #N/A, an empty cell as nothing.
 std::string tableText(const host::Variant& value);
 
-// A value as JSON: numbers as numbers, texts as strings, empty as null,
+// A value as JSON: numbers as numbers that read back exactly, texts as strings, empty as null,
 // booleans as true/false, errors as {"error":"#N/A"}.
 std::string jsonValue(const host::Variant& value);
 

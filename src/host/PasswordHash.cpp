@@ -77,25 +77,45 @@ std::vector<std::uint8_t> spinFrom(Sha512& sha, const Digest& first, std::uint32
 // it again with the same password, often several times: with these it costs
 // one round instead of the whole spin. An entry is found by its first round,
 // which is salted already, so no password is kept, not even unsalted.
+//
+// Only a hash some sheet really holds (one made, or one a password matched)
+// lends its salt to a new hash of the same password. A wrong password checked
+// against a sheet is remembered too, so that trying it again costs no spin,
+// but its salt is that sheet's, for another password: a new hash taking it
+// would share the sheet's salt.
 struct Spun {
   std::vector<std::uint8_t> salt;
   std::uint32_t spinCount;
   Digest first;
   std::vector<std::uint8_t> hash;
+  bool held = false;  // a sheet's hash: its salt may be reused
 };
 constexpr std::size_t kSpunKept = 8;
 thread_local std::deque<Spun> recentlySpun;
 
-const Spun* findSpun(const Digest& first, std::uint32_t spinCount) {
-  for (const Spun& spun : recentlySpun)
-    if (spun.spinCount == spinCount && spun.first == first) return &spun;
-  return nullptr;
+// The entry moved to the front, so that the one used last is found first and
+// kept longest.
+Spun& touch(std::deque<Spun>::iterator entry) {
+  Spun spun = std::move(*entry);
+  recentlySpun.erase(entry);
+  return recentlySpun.emplace_front(std::move(spun));
 }
 
-const Spun& spin(Sha512& sha, const std::vector<std::uint8_t>& salt, const Digest& first, std::uint32_t spinCount) {
-  if (const Spun* known = findSpun(first, spinCount)) return *known;
+Spun& spin(Sha512& sha, const std::vector<std::uint8_t>& salt, const Digest& first, std::uint32_t spinCount) {
+  const auto known = std::find_if(recentlySpun.begin(), recentlySpun.end(), [&](const Spun& spun) {
+    return spun.spinCount == spinCount && spun.first == first && spun.salt == salt;
+  });
+  if (known != recentlySpun.end()) return touch(known);
   if (recentlySpun.size() == kSpunKept) recentlySpun.pop_back();
   return recentlySpun.emplace_front(Spun{salt, spinCount, first, spinFrom(sha, first, spinCount)});
+}
+
+// The held hash of `password` used last, when one is remembered.
+Spun* heldHashOf(Sha512& sha, std::string_view password, std::uint32_t spinCount) {
+  const auto held = std::find_if(recentlySpun.begin(), recentlySpun.end(), [&](const Spun& spun) {
+    return spun.held && spun.spinCount == spinCount && firstRound(sha, spun.salt, password) == spun.first;
+  });
+  return held == recentlySpun.end() ? nullptr : &touch(held);
 }
 
 constexpr std::string_view kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -107,16 +127,17 @@ PasswordHash PasswordHash::make(std::string_view password, std::uint32_t spinCou
   PasswordHash result;
   result.spinCount = spinCount;
   // The same password again takes the salt it had last time, and so its hash.
-  for (const Spun& spun : recentlySpun)
-    if (spun.spinCount == spinCount && firstRound(sha, spun.salt, password) == spun.first) {
-      result.salt = spun.salt;
-      result.hash = spun.hash;
-      return result;
-    }
+  if (const Spun* held = heldHashOf(sha, password, spinCount)) {
+    result.salt = held->salt;
+    result.hash = held->hash;
+    return result;
+  }
   result.salt.resize(16);
   if (RAND_bytes(result.salt.data(), static_cast<int>(result.salt.size())) != 1)
     throw Error(kRefused, "无法生成密码的随机盐值");
-  result.hash = spin(sha, result.salt, firstRound(sha, result.salt, password), spinCount).hash;
+  Spun& spun = spin(sha, result.salt, firstRound(sha, result.salt, password), spinCount);
+  spun.held = true;
+  result.hash = spun.hash;
   return result;
 }
 
@@ -124,7 +145,10 @@ bool PasswordHash::matches(std::string_view password) const {
   if (algorithm != "SHA-512" || hash.empty()) return false;
   if (spinCount > 10'000'000) return false;  // a file asking for more is not one we wrote or can check quickly
   Sha512 sha;
-  return spin(sha, salt, firstRound(sha, salt, password), spinCount).hash == hash;
+  Spun& spun = spin(sha, salt, firstRound(sha, salt, password), spinCount);
+  if (spun.hash != hash) return false;
+  spun.held = true;
+  return true;
 }
 
 std::string toBase64(const std::vector<std::uint8_t>& bytes) {

@@ -18,8 +18,8 @@ struct PasswordHash {
   std::uint32_t spinCount = 0;
 
   // A new hash of `password` with a fresh salt; a password this thread
-  // hashed a moment ago keeps that salt, so protecting a sheet again costs
-  // no second spin. The spin count we write is low on purpose: the add-in
+  // hashed, or matched against a sheet's hash, a moment ago keeps that salt,
+  // so protecting a sheet again costs no second spin. The spin count we write is low on purpose: the add-in
   // protects and unprotects sheets several times per command, and the hash
   // guards against slips, not attacks.
   static PasswordHash make(std::string_view password, std::uint32_t spinCount = 1000);

@@ -18,6 +18,10 @@ std::string PrintTarget::text() const {
   return std::string(kind == Kind::PdfFolder ? kPdfPrefix : kPrinterPrefix) + place;
 }
 
+bool isBarePrintTargetPrefix(std::string_view text) {
+  return engine::equalsIgnoreAsciiCase(text, kPdfPrefix) || engine::equalsIgnoreAsciiCase(text, kPrinterPrefix);
+}
+
 std::optional<PrintTarget> parsePrintTarget(std::string_view text) {
   for (const auto& [prefix, kind] :
        {std::pair{kPdfPrefix, PrintTarget::Kind::PdfFolder}, std::pair{kPrinterPrefix, PrintTarget::Kind::Printer}}) {

@@ -22,4 +22,8 @@ struct PrintTarget {
 // any other text or an empty folder or name.
 std::optional<PrintTarget> parsePrintTarget(std::string_view text);
 
+// True for "pdf:" or "printer:" (the prefix in any case) with nothing after
+// it: the kind of a target without its folder or printer.
+bool isBarePrintTargetPrefix(std::string_view text);
+
 }  // namespace tallowin::host

@@ -72,6 +72,14 @@ std::string defaultSoundFolder() {
   return std::string(kDefaultSoundFolder);
 }
 
+// The setting of that name (in any case), by its place in kKeys.
+std::optional<std::size_t> keyIndex(std::string_view name) {
+  const auto known = std::find_if(kKeys.begin(), kKeys.end(),
+                                  [&](const KeyNames& k) { return engine::equalsIgnoreAsciiCase(k.name, name); });
+  if (known == kKeys.end()) return std::nullopt;
+  return static_cast<std::size_t>(std::distance(kKeys.begin(), known));
+}
+
 std::string keyList() {
   std::string list;
   for (const KeyNames& key : kKeys) {
@@ -117,7 +125,7 @@ void Settings::assign(Key key, std::string_view value) {
       return;
     case Key::HostVersion:
       if (!isVersionText(value)) {
-        throw SettingsError(fmt::format("{} 的值“{}”不是版本号：应写成数字.数字，如 9.0 或 11.0", name, value));
+        throw SettingsError(fmt::format("{} 的值不是版本号：应写成数字.数字，如 9.0 或 11.0", name));
       }
       hostVersion_ = value;
       return;
@@ -130,7 +138,7 @@ void Settings::assign(Key key, std::string_view value) {
         printTarget_ = *target;
         return;
       }
-      throw SettingsError(fmt::format("{} 的值“{}”无效：应为 pdf:文件夹（如 pdf:.）或 printer:打印机名", name, value));
+      throw SettingsError(fmt::format("{} 的值无效：应为 pdf:文件夹（如 pdf:.）或 printer:打印机名", name));
   }
 }
 
@@ -163,7 +171,9 @@ void Settings::readText(std::string_view text, std::string_view source) {
     const auto fail = [&](const std::string& problem) {
       throw SettingsError(fmt::format("设置文件 {} 第 {} 行：{}", source, lineNumber, problem), lineNumber);
     };
-    // The line itself is never quoted in a message: it may hold a password.
+    // No part of the line is ever quoted in a message, not even a name or a
+    // value that is not a password: a mistyped line ("SheetPassword：秘密")
+    // may hold one anywhere. Its number says where.
     if (!engine::isValidUtf8(line)) fail("不是有效的 UTF-8 文字");
     line = trimSpaces(line);
     if (line.empty() || line.front() == '#') continue;
@@ -171,12 +181,11 @@ void Settings::readText(std::string_view text, std::string_view source) {
     if (equals == std::string_view::npos) fail("缺少“=”：每行应写成 名称 = 值");
     const std::string_view name = trimSpaces(line.substr(0, equals));
     if (name.empty()) fail("“=”前缺少设置项的名称");
-    const auto known = std::find_if(kKeys.begin(), kKeys.end(),
-                                    [&](const KeyNames& k) { return engine::equalsIgnoreAsciiCase(k.name, name); });
-    if (known == kKeys.end()) fail(fmt::format("未知的设置项“{}”；可用的有 {}", name, keyList()));
-    const auto key = static_cast<Key>(std::distance(kKeys.begin(), known));
+    const std::optional<std::size_t> known = keyIndex(name);
+    if (!known) fail("未知的设置项；可用的有 " + keyList());
+    const auto key = static_cast<Key>(*known);
     if (const auto [earlier, first] = firstLine.emplace(key, lineNumber); !first) {
-      fail(fmt::format("{} 已在第 {} 行给出", known->name, earlier->second));
+      fail(fmt::format("{} 已在第 {} 行给出", kKeys[*known].name, earlier->second));
     }
     try {
       updated.assign(key, trimSpaces(line.substr(equals + 1)));
@@ -200,6 +209,16 @@ void Settings::readEnvironment() {
     }
   }
   *this = std::move(updated);
+}
+
+void Settings::readSetting(std::string_view name, std::string_view value, std::string_view source) {
+  const std::optional<std::size_t> known = keyIndex(name);
+  if (!known) throw SettingsError(fmt::format("{}：未知的设置项", source));
+  try {
+    assign(static_cast<Key>(*known), value);
+  } catch (const SettingsError& problem) {
+    throw SettingsError(fmt::format("{}：{}", source, problem.what()));
+  }
 }
 
 std::string Settings::describe() const {

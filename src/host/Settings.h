@@ -12,7 +12,8 @@
 namespace tallowin::host {
 
 // A settings file or variable that cannot be used. The text says where
-// (file and line, or variable) and what is wrong; it never holds a password.
+// (file and line, or variable) and what is wrong; it never quotes the line
+// or the value, which may hold a password.
 class SettingsError : public std::runtime_error {
  public:
   explicit SettingsError(const std::string& message, int line = 0) : std::runtime_error(message), line_(line) {}
@@ -50,6 +51,9 @@ class Settings {
   // The same for a file's text; `source` names it in messages.
   void readText(std::string_view text, std::string_view source);
   void readEnvironment();
+  // One setting given another way, such as a command-line option; `source`
+  // names it in messages ("--host-version"). `name` is one describe() lists.
+  void readSetting(std::string_view name, std::string_view value, std::string_view source);
 
   const Secret& sheetPassword() const { return sheetPassword_; }
   const Secret& chartPassword() const { return chartPassword_; }

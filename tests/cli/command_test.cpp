@@ -61,6 +61,15 @@ TEST_F(Command, GetPrintsValuesTablesJsonAndFormulas) {
   EXPECT_EQ(formulas.out, "=COUNTA(试卷分!B3:B999)\n");
 }
 
+// A student number prints as the cell shows it, not as 1e+05; JSON keeps
+// the number itself.
+TEST_F(Command, GetPrintsNumbersAsTheCellShowsThem) {
+  prepareClass();
+  ASSERT_EQ(run({"set", "班级.xlsx", "试卷分!A3=100000", "试卷分!A4=123456789012"}).status, 0);
+  EXPECT_EQ(run({"get", "班级.xlsx", "试卷分!A3:A4"}).out, "100000\n1.23457E+11\n");
+  EXPECT_EQ(run({"get", "班级.xlsx", "试卷分!A3:A4", "--json"}).out, "[[1e+05],[123456789012]]\n");
+}
+
 TEST_F(Command, SetTypesAsATeacherAndRefusesLockedCells) {
   prepareClass();
   EXPECT_EQ(run({"set", "班级.xlsx", "试卷分!C3=95"}).status, 0);
@@ -115,6 +124,65 @@ TEST_F(Command, BadUsagesAndFilesThatAreNotWorkbooks) {
     EXPECT_EQ(help.status, 0) << sub;
     EXPECT_NE(help.out.find("用法"), std::string::npos) << sub;
   }
+}
+
+// Slips on the command line are usage errors (exit status 2) with a message
+// that says what to write, never a host error; the workbook is untouched
+// and nothing is printed.
+TEST_F(Command, SlipsOnTheCommandLineAreUsageErrors) {
+  prepareClass();
+  const std::string before = slurp(dir / "班级.xlsx");
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const char* kNotACell = "不是工作表上的单元格或区域";
+  const char* kNoSheet = "工作簿中没有工作表“没有”";
+  const char* kNoPrintTarget = "--print-to 缺少文件夹或打印机名";
+  for (const Case& c : std::vector<Case>{
+           {{"get", "班级.xlsx", "设置!XFE1"}, kNotACell},
+           {{"get", "班级.xlsx", "设置!A1048577"}, kNotACell},
+           {{"set", "班级.xlsx", "设置!D5=初一（4）班", "试卷分!XFE1=1"}, kNotACell},
+           {{"get", "班级.xlsx", "没有!A1"}, kNoSheet},
+           {{"set", "班级.xlsx", "设置!D5=初一（4）班", "没有!A1=1"}, kNoSheet},
+           {{"inspect", "班级.xlsx", "没有"}, kNoSheet},
+           {{"print", "班级.xlsx", "没有"}, kNoSheet},
+           {{"get", "", "设置!A1"}, "工作簿的文件名是空的"},
+           {{"new", ""}, "工作簿的文件名是空的"},
+           {{"print", "班级.xlsx", "设置", "--out", ""}, "--out 的文件名是空的"},
+           {{"run", "班级.xlsx", "btnInitialize_Click", "--transcript="}, "--transcript 的文件名是空的"},
+           {{"run", "班级.xlsx", "clsPrintReport.PrintSJF", "--print-to", "printer:"}, kNoPrintTarget},
+           {{"run", "班级.xlsx", "clsPrintReport.PrintSJF", "--print-to", "PDF:"}, kNoPrintTarget},
+           {{"run", "班级.xlsx", "clsPrintReport.PrintSJF", "--print-to", ""}, kNoPrintTarget},
+           {{"print", "班级.xlsx", "设置", "--print-to=printer:"}, kNoPrintTarget},
+       }) {
+    const Result result = run(c.args);
+    EXPECT_EQ(result.status, 2) << c.args[0] << " " << c.args.back() << "\n" << result.err;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("错误 "), std::string::npos) << result.err;  // the host's "错误 1004："
+  }
+  EXPECT_EQ(slurp(dir / "班级.xlsx"), before);
+  for (const char* folder : {"printer:", "PDF:", "打印"}) EXPECT_FALSE(fs::exists(dir / folder)) << folder;
+}
+
+// A file far larger than the memory at hand: a message in Chinese and exit
+// status 2, as for a file that cannot be read, never "std::bad_alloc". The
+// address space is limited as `ulimit -v` limits it; the file, sparse, takes
+// no room on the disk.
+TEST_F(Command, RunningOutOfMemorySaysSo) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than any limit that would show this";
+#else
+  constexpr rlim_t kMemory = rlim_t{256} << 20U;
+  const fs::path big = dir / "大.xlsx";
+  std::ofstream{big}.close();
+  fs::resize_file(big, std::uintmax_t{400} << 20U);
+  const Result result =
+      tallowin::clitest::runTallowinWithin(kMemory, dir, {"get", "大.xlsx", "设置!A1"}, {"TALLOWIN_SOUND=off"});
+  EXPECT_EQ(result.status, 2) << result.err;
+  EXPECT_NE(result.err.find("内存不够"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("bad_alloc"), std::string::npos) << result.err;
+#endif
 }
 
 TEST_F(Command, MenuAndInspect) {

@@ -24,7 +24,11 @@ TEST(ValueText, TableAndJsonForms) {
       {Variant(0.6667), "0.6667", "0.6667"},
       {Variant(100.0), "100", "100"},
       {Variant(-1.3), "-1.3", "-1.3"},
-      {Variant(2.0 / 3.0), "0.6666666666666666", "0.6666666666666666"},
+      {Variant(2.0 / 3.0), "0.666666667", "0.6666666666666666"},
+      {Variant(100000.0), "100000", "1e+05"},
+      {Variant(123456789012.0), "1.23457E+11", "123456789012"},
+      {Variant(0.1 + 0.2), "0.3", "0.30000000000000004"},
+      {Variant(-1.5e-10), "-1.5E-10", "-1.5e-10"},
       {Variant("张三"), "张三", "\"张三\""},
       {Variant("say \"hi\""), "say \"hi\"", "\"say \\\"hi\\\"\""},
       {Variant(), "", "null"},
@@ -54,11 +58,45 @@ TEST(Arguments, FlagsValuesAndPositionals) {
   EXPECT_TRUE(parseArguments({"--help"}, spec).has("--help"));
 }
 
+// An option that names a file names one: an empty value is a slip on the
+// command line, found before anything is read or written.
+TEST(Arguments, AFileOptionMustNameAFile) {
+  const OptionSpec spec{{}, {"--out"}};
+  EXPECT_EQ(parseArguments({"--out", "报表.pdf"}, spec).lastFile("--out"), "报表.pdf");
+  EXPECT_EQ(parseArguments({}, spec).lastFile("--out"), std::nullopt);
+  for (const std::vector<std::string>& given : {std::vector<std::string>{"--out", ""}, {"--out="}}) {
+    try {
+      parseArguments(given, spec).lastFile("--out");
+      ADD_FAILURE() << given[0];
+    } catch (const UsageError& error) {
+      EXPECT_NE(std::string(error.what()).find("--out 的文件名是空的"), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_THROW(requireFileName("", "工作簿"), UsageError);
+  EXPECT_NO_THROW(requireFileName("班级.xlsx", "工作簿"));
+}
+
 TEST(CellArgument, SheetAndAddress) {
   EXPECT_EQ(parseCellArgument("试卷分!C3").sheet, "试卷分");
   EXPECT_EQ(parseCellArgument("试卷分!A1:D9").address, "A1:D9");
   EXPECT_EQ(parseCellArgument("'My marks'!B2").sheet, "My marks");
   for (const char* bad : {"C3", "!C3", "试卷分!", ""}) EXPECT_THROW(parseCellArgument(bad), UsageError) << bad;
+}
+
+// An address the sheet's grid cannot hold is a slip on the command line
+// (exit status 2), found before the workbook is read.
+TEST(CellArgument, AnAddressOutsideTheGridIsAUsageError) {
+  for (const char* good : {"设置!XFD1048576", "设置!A1:XFD3", "设置!A:A", "设置!3:5", "设置!$B$3"})
+    EXPECT_NO_THROW(parseCellArgument(good)) << good;
+  for (const char* bad :
+       {"设置!XFE1", "设置!A1048577", "设置!A0", "设置!A1:XFE3", "设置!ZZZZ1", "设置!foo", "设置!A1:"}) {
+    try {
+      parseCellArgument(bad);
+      ADD_FAILURE() << bad;
+    } catch (const UsageError& error) {
+      EXPECT_NE(std::string(error.what()).find("列从 A 到 XFD，行从 1 到 1048576"), std::string::npos) << error.what();
+    }
+  }
 }
 
 TEST(CliPrompts, OkBoxesAnswerThemselvesOthersTakeAnswers) {

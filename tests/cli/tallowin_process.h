@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +74,18 @@ inline bool spawnTallowin(const fs::path& dir, const std::vector<std::string>& a
   return spawned == 0;
 }
 
+// The exit status of a started command, and what it wrote to the files that
+// took its output.
+inline ProcessResult waitForTallowin(pid_t pid, const fs::path& out, const fs::path& err) {
+  ProcessResult result;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return result;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = slurp(out);
+  result.err = slurp(err);
+  return result;
+}
+
 // Runs the command in `dir` with standard input from `input` (nobody at the
 // terminal), its output captured through files in `dir`.
 inline ProcessResult runTallowin(const fs::path& dir, const std::vector<std::string>& args,
@@ -87,14 +100,34 @@ inline ProcessResult runTallowin(const fs::path& dir, const std::vector<std::str
   pid_t pid = 0;
   const bool spawned = spawnTallowin(dir, args, &actions, envOverrides, pid);
   posix_spawn_file_actions_destroy(&actions);
-  ProcessResult result;
-  if (!spawned) return result;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = slurp(out);
-  result.err = slurp(err);
-  return result;
+  if (!spawned) return {};
+  return waitForTallowin(pid, out, err);
+}
+
+// runTallowin with the command's address space limited to `bytes`, as
+// `ulimit -v` limits it: set in the child between fork and exec, so this
+// process keeps its own.
+inline ProcessResult runTallowinWithin(rlim_t bytes, const fs::path& dir, const std::vector<std::string>& args,
+                                       const std::vector<std::string>& envOverrides = {}) {
+  std::vector<std::string> words{TALLOWIN_COMMAND};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<std::string> env = environmentWith(envOverrides);
+  std::vector<char*> argv = pointers(words), envp = pointers(env);
+  const std::string folder = dir.string(), out = (dir / "stdout.txt").string(), err = (dir / "stderr.txt").string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Only calls that are safe after fork, up to exec.
+    const rlimit limit{bytes, bytes};
+    const int in = open("/dev/null", O_RDONLY);
+    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in >= 0 && o >= 0 && e >= 0 && dup2(in, 0) == 0 && dup2(o, 1) == 1 && dup2(e, 2) == 2 &&
+        chdir(folder.c_str()) == 0 && setrlimit(RLIMIT_AS, &limit) == 0)
+      execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  if (pid < 0) return {};
+  return waitForTallowin(pid, out, err);
 }
 
 }  // namespace tallowin::clitest

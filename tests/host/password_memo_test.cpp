@@ -22,6 +22,18 @@ TEST(PasswordMemo, TheSamePasswordAgainKeepsItsSaltAndAnotherGetsItsOwn) {
   }
 }
 
+// A wrong password tried on one sheet, then used to protect another: the new
+// hash gets a salt of its own, not the first sheet's.
+TEST(PasswordMemo, AWrongPasswordTriedOnASheetLendsItNoSalt) {
+  const PasswordHash firstSheet = PasswordHash::make("一班的密码");
+  EXPECT_FALSE(firstSheet.matches("二班的密码"));
+  const PasswordHash secondSheet = PasswordHash::make("二班的密码");
+  EXPECT_NE(secondSheet.salt, firstSheet.salt);
+  EXPECT_TRUE(secondSheet.matches("二班的密码"));
+  EXPECT_FALSE(secondSheet.matches("一班的密码"));
+  EXPECT_TRUE(firstSheet.matches("一班的密码"));
+}
+
 // The file format's iterated SHA-512 for this salt and password, worked out
 // independently (Python's hashlib): a salt reused from memory gives the
 // same hash as one computed in full.

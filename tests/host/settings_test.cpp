@@ -84,7 +84,7 @@ TEST_F(SettingsTest, RefusesBadLinesNamingTheLine) {
   };
   for (const Case& c : std::vector<Case>{
            {"HostVersion = 9.0\nSheetPassword\n", 2, "缺少“=”"},
-           {"# x\n\nColour = red\n", 3, "未知的设置项“Colour”"},
+           {"# x\n\nColour = red\n", 3, "未知的设置项；可用的有 SheetPassword、"},
            {"= 9.0\n", 1, "缺少设置项的名称"},
            {"HostVersion = 9.0\nHostVersion = 11.0\n", 2, "HostVersion 已在第 1 行给出"},
            {"HostVersion =\n", 1, "HostVersion 没有值"},
@@ -92,8 +92,8 @@ TEST_F(SettingsTest, RefusesBadLinesNamingTheLine) {
            {"HostVersion = v9.0\n", 1, "不是版本号"},
            {"HostVersion = 9.0.1\n", 1, "不是版本号"},
            {"HostVersion = .0\n", 1, "不是版本号"},
-           {"PrintTarget = lpt1\n", 1, "PrintTarget 的值“lpt1”无效"},
-           {"PrintTarget = pdf:\n", 1, "PrintTarget 的值“pdf:”无效"},
+           {"PrintTarget = lpt1\n", 1, "PrintTarget 的值无效"},
+           {"PrintTarget = pdf:\n", 1, "PrintTarget 的值无效"},
            {"SoundFolder = \xFF\n", 1, "UTF-8"},
            {"SheetPassword = " + std::string(256, 'x') + "\n", 1, "密码最多 255 个字符"},
        }) {
@@ -142,6 +142,23 @@ TEST_F(SettingsTest, ABadVariableNamesItself) {
   }
 }
 
+// A setting given as a command-line option is named by the option, not as
+// a line of a settings file.
+TEST_F(SettingsTest, ASettingGivenElsewhereNamesItsSource) {
+  Settings settings;
+  settings.readSetting("HostVersion", "9.0", "--host-version");
+  EXPECT_EQ(settings.hostVersion(), "9.0");
+  try {
+    settings.readSetting("HostVersion", "九", "--host-version");
+    FAIL();
+  } catch (const SettingsError& error) {
+    const std::string message = error.what();
+    EXPECT_EQ(message.rfind("--host-version：HostVersion 的值不是版本号", 0), 0U) << message;
+    EXPECT_EQ(message.find("设置文件"), std::string::npos) << message;
+  }
+  EXPECT_EQ(settings.hostVersion(), "9.0");
+}
+
 TEST_F(SettingsTest, AMissingFileIsAnError) {
   EXPECT_THROW(Settings::load(std::filesystem::path(::testing::TempDir()) / "no_such_tallowin.conf"), SettingsError);
 }
@@ -156,14 +173,27 @@ TEST_F(SettingsTest, PasswordsNeverAppearInDescriptionsOrMessages) {
   EXPECT_NE(description.find("SheetPassword = （已设置）\n"), std::string::npos) << description;
   EXPECT_NE(description.find("ChartPassword = （已设置）\n"), std::string::npos) << description;
 
-  // A mistyped line that holds a password is not quoted back.
-  for (const std::string& text :
-       std::vector<std::string>{"SheetPassword 秘密三号\n", "SheetPassword = 秘密三号" + std::string(300, 'x')}) {
+  // A mistyped line that holds a password is named by its number, never
+  // quoted back, whichever part of it was read as the name or the value.
+  for (const std::string& text : std::vector<std::string>{
+           "SheetPassword 秘密三号\n",
+           "SheetPassword = 秘密三号" + std::string(300, 'x'),
+           "# 机房\nSheetPassword：秘密三号\n",
+           "# 机房\nSheetPassword：秘密三号 = 1\n",
+           "# 机房\nSheetPassword：秘密=三号\n",
+           "# 机房\n秘密三号 = SheetPassword\n",
+           "# 机房\nHostVersion = 秘密三号\n",
+           "# 机房\nPrintTarget = 秘密三号\n",
+           "# 机房\nSheetPassword = \xFF秘密三号\n",
+       }) {
     try {
       fromText(text);
       ADD_FAILURE() << text;
     } catch (const SettingsError& error) {
-      EXPECT_EQ(std::string(error.what()).find("秘密"), std::string::npos) << error.what();
+      const std::string message = error.what();
+      EXPECT_EQ(message.find("秘密"), std::string::npos) << message;
+      EXPECT_EQ(message.find("三号"), std::string::npos) << message;
+      EXPECT_NE(message.find("第 " + std::to_string(error.line()) + " 行"), std::string::npos) << message;
     }
   }
 }
