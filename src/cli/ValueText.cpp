@@ -10,11 +10,15 @@ namespace tallowin::cli {
 namespace {
 
 // The shortest decimal text that reads back as the same double: JSON
-// carries the number itself, not what a cell shows of it.
+// carries the number itself, not what a cell shows of it. Within the range
+// where a script's JSON reader writes numbers out in full (as JavaScript
+// does, 1e-6 to 1e21) they are written in full too: 100000, not 1e+05.
 std::string shortestNumber(double number) {
   if (number == 0.0) return "0";
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+  char buffer[400];
+  const double size = std::fabs(number);
+  const auto format = size >= 1e-6 && size < 1e21 ? std::chars_format::fixed : std::chars_format::general;
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, number, format);
   return std::string(buffer, result.ptr);
 }
 

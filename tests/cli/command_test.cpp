@@ -62,12 +62,12 @@ TEST_F(Command, GetPrintsValuesTablesJsonAndFormulas) {
 }
 
 // A student number prints as the cell shows it, not as 1e+05; JSON keeps
-// the number itself.
+// the number itself, written out in full.
 TEST_F(Command, GetPrintsNumbersAsTheCellShowsThem) {
   prepareClass();
   ASSERT_EQ(run({"set", "班级.xlsx", "试卷分!A3=100000", "试卷分!A4=123456789012"}).status, 0);
   EXPECT_EQ(run({"get", "班级.xlsx", "试卷分!A3:A4"}).out, "100000\n1.23457E+11\n");
-  EXPECT_EQ(run({"get", "班级.xlsx", "试卷分!A3:A4", "--json"}).out, "[[1e+05],[123456789012]]\n");
+  EXPECT_EQ(run({"get", "班级.xlsx", "试卷分!A3:A4", "--json"}).out, "[[100000],[123456789012]]\n");
 }
 
 TEST_F(Command, SetTypesAsATeacherAndRefusesLockedCells) {
