@@ -94,7 +94,8 @@ struct BookAndCopy {
     for (Worksheet* sheet : {&report, &other, &spaced})
       for (int r = kFirstValueRow; r <= kLastValueRow; ++r)
         for (int c = 2; c <= kLastValueCol; ++c) sheet->Cells(r, c).Value((r * 7 + c * 3) % 11 + 1);
-    for (int r = 1; r <= 10; ++r) other.Cells(r, 2).Value(r * 10);
+    for (Worksheet* sheet : {&other, &spaced})
+      for (int r = 1; r <= 10; ++r) sheet->Cells(r, 2).Value(r * 10);
   }
 
   // Saves the book and reads it into `copy`; the report sheet's part.
@@ -347,17 +348,17 @@ TEST(SavedFormulaBlocks, RandomBlocksKeepEveryFormula) {
 // A block given by its top-left cell (mixed references), a formula whose
 // cells lie outside its ref (beside and below it, as LibreOffice reads them
 // too), and a cell that names its formula before the cell that gives it.
-constexpr const char* kForeignShared =
-    "<row r=\"1\"><c r=\"A1\"><v>1</v></c>"
-    "<c r=\"B1\"><f t=\"shared\" ref=\"B1:C2\" si=\"0\">$A1+A$1*2+A1</f></c><c r=\"C1\"><f t=\"shared\" si=\"0\"/></c>"
-    "<c r=\"E1\"><f t=\"shared\" ref=\"E1:E2\" si=\"1\">H1*2</f></c><c r=\"F1\"><f t=\"shared\" si=\"1\"/></c>"
-    "<c r=\"H1\"><v>1</v></c><c r=\"I1\"><v>7</v></c>"
-    "<c r=\"J1\"><f t=\"shared\" si=\"2\"/><v>2</v></c><c r=\"M1\"><v>1</v></c></row>"
-    "<row r=\"2\"><c r=\"A2\"><v>10</v></c><c r=\"B2\"><f t=\"shared\" si=\"0\"/></c><c r=\"C2\"><f t=\"shared\" si=\"0\"/></c>"
-    "<c r=\"E2\"><f t=\"shared\" si=\"1\"/></c><c r=\"H2\"><v>2</v></c>"
-    "<c r=\"J2\"><f t=\"shared\" ref=\"J2:J3\" si=\"2\">M2*2</f></c><c r=\"M2\"><v>2</v></c></row>"
-    "<row r=\"3\"><c r=\"J3\"><f t=\"shared\" si=\"2\"/></c><c r=\"M3\"><v>3</v></c></row>"
-    "<row r=\"4\"><c r=\"E4\"><f t=\"shared\" si=\"1\"/></c><c r=\"H4\"><v>4</v></c></row>";
+constexpr const char* kForeignShared = R"(
+  <row r="1"><c r="A1"><v>1</v></c>
+    <c r="B1"><f t="shared" ref="B1:C2" si="0">$A1+A$1*2+A1</f></c><c r="C1"><f t="shared" si="0"/></c>
+    <c r="E1"><f t="shared" ref="E1:E2" si="1">H1*2</f></c><c r="F1"><f t="shared" si="1"/></c>
+    <c r="H1"><v>1</v></c><c r="I1"><v>7</v></c>
+    <c r="J1"><f t="shared" si="2"/><v>2</v></c><c r="M1"><v>1</v></c></row>
+  <row r="2"><c r="A2"><v>10</v></c><c r="B2"><f t="shared" si="0"/></c><c r="C2"><f t="shared" si="0"/></c>
+    <c r="E2"><f t="shared" si="1"/></c><c r="H2"><v>2</v></c>
+    <c r="J2"><f t="shared" ref="J2:J3" si="2">M2*2</f></c><c r="M2"><v>2</v></c></row>
+  <row r="3"><c r="J3"><f t="shared" si="2"/></c><c r="M3"><v>3</v></c></row>
+  <row r="4"><c r="E4"><f t="shared" si="1"/></c><c r="H4"><v>4</v></c></row>)";
 
 TEST(ForeignSharedFormulas, GiveEachCellItsOwnFormula) {
   Application app;
@@ -374,10 +375,9 @@ TEST(ForeignSharedFormulas, GiveEachCellItsOwnFormula) {
     const char* formula;
     double value;
   } expected[] = {
-      {"B1", "=$A1+A$1*2+A1", 4},  {"C1", "=$A1+B$1*2+B1", 13}, {"B2", "=$A2+A$1*2+A2", 22},
-      {"C2", "=$A2+B$1*2+B2", 40}, {"E1", "=H1*2", 2},          {"F1", "=I1*2", 14},
-      {"E2", "=H2*2", 4},          {"E4", "=H4*2", 8},          {"J1", "=M1*2", 2},
-      {"J2", "=M2*2", 4},          {"J3", "=M3*2", 6},
+      {"B1", "=$A1+A$1*2+A1", 4}, {"C1", "=$A1+B$1*2+B1", 13}, {"B2", "=$A2+A$1*2+A2", 22}, {"C2", "=$A2+B$1*2+B2", 40},
+      {"E1", "=H1*2", 2},         {"F1", "=I1*2", 14},         {"E2", "=H2*2", 4},          {"E4", "=H4*2", 8},
+      {"J1", "=M1*2", 2},         {"J2", "=M2*2", 4},          {"J3", "=M3*2", 6},
   };
   Worksheet& sheet = book.Worksheets("成绩");
   for (const auto& cell : expected) {

@@ -112,8 +112,7 @@ class CellWriter {
     // what the cell reads to how a program shifts a reference past the
     // edge. Between them no cell's reference leaves the grid. Such runs are
     // written cell by cell.
-    if (text.find("#REF!") != std::string::npos ||
-        formulaForFile(book_, tree, last).find("#REF!") != std::string::npos)
+    if (text.find("#REF!") != std::string::npos || formulaForFile(book_, tree, last).find("#REF!") != std::string::npos)
       return;
     const auto index = static_cast<std::int32_t>(shared_.size());
     shared_.push_back({master, last.row, std::move(text)});
