@@ -23,8 +23,11 @@ import shutil
 import subprocess
 import sys
 
-import uno  # noqa: F401  (first: it makes the com.sun.star modules importable)
+import uno  # (first: it makes the com.sun.star modules importable)
 from com.sun.star.lang import IllegalArgumentException
+from com.sun.star.sheet.FormulaLanguage import OOXML
+from com.sun.star.sheet.FormulaMapGroup import (ARRAY_SEPARATORS, BINARY_OPERATORS, FUNCTIONS, SEPARATORS,
+                                                UNARY_OPERATORS)
 
 from office import connect, open_hidden, save_xlsx, terminate
 
@@ -131,6 +134,13 @@ def cell_name(row, col):
 
 def same_number(a, b):
     return math.isclose(a, b, rel_tol=1e-9, abs_tol=1e-9)
+
+
+def same_read_value(a, b):
+    """Two cells as the tallowin command reads them, numbers to rounding."""
+    if isinstance(a, (int, float)) and not isinstance(a, bool) and isinstance(b, (int, float)):
+        return same_number(a, b)
+    return a == b
 
 
 def lo_cell_value(sheet, row, col, data, formulas):
@@ -413,11 +423,7 @@ def check_class_workbook_resaved(checks, desktop, tallowin, book, work):
     for name in SHEETS:
         for row, (ours, back) in enumerate(zip(before[name], after[name])):
             for col, (a, b) in enumerate(zip(ours, back)):
-                where = f"re-saved {name}!{cell_name(row, col)}"
-                if isinstance(a, (int, float)) and not isinstance(a, bool) and isinstance(b, (int, float)):
-                    checks.expect(same_number(a, b), f"{where}: {a!r} became {b!r}")
-                else:
-                    checks.expect(a == b, f"{where}: {a!r} became {b!r}")
+                checks.expect(same_read_value(a, b), f"re-saved {name}!{cell_name(row, col)}: {a!r} became {b!r}")
     compare_tree(checks, "re-saved", as_kept_by_libreoffice(tallowin.inspect(book)),
                  as_kept_by_libreoffice(tallowin.inspect(resaved)))
     check_our_password_on(checks, tallowin, resaved, work)
@@ -526,6 +532,102 @@ def check_workbook_from_libreoffice(checks, desktop, tallowin, work):
                       f"LibreOffice's 报表!{name}: read {text!r}, not a formula")
 
 
+# Formulas of many shapes typed as neighbours on the Report sheet of a new
+# workbook: a row of different ones, a column where they change from cell
+# to cell, runs filled down (which the file keeps as shared formulas) and a
+# block filled down and right. Values for them to read in B20:E29 and on the
+# raw-score sheet.
+NEIGHBOURS_RANGE = "A1:H12"
+ROW_OF_DIFFERENT = ["=B20*2", "=C20+2", "=$B$20*2", "=B$20+$C21", "=SUM(B20:C20)", '=B20&"分"', "=试卷分!C3*2",
+                    '=IF(B20>5,"高","低")']
+COLUMN_OF_CHANGING = ["=B{r}*2", "=B{r}+2", "=B{r}*2", "=$B$20*2", "=$B$20*2", "=$B{r}+C$20", "=SUM($B$20:B{r})",
+                      "=SUM($B$20:B{r})", "=RANK(B{r},$B$20:$B$29)", "=AVERAGE(B{r}:D{r})"]
+FILLED_DOWN = {"C": "=B{r}*2", "D": "=RANK(C{r},$C$20:$C$27)", "E": "=SUM($B$20:B{r})"}
+
+
+def neighbouring_formulas():
+    """The cells typed, name to what is typed, in the order typed."""
+    cells = {}
+    for r in range(20, 30):
+        for c in "BCDE":
+            cells[f"{c}{r}"] = str((r * 7 + "BCDE".index(c) * 3) % 11 + 1)
+    for c, formula in zip("ABCDEFGH", ROW_OF_DIFFERENT):
+        cells[f"{c}1"] = formula
+    for i, formula in enumerate(COLUMN_OF_CHANGING):
+        cells[f"A{i + 3}"] = formula.format(r=i + 20)
+    for c, formula in FILLED_DOWN.items():
+        for r in range(3, 11):
+            cells[f"{c}{r}"] = formula.format(r=r + 17)
+    for r in range(3, 6):
+        for c in "FGH":
+            cells[f"{c}{r}"] = f"={chr(ord(c) + 1)}{r + 17}+1"
+    return cells
+
+
+def ooxml_printer(doc):
+    """Prints a LibreOffice cell's formula as the file format writes it
+    ("SUM(B20:C20)", "试卷分!C3*2"), to compare with ours."""
+    parser = doc.createInstance("com.sun.star.sheet.FormulaParser")
+    mapper = doc.createInstance("com.sun.star.sheet.FormulaOpCodeMapper")
+    parser.FormulaConvention = 3  # AddressConvention.XL_OOX
+    groups = FUNCTIONS | SEPARATORS | ARRAY_SEPARATORS | UNARY_OPERATORS | BINARY_OPERATORS
+    mapping = mapper.getAvailableMappings(OOXML, groups)
+    uno.invoke(parser, "setPropertyValue",
+               ("OpCodeMap", uno.Any("[]com.sun.star.sheet.FormulaOpCodeMapEntry", mapping)))
+    return lambda cell: "=" + parser.printFormula(cell.getTokens(), cell.getCellAddress())
+
+
+def compare_formulas_with_libreoffice(checks, where, doc, ours, our_values):
+    sheet = doc.Sheets.getByName("报表")
+    cells = sheet.getCellRangeByName(NEIGHBOURS_RANGE)
+    data, their_formulas = cells.getDataArray(), cells.getFormulaArray()
+    printed = ooxml_printer(doc)
+    compared = 0
+    for row, our_row in enumerate(ours):
+        for col, our_formula in enumerate(our_row):
+            if not (isinstance(our_formula, str) and our_formula.startswith("=")):
+                continue
+            compared += 1
+            name = cell_name(row, col)
+            theirs = printed(sheet.getCellByPosition(col, row))
+            checks.expect(theirs == our_formula, f"{where} 报表!{name}: ours {our_formula}, LibreOffice {theirs}")
+            compare_value(checks, f"{where} 报表!{name}", our_values[row][col],
+                          lo_cell_value(sheet, row, col, data, their_formulas))
+    checks.expect(compared >= 40, f"{where}: only {compared} formulas compared")
+
+
+def check_neighbouring_formulas(checks, desktop, tallowin, work):
+    """Neighbouring formulas keep their own formula in LibreOffice, and come
+    back unchanged from the file LibreOffice saves of them."""
+    book = os.path.join(work, "邻近公式.xlsx")
+    resaved = os.path.join(work, "邻近公式 另存.xlsx")
+    tallowin.run("new", book, "--force")
+    cells = neighbouring_formulas()
+    tallowin.run("set", book, *[f"试卷分!C{r}={r * 10}" for r in range(3, 11)])
+    tallowin.run("set", book, *[f"报表!{name}={typed}" for name, typed in cells.items()])
+    ours = tallowin.ranges(book, ["报表"], NEIGHBOURS_RANGE, formulas=True)["报表"]
+    values = tallowin.ranges(book, ["报表"], NEIGHBOURS_RANGE)["报表"]
+    for name, typed in cells.items():
+        col, row = ord(name[0]) - ord("A"), int(name[1:]) - 1
+        if row < 12 and typed.startswith("="):
+            checks.expect(ours[row][col] == typed, f"报表!{name}: typed {typed}, read {ours[row][col]}")
+    doc = open_hidden(desktop, book)
+    try:
+        doc.calculateAll()
+        compare_formulas_with_libreoffice(checks, "ours", doc, ours, values)
+        save_xlsx(doc, resaved)
+    finally:
+        doc.close(True)
+    back = tallowin.ranges(resaved, ["报表"], NEIGHBOURS_RANGE, formulas=True)["报表"]
+    back_values = tallowin.ranges(resaved, ["报表"], NEIGHBOURS_RANGE)["报表"]
+    for row, (our_row, back_row) in enumerate(zip(ours, back)):
+        for col, (a, b) in enumerate(zip(our_row, back_row)):
+            where = f"re-saved 报表!{cell_name(row, col)}"
+            checks.expect(a == b, f"{where}: formula {a!r} became {b!r}")
+            checks.expect(same_read_value(values[row][col], back_values[row][col]),
+                          f"{where}: {values[row][col]!r} became {back_values[row][col]!r}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--pipe", required=True)
@@ -545,6 +647,7 @@ def main():
         check_class_workbook(checks, desktop, tallowin, args.book, passwords)
         check_class_workbook_resaved(checks, desktop, tallowin, args.book, args.work)
         check_workbook_from_libreoffice(checks, desktop, tallowin, args.work)
+        check_neighbouring_formulas(checks, desktop, tallowin, args.work)
     finally:
         terminate(desktop)
     return checks.finish()

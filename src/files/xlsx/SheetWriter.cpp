@@ -67,9 +67,12 @@ class CellWriter {
 
  private:
   // The stored cells column by column, with the runs of shared formulas.
+  // A run is the entries [runStart, index) of one column: cells on
+  // consecutive rows whose trees are the same, so the same formula relative
+  // to each cell.
   void collect() {
     for (const auto& [col, column] : sheet_.store().columns()) {
-      std::size_t runStart = 0;
+      std::size_t runStart = byColumn_.size();
       std::int32_t previousRow = 0;
       const engine::Expr* runTree = nullptr;
       for (const auto& [row, cell] : column) {
@@ -100,13 +103,19 @@ class CellWriter {
 
   void closeRun(std::size_t first, std::size_t end) {
     if (end - first < 2 || !byColumn_[first].cell->formula) return;
+    const engine::Expr& tree = *byColumn_[first].cell->formula;
     const CellPos master = byColumn_[first].pos;
-    std::string text = formulaForFile(book_, *byColumn_[first].cell->formula, master);
+    const CellPos last = byColumn_[end - 1].pos;
+    std::string text = formulaForFile(book_, tree, master);
     // A reference that leaves the grid from the first cell would read as
-    // #REF! in every cell; such cells are written one by one.
-    if (text.find("#REF!") != std::string::npos) return;
+    // #REF! in every cell; one that leaves it from the last cell leaves
+    // what the cell reads to how a program shifts a reference past the
+    // edge. Between them no cell's reference leaves the grid. Such runs are
+    // written cell by cell.
+    if (text.find("#REF!") != std::string::npos || formulaForFile(book_, tree, last).find("#REF!") != std::string::npos)
+      return;
     const auto index = static_cast<std::int32_t>(shared_.size());
-    shared_.push_back({master, byColumn_[end - 1].pos.row, std::move(text)});
+    shared_.push_back({master, last.row, std::move(text)});
     for (std::size_t i = first; i < end; ++i) byColumn_[i].shared = index;
   }
 
