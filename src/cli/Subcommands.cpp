@@ -82,16 +82,17 @@ const std::vector<Subcommand>& subcommands() {
        runImport},
       {"voice",
        "语音键盘：逐个学生输入成绩",
-       "tallowin voice 文件 [--two-digit] [--no-key-sounds] [--read-names] [--keys 按键] [--answer 回答]… "
-       "[--host-version 版本]\n"
-       "  从第一个学生开始，把成绩依次输入当前考试的“试卷分”列：每个按键读出声音，回车确定并换到下一个学生；\n"
+       "tallowin voice 文件 [--from-student 第几个或姓名] [--two-digit] [--no-key-sounds] [--read-names] [--keys 按键] "
+       "[--answer 回答]… [--host-version 版本]\n"
+       "  从第一个学生（或 --from-student 给出的学生，如 --from-student 20、--from-student 张三）开始，\n"
+       "  把成绩依次输入当前考试的“试卷分”列：每个按键读出声音，回车确定并换到下一个学生；\n"
        "  --two-digit 每个成绩两位数，免敲回车；--no-key-sounds 不读按键；--read-names 读出学生姓名。\n"
        "  按 Esc 关闭并保存工作簿。--keys 代替键盘给出按键（\\n 为回车，\\e 为 Esc）；\n"
        "  每个写入的成绩随即记入工作簿旁的隐藏文件 .~tallowin-voice.文件名.journal，保存成功后删除；\n"
        "  保存被拒绝（文件在此期间被其他程序改动）时，重新读取文件并补录这些成绩后再保存；\n"
        "  上次被中断而留下的成绩，打开时询问是否补录（--answer yes/no 回答）。\n"
        "  环境变量 TALLOWIN_SOUND=off 时不出声。",
-       {{"--two-digit", "--no-key-sounds", "--read-names"}, {"--keys", "--answer", "--host-version"}},
+       {{"--two-digit", "--no-key-sounds", "--read-names"}, {"--from-student", "--keys", "--answer", "--host-version"}},
        runVoice},
   };
   return table;

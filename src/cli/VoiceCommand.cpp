@@ -25,6 +25,7 @@
 #include "entry/frmSpeakNum.h"
 #include "frame/Convert.h"
 #include "frame/Layout.h"
+#include "frame/LayoutCells.h"
 #include "host/PulseSound.h"
 
 namespace tallowin::cli {
@@ -247,6 +248,30 @@ void letTheLastSoundEnd(host::Application& app) {
   if (auto* pulse = dynamic_cast<host::PulseSound*>(&app.sound())) pulse->waitIdle(std::chrono::seconds(2));
 }
 
+// The row of the student the class is resumed from: the N-th student of
+// the class list (1 for the first) or the one whose name is given.
+int resumeRow(host::Workbook& book, const std::string& student) {
+  host::Worksheet& raw = book.Worksheets(layout::kRawScore);
+  const int first = layout::kFirstStudentRow;
+  const int last = layout::lastStudentRow(book);
+  const bool isNumber = !student.empty() && student.find_first_not_of("0123456789") == std::string::npos;
+  if (isNumber) {
+    const int row = student.size() <= 4 ? first + std::stoi(student) - 1 : 0;
+    if (row < first || row > last)
+      throw UsageError("--from-student " + student + "：班级名单中只有第 1 到第 " + std::to_string(last - first + 1) +
+                       " 个学生");
+    return row;
+  }
+  int found = 0;
+  for (int row = first; row <= last; ++row) {
+    if (convert::valueText(raw.Cells(row, layout::kNameCol).Value()) != student) continue;
+    if (found) throw UsageError("班级名单中有两个“" + student + "”：请用 --from-student 给出是第几个学生");
+    found = row;
+  }
+  if (!found) throw UsageError("班级名单中没有“" + student + "”");
+  return found;
+}
+
 }  // namespace
 
 int runVoice(const Arguments& args, Io& io) {
@@ -261,10 +286,18 @@ int runVoice(const Arguments& args, Io& io) {
   options.interactive = io.interactive;
   Session session(options, io.out, io.in);
   host::Workbook& book = session.open(path, true);
+  const std::optional<std::string> fromStudent = args.last("--from-student");
+  const int firstRow = fromStudent ? resumeRow(book, *fromStudent) : 0;
   VoiceJournalKeeper keeper(session, path, io.out);
   keeper.offerLeftMarks(book);
   entry::frmSpeakNum& form = openVoiceKeyboard(session, book);
   keeper.watch(form);
+  if (firstRow) {
+    // Resumed midway: the dialog starts at that student as if the ones
+    // above had been typed.
+    form.CurRow = firstRow;
+    form.setNameText(convert::valueText(book.Worksheets(layout::kRawScore).Cells(firstRow, layout::kNameCol).Value()));
+  }
   form.chk2Digit.Value = args.has("--two-digit");
   form.chkReadNum.Value = !args.has("--no-key-sounds");
   form.chkReadName.Value = args.has("--read-names");

@@ -197,9 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
     VoiceCommand, VoiceKeys,
     ::testing::Values(KeysCase{{"--two-digit"}, "9080", "90\n80\n\n"},  // the end of the keys closes too
                       KeysCase{{"--no-key-sounds", "--read-names"}, "9\\n\\n", "9\n0\n\n"},
-                      KeysCase{{}, "86\\b5\\n", "85\n\n\n"},           // \b takes back the 6
-                      KeysCase{{}, "\\e85\\n", "\n\n\n"},              // Esc first: nothing typed
-                      KeysCase{{}, "1\\n2\\n3\\n4\\n", "1\n2\n\n"}));  // no mark below the class
+                      KeysCase{{}, "86\\b5\\n", "85\n\n\n"},                   // \b takes back the 6
+                      KeysCase{{}, "\\e85\\n", "\n\n\n"},                      // Esc first: nothing typed
+                      KeysCase{{}, "1\\n2\\n3\\n4\\n", "1\n2\n\n"},            // no mark below the class
+                      KeysCase{{"--from-student", "2"}, "77\\n", "\n77\n\n"},  // resumed at the second
+                      KeysCase{{"--from-student", "李四"}, "77\\n", "\n77\n\n"}));
 
 TEST_F(VoiceCommand, AfterTheLastStudentItSaysTheClassIsEntered) {
   const Result result = run({"voice", "班级.xlsx", "--keys", "1\\n2\\n3\\n"});
@@ -216,6 +218,12 @@ TEST_F(VoiceCommand, ReadsKeysFromAPipeUntilItsEnd) {
 
 TEST_F(VoiceCommand, ABadCommandLineOrFileIsAUsageError) {
   EXPECT_EQ(run({"voice"}).status, 2);
+  for (const char* student : {"0", "3", "王五", ""}) {
+    const Result resumed = run({"voice", "班级.xlsx", "--from-student", student, "--keys", "1\\n"});
+    EXPECT_EQ(resumed.status, 2) << student;
+    EXPECT_NE(resumed.err.find("班级名单中"), std::string::npos) << resumed.err;
+  }
+  EXPECT_EQ(marks(), "\n\n\n");
   EXPECT_EQ(run({"voice", "没有这个文件.xlsx", "--keys", "1\\n"}).status, 2);
   std::ofstream(dir / "坏.xlsx") << "not a workbook";
   const Result bad = run({"voice", "坏.xlsx", "--keys", "1\\n"});
