@@ -65,7 +65,7 @@ void copyClassList(host::Workbook& book, int last) {
 
 // Sorts the student rows 3 to `last` of a per-student sheet by name, in
 // pinyin order, row 2 staying as the header. Whole rows move: number, name
-// and every mark stay together.
+// and every mark, score and rank stay together.
 void sortByName(host::Worksheet& sheet, int last) {
   sheet.Range(sheet.Rows(layout::kHeadingRow), sheet.Rows(last))
       .Sort({.Key1 = sheet.Cells(layout::kFirstStudentRow, layout::kNameCol).Address(false, false),
@@ -133,8 +133,13 @@ void clsInitialize::Initialize() {
   layout::putMarkRule(app.Selection().range(), full);
 
   if (host::MsgBox(kSortPrompt, host::vbYesNo) == host::vbYes) {  // 10.
-    sortByName(raw, last);                                        // 11.
+    // 11. The converted and standard scores and the ranks of earlier runs
+    // must move with their students. The four sheets list the same names
+    // row for row, and the sort keeps equal names in their order, so one
+    // sort by name on each sheet moves every sheet's rows alike.
     copyClassList(book, last);
+    sortByName(raw, last);
+    for (std::string_view name : kClassListCopies) sortByName(layout::sheet(book, name), last);
   }
 
   raw.Cells(layout::kFirstStudentRow, layout::scoreCol(1)).Select();  // 12.

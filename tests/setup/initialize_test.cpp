@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,49 @@ TEST_F(InitializingAClass, SortsEveryStudentRowWhenTheListHasAGap) {
   EXPECT_NE(std::find(sorted.begin(), sorted.end(), Variant("学生40")), sorted.end());
   for (host::Worksheet* sheet : {&wb.converted, &wb.standard, &wb.rank})
     EXPECT_EQ(column(*sheet, 2, 2, 40), column(wb.raw, 2, 2, 40)) << sheet->Name();
+}
+
+// Everything each student has on the four per-student sheets after two
+// tests (marks, converted and standard scores, two pairs of marks and
+// ranks), by the student's number: a student's row must move whole.
+struct StudentRows {
+  std::vector<Variant> raw, converted, standard, ranks;
+};
+
+void expectSameRows(const StudentRows& now, const StudentRows& was) {
+  EXPECT_EQ(now.raw, was.raw) << "试卷分";
+  EXPECT_EQ(now.converted, was.converted) << "折算分";
+  EXPECT_EQ(now.standard, was.standard) << "标准分";
+  EXPECT_EQ(now.ranks, was.ranks) << "学科名次";
+}
+
+StudentRows rowsOf(ClassWorkbook& wb, int row) {
+  auto cells = [&](host::Worksheet& sheet, int lastCol) {
+    std::vector<Variant> values;
+    for (int c = 1; c <= lastCol; ++c) values.push_back(sheet.Cells(row, c).Value());
+    return values;
+  };
+  return {cells(wb.raw, 4), cells(wb.converted, 4), cells(wb.standard, 4), cells(wb.rank, 6)};
+}
+
+TEST_F(InitializingAClass, SortingAfterScoresExistMovesEveryStudentsRowOnAllFourSheets) {
+  // Two students share the name 张三: the sort keeps them in their order on
+  // every sheet, so each keeps their own scores.
+  const std::vector<std::string> names{"张三", "李四", "王五", "张三", "陈七", "安九"};
+  wb.usedTerm({{"期中", 150, 100}, {"期末", 120, 100}}, names);
+  wb.protect();
+  std::map<double, StudentRows> before;
+  for (int r = 3; r < 3 + static_cast<int>(names.size()); ++r)
+    before[wb.raw.Cells(r, 1).Value().asNumber()] = rowsOf(wb, r);
+
+  run(host::vbYes);
+
+  EXPECT_EQ(column(wb.raw, 2, 3, 8), texts({"安九", "陈七", "李四", "王五", "张三", "张三"}));
+  EXPECT_EQ(column(wb.raw, 1, 7, 8), numbers({1, 4}));  // the two 张三 in their first order
+  for (int r = 3; r < 3 + static_cast<int>(names.size()); ++r) {
+    SCOPED_TRACE("row " + std::to_string(r));
+    expectSameRows(rowsOf(wb, r), before.at(wb.raw.Cells(r, 1).Value().asNumber()));
+  }
 }
 
 TEST_F(InitializingAClass, RunningAgainRewritesTheSameCells) {
