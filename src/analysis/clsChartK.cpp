@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "analysis/GrowthChartNames.h"
-#include "frame/Convert.h"
 #include "frame/LayoutCells.h"
 #include "frame/SheetProtection.h"
 #include "host/Host.h"
@@ -32,7 +31,8 @@ void clsChartK::ChartK() {
   growth.Shapes()(layout::kStudentScrollBar).Select();  // 3.
   host::Shape& bar = app.Selection().shape();
   bar.Min(1);
-  bar.Max(convert::toInt16(settings.Range(layout::kStudentCount).Value()));
+  const int last = layout::lastStudentRow(book);  // every student row, below an empty name row too
+  bar.Max(last - layout::kFirstStudentRow + 1);
   bar.SmallChange(1);
   bar.LargeChange(10);
   bar.LinkedCell(kLinkedCell);
@@ -40,8 +40,7 @@ void clsChartK::ChartK() {
 
   growth.Shapes()(layout::kStudentListBox).Select();  // 4.
   host::Shape& list = app.Selection().shape();
-  list.ListFillRange(
-      fmt::format("{}!$B${}:$B${}", layout::kRawScore, layout::kFirstStudentRow, layout::lastStudentRow(book)));
+  list.ListFillRange(fmt::format("{}!$B${}:$B${}", layout::kRawScore, layout::kFirstStudentRow, last));
   list.LinkedCell(kLinkedCell);
   list.MultiSelect(host::xlNone);
   list.Display3DShading(true);

@@ -1,5 +1,6 @@
 #include "analysis/clsZXAnalyse.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -81,13 +82,14 @@ void clsZXAnalyse::ZXAnalyse() {
   report.Select();
   report.Cells().Delete();
 
-  const int endRow = copyStudents(layout::sheet(book, sourceName), report, earlier, current);  // 6.
-  for (int col : {kEarlierRankCol, kCurrentRankCol}) rankColumn(app, report, col, endRow);     // 7.
-  report.Cells(layout::kHeadingRow, kScoreChangeCol).Value(kScoreChangeHeading);               // 8.
+  const int endRow =  // 6.
+      copyStudents(layout::sheet(book, sourceName), report, earlier, current, layout::lastNameRow(book));
+  for (int col : {kEarlierRankCol, kCurrentRankCol}) rankColumn(app, report, col, endRow);  // 7.
+  report.Cells(layout::kHeadingRow, kScoreChangeCol).Value(kScoreChangeHeading);            // 8.
   report.Cells(layout::kHeadingRow, kRankChangeCol).Value(kRankChangeHeading);
 
   // 9. From here to the end a failing step is skipped silently.
-  changeColumns(report);                   // 10.
+  changeColumns(report, endRow);           // 10.
   riseAndFallCounts(app, report, endRow);  // 11.
   writeTitle(book, report, sourceName);    // 12.
   layOut(app, book, report);               // 13.
@@ -95,18 +97,17 @@ void clsZXAnalyse::ZXAnalyse() {
 }
 
 // Copies number, name and the two tests' scores row by row from the heading
-// row down, as values, until the source's next name cell is empty.
-int clsZXAnalyse::copyStudents(host::Worksheet& source, host::Worksheet& report, int earlier, int current) {
-  int r = layout::kHeadingRow;
-  do {
+// row down to the last name, as values; a student below an empty row of
+// the class list is compared like the others.
+int clsZXAnalyse::copyStudents(host::Worksheet& source, host::Worksheet& report, int earlier, int current,
+                               int lastName) {
+  for (int r = layout::kHeadingRow; r <= lastName; ++r)
     for (auto [from, to] : {std::pair{layout::kNumberCol, layout::kNumberCol},
                             {layout::kNameCol, layout::kNameCol},
                             {layout::scoreCol(earlier), kEarlierCol},
                             {layout::scoreCol(current), kCurrentCol}})
       report.Cells(r, to).StoreValue(source.Cells(r, from).Value());
-    ++r;
-  } while (!isEmptyCell(source.Cells(r, layout::kNameCol)));
-  return r;
+  return std::max(lastName, layout::kHeadingRow) + 1;
 }
 
 // The rank of the column on the left among the students, frozen to values.
@@ -117,13 +118,16 @@ void clsZXAnalyse::rankColumn(host::Application& app, host::Worksheet& report, i
   report.Range(report.Cells(layout::kFirstStudentRow, col), report.Cells(endRow - 1, col)).Select();
   app.Selection().range().FillDown();
   freezeSelection(app);
+  // An empty row of the class list holds no student: no rank is shown there.
+  for (int r = layout::kFirstStudentRow; r < endRow; ++r)
+    if (isEmptyCell(report.Cells(r, layout::kNameCol))) report.Cells(r, col).ClearContents();
 }
 
 // Score change E - C and rank change D - F, computed here; a change that
 // cannot be computed (a text or an error in the cells) stays empty.
-void clsZXAnalyse::changeColumns(host::Worksheet& report) {
-  int r = layout::kFirstStudentRow;
-  do {
+void clsZXAnalyse::changeColumns(host::Worksheet& report, int endRow) {
+  for (int r = layout::kFirstStudentRow; r < endRow; ++r) {
+    if (isEmptyCell(report.Cells(r, layout::kNameCol))) continue;  // no student in the row
     frame::skipErrors([&] {
       report.Cells(r, kScoreChangeCol)
           .Value(subtract(report.Cells(r, kCurrentCol).Value(), report.Cells(r, kEarlierCol).Value()));
@@ -132,8 +136,7 @@ void clsZXAnalyse::changeColumns(host::Worksheet& report) {
       report.Cells(r, kRankChangeCol)
           .Value(subtract(report.Cells(r, kEarlierRankCol).Value(), report.Cells(r, kCurrentRankCol).Value()));
     });
-    ++r;
-  } while (!isEmptyCell(report.Cells(r, layout::kNameCol)));
+  }
 }
 
 // How many students rose (row L) and fell (row L + 1), by score and by rank.

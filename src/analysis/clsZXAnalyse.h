@@ -20,11 +20,12 @@ class clsZXAnalyse {
   void ZXAnalyse();
 
  private:
-  // The table up to its headings; returns L, the first row below the students.
-  int copyStudents(host::Worksheet& source, host::Worksheet& report, int earlier, int current);
+  // The table up to its headings, rows 2 to `lastName`; returns L, the first
+  // row below the students.
+  int copyStudents(host::Worksheet& source, host::Worksheet& report, int earlier, int current, int lastName);
   void rankColumn(host::Application& app, host::Worksheet& report, int col, int endRow);
   // From here on every failing step is skipped.
-  void changeColumns(host::Worksheet& report);
+  void changeColumns(host::Worksheet& report, int endRow);
   void riseAndFallCounts(host::Application& app, host::Worksheet& report, int endRow);
   void writeTitle(host::Workbook& book, host::Worksheet& report, const std::string& sourceName);
   void layOut(host::Application& app, host::Workbook& book, host::Worksheet& report);

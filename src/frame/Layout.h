@@ -93,6 +93,7 @@ inline constexpr std::string_view kMarksName = "成绩";    // the picked studen
 // ---- controls ----
 inline constexpr std::string_view kConfirmButton = "btnAddTestOK";  // on the Settings sheet
 inline constexpr std::string_view kTestDropDown = "Drop Down 12";   // on the Settings sheet
+inline constexpr std::string_view kOneKeyButton = "btnOneKey";      // on the Settings sheet: 一键分析
 inline constexpr std::string_view kStudentScrollBar = "Scroll Bar 1";
 inline constexpr std::string_view kStudentListBox = "List Box 4";
 inline constexpr std::string_view kGrowthChartObject = "图表 2";

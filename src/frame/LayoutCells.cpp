@@ -1,5 +1,7 @@
 #include "frame/LayoutCells.h"
 
+#include <algorithm>
+
 #include "frame/Convert.h"
 
 namespace tallowin::layout {
@@ -10,8 +12,15 @@ host::Worksheet& settings(host::Workbook& book) { return book.Worksheets(kSettin
 
 int currentTest(host::Workbook& book) { return convert::toInt16(settings(book).Range(kCurrentTest).Value()); }
 
+int lastNameRow(host::Workbook& book) {
+  const host::Range last = sheet(book, kRawScore).Cells(kLastRow, kNameCol);
+  if (!last.Value().isEmpty()) return kLastRow;
+  return std::max(kHeadingRow, last.End(host::xlUp).Row());
+}
+
 int lastStudentRow(host::Workbook& book) {
-  return convert::toInt16(convert::arithmeticValue(settings(book).Range(kStudentCount).Value()) + 2);
+  const int counted = convert::toInt16(convert::arithmeticValue(settings(book).Range(kStudentCount).Value()) + 2);
+  return std::min(kLastRow, std::max(counted, lastNameRow(book)));
 }
 
 int countTests(host::Workbook& book, int col) {

@@ -14,7 +14,14 @@ host::Worksheet& settings(host::Workbook& book);
 
 // k of the current test (Settings D2), as a 16-bit integer.
 int currentTest(host::Workbook& book);
-// The last student row, Settings B2 + 2, as a 16-bit integer.
+// The row of the last name on the Raw Score sheet, rows 3 to 999; 2 (the
+// headings) when there is none.
+int lastNameRow(host::Workbook& book);
+// The last student row: the last name on the Raw Score sheet, so that the
+// students below an empty name row belong to the class, or Settings B2 + 2
+// (B2 as a 16-bit integer) when a count kept by hand reaches further; never
+// beyond row 999. B2 itself stays what the workbook makes it, the number of
+// names.
 int lastStudentRow(host::Workbook& book);
 // The number of tests: the consecutive non-empty cells of column `col` of
 // the Settings sheet from row 11 down (column A for the numbers, B for the names).

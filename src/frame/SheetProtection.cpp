@@ -40,15 +40,28 @@ void protectGrowthChart(host::Workbook& book) { protectAsGrowthChart(sheet(book,
 
 void unprotectGrowthChart(host::Workbook& book) { unprotectAsGrowthChart(sheet(book, kGrowthChart)); }
 
+host::ProtectOptions growthChartProtection(bool marker2000, std::string password) {
+  if (marker2000) return {.Password = std::move(password), .DrawingObjects = true};
+  return {.Password = std::move(password), .DrawingObjects = true, .AllowFormattingColumns = true};
+}
+
 void protectAsGrowthChart(host::Worksheet& chart) {
   host::Workbook& book = chart.Parent();
-  if (isMarker2000(book)) {
-    chart.Protect({.Password = chartPassword(book), .DrawingObjects = true});
-    return;
-  }
-  chart.Protect({.Password = chartPassword(book), .DrawingObjects = true, .AllowFormattingColumns = true});
+  chart.Protect(growthChartProtection(isMarker2000(book), chartPassword(book)));
 }
 
 void unprotectAsGrowthChart(host::Worksheet& chart) { chart.Unprotect(chartPassword(chart.Parent())); }
+
+void protectForMarker(host::Workbook& book, bool marker2000) {
+  // Both are lifted before either is protected again: when the second
+  // password fails, no sheet is left with the protection of a marker the
+  // workbook does not carry.
+  host::Worksheet& stats = sheet(book, kOverallStatistics);
+  host::Worksheet& chart = sheet(book, kGrowthChart);
+  stats.Unprotect(sheetPassword(book));
+  chart.Unprotect(chartPassword(book));
+  stats.Protect(overallStatisticsProtection(marker2000, sheetPassword(book)));
+  chart.Protect(growthChartProtection(marker2000, chartPassword(book)));
+}
 
 }  // namespace tallowin::layout

@@ -18,21 +18,33 @@ std::string markColumn(int c) {
 }
 
 // The scratch formulas of the Raw Score sheet's A1001 to A1005: the sum of
-// squared deviations, the number of entries, the variance, the standard
-// deviation s (population form) and the mean m.
+// squared deviations, the number of marks, the variance, the standard
+// deviation s (population form) and the mean m. N counts the numbers only,
+// as the sum and the mean do: an absent student's note is no part of the
+// class the others are measured against.
 std::array<std::string, 5> scratchFormulas(int c) {
   const std::string marks = markColumn(c);
-  return {"=DEVSQ(" + marks + ")", "=COUNTA(" + marks + ")", "=R[-2]C/R[-1]C", "=SQRT(R[-1]C)",
+  return {"=DEVSQ(" + marks + ")", "=COUNT(" + marks + ")", "=R[-2]C/R[-1]C", "=SQRT(R[-1]C)",
           "=AVERAGE(" + marks + ")"};
 }
 constexpr int kDeviationRow = layout::kScratchFirstRow + 3;  // A1004: s
 constexpr int kMeanRow = layout::kScratchFirstRow + 4;       // A1005: m
 constexpr int kScratchCol = 1;
 
-// An empty cell has no mark; nor has an absence note (缺考): it is skipped
-// like an empty cell, so that the students below it still get their scores
+// Writes a student's derived score, one decimal, from the raw mark. An
+// empty mark is not typed yet: the cell keeps what it held. An absence note
+// (缺考) says there is no mark for this test: a score computed before the
+// note was written is cleared, and the students below still get theirs
 // instead of the run ending at the note.
-bool isNoMark(const host::Variant& value) { return value == host::Variant("") || convert::isTextNote(value); }
+template <class Score>
+void writeDerived(const host::Range& cell, const host::Variant& mark, Score score) {
+  if (mark == host::Variant("")) return;
+  if (convert::isTextNote(mark)) {
+    cell.ClearContents();
+    return;
+  }
+  cell.Value(convert::roundHalfEven(score(convert::arithmeticValue(mark)), 1));
+}
 
 // a / b as the add-in's arithmetic divides: by zero it fails, with the
 // host's overflow (6) for 0 / 0 and its division by zero (11) otherwise.
@@ -54,12 +66,9 @@ void clsCalculate::ZSF() {
 
   host::Worksheet& raw = layout::sheet(book, layout::kRawScore);
   host::Worksheet& converted = layout::sheet(book, layout::kConvertedScore);
-  converted.Select();                                       // 2.
-  for (int i = layout::kFirstStudentRow; i <= last; ++i) {  // 3.
-    const host::Variant mark = raw.Cells(i, c).Value();
-    if (isNoMark(mark)) continue;
-    converted.Cells(i, c).Value(convert::roundHalfEven(convert::arithmeticValue(mark) * ratio, 1));
-  }
+  converted.Select();                                     // 2.
+  for (int i = layout::kFirstStudentRow; i <= last; ++i)  // 3.
+    writeDerived(converted.Cells(i, c), raw.Cells(i, c).Value(), [&](double mark) { return mark * ratio; });
   converted.Cells(layout::kFirstStudentRow, c).Select();  // 4.
 }
 
@@ -85,14 +94,11 @@ void clsCalculate::BZF() {
       .ClearContents();
 
   host::Worksheet& standard = layout::sheet(book, layout::kStandardScore);
-  standard.Select();                                        // 4.
-  for (int i = layout::kFirstStudentRow; i <= last; ++i) {  // 5.
-    const host::Variant mark = raw.Cells(i, c).Value();
-    if (isNoMark(mark)) continue;
-    // Equal marks (or a single one) leave no spread: s is 0 and this fails.
-    const double z = quotient(convert::arithmeticValue(mark) - mean, s);
-    standard.Cells(i, c).Value(convert::roundHalfEven(z, 1));
-  }
+  standard.Select();  // 4.
+  // Equal marks (or a single one) leave no spread: s is 0 and the first
+  // mark's division fails.
+  for (int i = layout::kFirstStudentRow; i <= last; ++i)  // 5.
+    writeDerived(standard.Cells(i, c), raw.Cells(i, c).Value(), [&](double mark) { return quotient(mark - mean, s); });
   standard.Cells(layout::kFirstStudentRow, c).Select();  // 6.
 }
 

@@ -11,6 +11,9 @@ namespace {
 
 const std::string kNotANumber = "此单元格的内容不是数值型的，因此不会计入统计与分析。请修改。";
 const std::string kOutOfRange = "此单元格的数值超过了你设定的有效范围，请校对。";
+// A mark in a row without a name belongs to no student, yet the statistics
+// and the standard scores' mean count it.
+const std::string kNoStudent = "此单元格所在的行没有学生姓名，但它会计入统计与分析。请修改。";
 const std::string kWarningTitle = "警告";
 const std::string kNotPassed = "校验完毕，但部分单元格存在有问题。";
 const std::string kNotPassedTitle = "未通过";
@@ -38,20 +41,20 @@ void clsChkScore::ChkScore() {
   const int c = layout::scoreCol(k);
 
   bool problem = false;
-  for (int i = layout::kFirstStudentRow; i <= last; ++i) {  // 3.
+  auto warn = [&](const host::Range& cell, const std::string& message) {
+    cell.Select();
+    host::MsgBox(message, host::vbOKOnly + host::vbExclamation, kWarningTitle);
+    problem = true;
+  };
+  // 3. The class's marks, then any mark further down in reach of the
+  // statistics; each mark of a row without a name is pointed at too.
+  for (int i = layout::kFirstStudentRow; i <= layout::kLastRow; ++i) {
     const host::Range cell = raw.Cells(i, c);
     const host::Variant mark = cell.Value();
     if (mark == host::Variant("")) continue;
-    if (!app.IsNumber(cell)) {
-      cell.Select();
-      host::MsgBox(kNotANumber, host::vbOKOnly + host::vbExclamation, kWarningTitle);
-      problem = true;
-    }
-    if (outsideRange(mark, fullMark)) {
-      cell.Select();
-      host::MsgBox(kOutOfRange, host::vbOKOnly + host::vbExclamation, kWarningTitle);
-      problem = true;
-    }
+    if (i <= last && !app.IsNumber(cell)) warn(cell, kNotANumber);
+    if (i <= last && outsideRange(mark, fullMark)) warn(cell, kOutOfRange);
+    if (raw.Cells(i, layout::kNameCol).Value() == host::Variant("")) warn(cell, kNoStudent);
   }
 
   raw.Cells(layout::kFirstStudentRow, c).Select();                         // 4.

@@ -28,15 +28,12 @@ void clsOrder::Order() {
   const int markCol = layout::rankMarkCol(k);
   const int rankCol = layout::rankCol(k);
 
-  // 2. The test name, then the marks down to the first empty name (and no
-  // further than the layout's last row). A copy keeps each value as it is:
-  // a mark typed as text stays text, as on the Raw Score sheet.
-  int r = layout::kHeadingRow;
-  do {
+  // 2. The test name, then the marks of every student row. A copy keeps
+  // each value as it is: a mark typed as text stays text, as on the Raw
+  // Score sheet.
+  const int last = layout::lastStudentRow(book);
+  for (int r = layout::kHeadingRow; r <= last; ++r)
     ranks.Cells(r, markCol).StoreValue(raw.Cells(r, layout::scoreCol(k)).Value());
-    ++r;
-  } while (r <= layout::kLastRow && !(raw.Cells(r, layout::kNameCol).Value() == host::Variant("")));
-  const int last = r - 1;
 
   ranks.Cells(layout::kHeadingRow, rankCol).Value(kRankHeading);  // 3.
 
@@ -53,6 +50,12 @@ void clsOrder::Order() {
                                         .SkipBlanks = false,
                                         .Transpose = false});
   app.CutCopyMode(0);
+
+  // A row without a name (an empty row in the class list) holds no student,
+  // so it shows no rank: neither RANK's error value for its empty mark nor
+  // the rank of a mark nobody owns (the score check points at that mark).
+  for (int r = layout::kFirstStudentRow; r <= last; ++r)
+    if (raw.Cells(r, layout::kNameCol).Value() == host::Variant("")) ranks.Cells(r, rankCol).ClearContents();
 }
 
 }  // namespace tallowin::scores

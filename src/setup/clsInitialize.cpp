@@ -50,18 +50,31 @@ double conversionRatio(double convertedFull, double full) {
 }
 
 // Copies the numbers and names of the Raw Score sheet, the headings of row 2
-// first, to the other per-student sheets, row for row, up to the first
-// empty name. The values are copied as they are, so a number kept as text
-// ("007") stays text.
-void copyClassList(host::Workbook& book) {
+// first, to the other per-student sheets, row for row down to row `last`,
+// so that a student stays in the same row on all four. The values are
+// copied as they are, so a number kept as text ("007") stays text, and an
+// empty row in the list stays empty on every sheet.
+void copyClassList(host::Workbook& book, int last) {
   host::Worksheet& raw = layout::sheet(book, layout::kRawScore);
-  for (int r = layout::kHeadingRow; r <= layout::kLastRow; ++r) {
-    if (r >= layout::kFirstStudentRow && isBlank(raw.Cells(r, layout::kNameCol))) break;
-    for (std::string_view name : kClassListCopies) {
-      host::Worksheet& copy = layout::sheet(book, name);
+  for (std::string_view name : kClassListCopies) {
+    host::Worksheet& copy = layout::sheet(book, name);
+    for (int r = layout::kHeadingRow; r <= last; ++r)
       for (int col : {layout::kNumberCol, layout::kNameCol}) copy.Cells(r, col).StoreValue(raw.Cells(r, col).Value());
-    }
   }
+}
+
+// Sorts the student rows 3 to `last` of a per-student sheet by name, in
+// pinyin order, row 2 staying as the header. Whole rows move: number, name
+// and every mark, score and rank stay together.
+void sortByName(host::Worksheet& sheet, int last) {
+  sheet.Range(sheet.Rows(layout::kHeadingRow), sheet.Rows(last))
+      .Sort({.Key1 = sheet.Cells(layout::kFirstStudentRow, layout::kNameCol).Address(false, false),
+             .Order1 = host::xlAscending,
+             .Header = host::xlYes,
+             .OrderCustom = 1,
+             .MatchCase = false,
+             .Orientation = host::xlTopToBottom,
+             .SortMethod = host::xlPinYin});
 }
 
 }  // namespace
@@ -111,7 +124,7 @@ void clsInitialize::Initialize() {
                                 convert::valueText(settings.Range(layout::kSubject).Value()) +
                                 std::string(layout::kGrowthChartTitle)));
 
-  copyClassList(book);  // 7.
+  copyClassList(book, layout::lastNameRow(book));  // 7.
 
   const int last = layout::lastStudentRow(book);  // 8.
 
@@ -119,17 +132,14 @@ void clsInitialize::Initialize() {
   raw.Range(raw.Cells(layout::kFirstStudentRow, layout::scoreCol(1)), raw.Cells(last, layout::scoreCol(1))).Select();
   layout::putMarkRule(app.Selection().range(), full);
 
-  if (host::MsgBox(kSortPrompt, host::vbYesNo) == host::vbYes) {                          // 10.
-    const host::Range firstName = raw.Cells(layout::kFirstStudentRow, layout::kNameCol);  // 11.
-    raw.Range(raw.Rows(layout::kHeadingRow), raw.Rows(last))  // whole rows: marks move with the names
-        .Sort({.Key1 = firstName.Address(false, false),
-               .Order1 = host::xlAscending,
-               .Header = host::xlYes,
-               .OrderCustom = 1,
-               .MatchCase = false,
-               .Orientation = host::xlTopToBottom,
-               .SortMethod = host::xlPinYin});
-    copyClassList(book);
+  if (host::MsgBox(kSortPrompt, host::vbYesNo) == host::vbYes) {  // 10.
+    // 11. The converted and standard scores and the ranks of earlier runs
+    // must move with their students. The four sheets list the same names
+    // row for row, and the sort keeps equal names in their order, so one
+    // sort by name on each sheet moves every sheet's rows alike.
+    copyClassList(book, last);
+    sortByName(raw, last);
+    for (std::string_view name : kClassListCopies) sortByName(layout::sheet(book, name), last);
   }
 
   raw.Cells(layout::kFirstStudentRow, layout::scoreCol(1)).Select();  // 12.

@@ -93,6 +93,11 @@ void keepCurrentTest(host::Worksheet& settings, int deleted, int before) {
     cell.Value(before - 1);
 }
 
+// True while a test added is waiting for its confirmation: the confirm
+// button shows from the pending row's opening to its confirmation. The
+// pending row is framed and numbered like a test, yet it is none.
+bool isTestPending(host::Worksheet& settings) { return settings.Control(layout::kConfirmButton).Visible(); }
+
 }  // namespace
 
 void clsAddTest::AddTest() {
@@ -101,7 +106,7 @@ void clsAddTest::AddTest() {
   host::Worksheet& settings = layout::settings(book);
 
   settings.Select();  // 1.
-  if (settings.Control(layout::kConfirmButton).Visible()) {
+  if (isTestPending(settings)) {
     host::MsgBox(text::kStillPending);
     return;
   }
@@ -195,6 +200,15 @@ void clsAddTest::DelTest() {
   host::Application& app = host::attach();
   host::Workbook& book = app.ActiveWorkbook();
   host::Worksheet& settings = layout::settings(book);
+
+  // The pending row would count as a test, and deleting a test under it
+  // would leave the confirmation nothing to confirm: refused as a second
+  // AddTest is.
+  settings.Select();
+  if (isTestPending(settings)) {
+    host::MsgBox(text::kStillPending);
+    return;
+  }
 
   const int t = layout::countTests(book);  // 1.
   if (t == 1) {                            // 2.

@@ -10,6 +10,7 @@
 #include "frame/SheetProtection.h"
 #include "frame/clsBanReName.h"
 #include "workbook/Manual.h"
+#include "workbook/OlderWorkbooks.h"
 
 namespace tallowin::workbook {
 namespace {
@@ -109,7 +110,10 @@ class ClassWorkbookMacros final : public host::WorkbookEvents,
   }
 
   void Open() override {
-    run([&] { callCommand(registry_, "clsTallowin", "Begin"); });
+    run([&] {
+      callCommand(registry_, "clsTallowin", "Begin");
+      addMissingControls(book_);
+    });
   }
 
   void BeforeClose(bool& cancel) override {
@@ -153,8 +157,9 @@ class ClassWorkbookMacros final : public host::WorkbookEvents,
   }
 
   void ControlClicked(host::Worksheet& sheet, const std::string& control) override {
-    if (sheet.Name() != layout::kSettings || control != layout::kConfirmButton) return;
-    run([&] { callCommand(registry_, "clsAddTest", "AddTestOK"); });
+    if (sheet.Name() != layout::kSettings) return;
+    if (control == layout::kConfirmButton) run([&] { callCommand(registry_, "clsAddTest", "AddTestOK"); });
+    if (control == layout::kOneKeyButton) run([&] { callCommand(registry_, "clsOneKey", "OneKey"); });
   }
 
   void ControlChanged(host::Worksheet& sheet, const std::string& control) override {

@@ -14,7 +14,8 @@
 // The class workbook's macros: which event of the workbook, and which menu
 // entry, runs which command of the add-in.
 //
-//   the workbook opened                 clsTallowin.Begin
+//   the workbook opened                 clsTallowin.Begin, then the controls
+//                                       a workbook made before lacks
 //   the workbook closing                clsAddMenuBar.DeleteMenuBar
 //   a menu entry clicked (its OnAction) the command of its row of the macro
 //                                       table; "help" tells where the user
@@ -25,6 +26,7 @@
 //                                       the student's row is hidden
 //   the Growth Chart's B29 typed        clsChangeData.ChangeData
 //   the confirm button clicked          clsAddTest.AddTestOK
+//   the button 一键分析 clicked          clsOneKey.OneKey
 //   a test chosen in the drop-down      Settings D2 := that test
 //   a sheet renamed or deleted          clsBanReName.BanReName(sheet, former name)
 //

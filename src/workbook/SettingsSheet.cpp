@@ -7,7 +7,11 @@
 //   rows 9-11   the test list: headings in row 10 and test 1 in row 11,
 //               framed as the add-in frames each row it adds;
 //   columns M-O the drop-down of tests, which makes the chosen test the
-//               current one, and the confirm button of a test being added.
+//               current one, and the confirm button of a test being added;
+//   P10:Q10     beside the drop-down, the button that runs one-key analysis
+//               of the current test: no command writes rows 1 to 10 right
+//               of column K, nor inserts or deletes a row above row 11, so
+//               it never sits over a cell a command fills.
 #include <array>
 #include <string>
 
@@ -53,6 +57,9 @@ constexpr std::array<std::string_view, layout::kLastTestCol> kTestListHeadings{
 constexpr int kSectionHeaderRow = 4;
 constexpr int kSectionTestsRow = layout::kTestListHeadingRow - 1;
 constexpr int kControlCol = layout::kLastTestCol + 2;  // M, one empty column right of the list
+constexpr double kControlColWidth = 10;
+constexpr int kDropDownColumns = 3;  // M to O
+constexpr int kOneKeyColumns = 2;    // P and Q, right of the drop-down
 
 host::Range listRow(host::Worksheet& sheet, int row) {
   return sheet.Range(sheet.Cells(row, layout::kTestNumberCol), sheet.Cells(row, layout::kLastTestCol));
@@ -143,8 +150,11 @@ host::Range controlCell(host::Worksheet& sheet, int row, int columnsRight = 0) {
   return sheet.Cells(row, kControlCol + columnsRight);
 }
 
-std::string blockAddress(host::Worksheet& sheet, int top, int bottom, int columns) {
-  return sheet.Range(controlCell(sheet, top), controlCell(sheet, bottom, columns - 1)).Address(false, false);
+// Rows top to bottom of `columns` control columns, from `columnsRight`
+// columns right of M.
+std::string blockAddress(host::Worksheet& sheet, int top, int bottom, int columns, int columnsRight = 0) {
+  return sheet.Range(controlCell(sheet, top, columnsRight), controlCell(sheet, bottom, columnsRight + columns - 1))
+      .Address(false, false);
 }
 
 void placeControls(host::Worksheet& sheet) {
@@ -153,7 +163,8 @@ void placeControls(host::Worksheet& sheet) {
   chooseLabel.Font().Bold(true);
   host::DropDown& tests = sheet.Shapes().addDropDown(
       std::string(layout::kTestDropDown),
-      style::boundsOver(sheet, blockAddress(sheet, layout::kTestListHeadingRow, layout::kTestListHeadingRow, 3)));
+      style::boundsOver(
+          sheet, blockAddress(sheet, layout::kTestListHeadingRow, layout::kTestListHeadingRow, kDropDownColumns)));
   tests.ListFillRange(layout::testNameList(layout::kFirstTestRow));
   const host::Range chooseHint = controlCell(sheet, layout::kFirstTestRow);
   chooseHint.Value("（选中的考试成为当前考试）");
@@ -164,9 +175,20 @@ void placeControls(host::Worksheet& sheet) {
       std::string(layout::kConfirmButton), "确定",
       style::boundsOver(sheet, blockAddress(sheet, layout::kFirstTestRow + 2, layout::kFirstTestRow + 3, 2)));
   confirm.Visible(false);
+
+  placeOneKeyButton(sheet);
 }
 
 }  // namespace
+
+void placeOneKeyButton(host::Worksheet& sheet) {
+  style::columnWidths(sheet, {{kControlCol + kDropDownColumns, kControlColWidth},
+                              {kControlCol + kDropDownColumns + 1, kControlColWidth}});
+  sheet.Shapes().addCommandButton(
+      std::string(layout::kOneKeyButton), "一键分析",
+      style::boundsOver(sheet, blockAddress(sheet, layout::kTestListHeadingRow, layout::kTestListHeadingRow,
+                                            kOneKeyColumns, kDropDownColumns)));
+}
 
 void buildSettingsSheet(host::Workbook& book) {
   host::Worksheet& sheet = layout::settings(book);
@@ -181,9 +203,9 @@ void buildSettingsSheet(host::Workbook& book) {
                               {9, 9},
                               {10, 12},
                               {11, 10},
-                              {kControlCol, 10},
-                              {kControlCol + 1, 10},
-                              {kControlCol + 2, 10}});
+                              {kControlCol, kControlColWidth},
+                              {kControlCol + 1, kControlColWidth},
+                              {kControlCol + 2, kControlColWidth}});
   sheet.Rows(layout::kTestListHeadingRow).RowHeight(30);
   writeStateCells(sheet);
   writeClassHeader(sheet);

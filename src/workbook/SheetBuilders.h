@@ -13,6 +13,10 @@ namespace tallowin::workbook {
 // SettingsSheet.cpp: the state cells, the class header, the test list and
 // the test drop-down and confirm button.
 void buildSettingsSheet(host::Workbook& book);
+// The button "一键分析" beside the drop-down of tests, on the Settings sheet
+// with its drawing objects unprotected; part of buildSettingsSheet, and
+// added on its own to a workbook made before the button was.
+void placeOneKeyButton(host::Worksheet& settings);
 // ScoreSheets.cpp: the Raw Score, Converted Score and Standard Score sheets
 // (one layout), and the Subject Rank sheet.
 void buildScoreSheet(host::Workbook& book, std::string_view name);

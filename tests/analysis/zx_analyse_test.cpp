@@ -160,18 +160,21 @@ TEST(ZXAnalyse, RanksChangesAndCounts) {
   }
 }
 
-TEST(ZXAnalyse, StudentRowsEndAtTheFirstGapInTheNames) {
+// An empty name row: the student below it is compared like the others, and
+// the empty row holds no rank and no change.
+TEST(ZXAnalyse, StudentsBelowAnEmptyNameRowAreCompared) {
   ClassWorkbook wb(twoTests({"张三", "李四", "", "赵六"}));
   wb.marks(wb.raw, 1, {"80", "90", "", "60"});
   wb.marks(wb.raw, 2, {"85", "80", "", "70"});
   answerNumbers(wb, "1", "1");
   clsZXAnalyse().ZXAnalyse();
-  EXPECT_EQ(reportRows(wb, 3, 7), (std::vector<std::string>{"1|张三|80|2|85|1|5|1", "2|李四|90|1|80|2|-10|-1",
-                                                            "|||||上升人数|1|1", "|||||下降人数|1|1", "|||||||"}));
-  // B2 counts three names, so the frame reaches row 7, an empty row below the counts.
-  EXPECT_EQ(wb.report.Range("H7").Borders(host::xlEdgeBottom).Weight(), host::xlThin);
-  EXPECT_EQ(wb.report.Range("A7").Borders(host::xlEdgeTop).Weight(), host::xlHairline);
-  EXPECT_EQ(wb.report.Range("A8").Borders(host::xlEdgeBottom).LineStyle(), host::xlLineStyleNone);
+  EXPECT_EQ(reportRows(wb, 3, 9),
+            (std::vector<std::string>{"1|张三|80|2|85|1|5|1", "2|李四|90|1|80|2|-10|-1", "|||||||",
+                                      "4|赵六|60|3|70|3|10|0", "|||||上升人数|2|1", "|||||下降人数|1|1", "|||||||"}));
+  // The frame reaches the falling count's row 8: the last name's row 6, plus two.
+  EXPECT_EQ(wb.report.Range("H8").Borders(host::xlEdgeBottom).Weight(), host::xlThin);
+  EXPECT_EQ(wb.report.Range("A8").Borders(host::xlEdgeTop).Weight(), host::xlHairline);
+  EXPECT_EQ(wb.report.Range("A9").Borders(host::xlEdgeBottom).LineStyle(), host::xlLineStyleNone);
 }
 
 TEST(ZXAnalyse, NumbersAndNamesAreCopiedAsTheyAre) {

@@ -197,6 +197,14 @@ TEST_F(Command, MenuAndInspect) {
   EXPECT_EQ(inspect.out.find("mkpw"), std::string::npos);  // never a password
 }
 
+TEST_F(Command, InspectListsTheOneKeyButton) {
+  ASSERT_EQ(run({"new", "班级.xlsx"}).status, 0);
+  const Result inspect = run({"inspect", "班级.xlsx", "设置", "--json"});
+  EXPECT_EQ(inspect.status, 0);
+  EXPECT_NE(inspect.out.find("\"btnOneKey\""), std::string::npos) << inspect.out;
+  EXPECT_NE(inspect.out.find("\"Caption\":\"一键分析\""), std::string::npos) << inspect.out;
+}
+
 }  // namespace
 
 // Settings come from the file TALLOWIN_SETTINGS names (or the user's

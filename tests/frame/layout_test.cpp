@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "frame/LayoutCells.h"
 #include "frame/MacroTable.h"
 #include "frame/Registry.h"
@@ -26,6 +29,7 @@ class LayoutCells : public ::testing::Test {
   host::RunningApplication running{app};
   host::Workbook& book = app.Workbooks().Add("班级.xlsx");
   host::Worksheet& settings = book.addSheet("设置");
+  host::Worksheet& raw = book.addSheet("试卷分");
   host::Worksheet& stats = book.addSheet("整体统计");
   host::Worksheet& chart = book.addSheet("成长图");
 };
@@ -37,6 +41,37 @@ TEST_F(LayoutCells, ReadsTheControlCells) {
   EXPECT_EQ(layout::currentTest(book), 2);
   settings.Range("B2").Value("abc");
   EXPECT_EQ(host::errorNumber([&] { layout::lastStudentRow(book); }), host::kTypeMismatch);
+}
+
+struct LastRowCase {
+  const char* what;
+  std::vector<int> nameRows;  // rows of the Raw Score sheet holding a name
+  double studentCount;        // Settings B2
+  int lastNameRow;
+  int lastStudentRow;
+};
+
+TEST_F(LayoutCells, TheClassReachesItsLastNameOrTheCountWhicheverIsFurther) {
+  const std::vector<LastRowCase> cases{
+      {"no student", {}, 0, 2, 2},
+      {"names without a gap", {3, 4, 5}, 3, 5, 5},
+      // B2 counts the names, so B2 + 2 stops short of a name below a gap.
+      {"a gap in the names", {3, 4, 6, 7}, 4, 7, 7},
+      {"only the first row empty", {4}, 1, 4, 4},
+      {"a count kept by hand beyond the names", {3, 4}, 5, 4, 7},
+      {"a name in the last row of the layout", {3, 999}, 2, 999, 999},
+      {"a name below the layout's last row is none of the class", {3, 4, 1000}, 3, 4, 5},
+      {"a count beyond the layout's last row", {3}, 1200, 3, 999},
+  };
+  for (const LastRowCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    raw.Cells().ClearContents();
+    raw.Range("B2").Value("姓名");
+    for (int row : c.nameRows) raw.Cells(row, 2).Value("学生" + std::to_string(row));
+    settings.Range("B2").Value(c.studentCount);
+    EXPECT_EQ(layout::lastNameRow(book), c.lastNameRow);
+    EXPECT_EQ(layout::lastStudentRow(book), c.lastStudentRow);
+  }
 }
 
 TEST_F(LayoutCells, CountsTestsUpToTheFirstGap) {

@@ -9,6 +9,7 @@
 #include "class_book.h"
 #include "frame/Commands.h"
 #include "frame/Registry.h"
+#include "frame/SheetProtection.h"
 #include "frame/clsTallowin.h"
 #include "host/Host.h"
 #include "support/host_errors.h"
@@ -59,6 +60,84 @@ TEST(Startup, RewritesAMarkerLeftByAnotherHost) {
   settings.Protect({.Password = fixture.sheetPassword(), .DrawingObjects = true});
   clsTallowin().Begin();
   EXPECT_EQ(settings.Range("G2").Value(), host::Variant("2k"));
+}
+
+// The Overall Statistics and Growth Chart sheets protected as a host of the
+// marker given protects them, whichever host runs now.
+void protectAsMarked(frametest::ClassBook& fixture, bool marker2000, const std::string& statsPassword) {
+  const std::string chartPassword = fixture.app.settings().chartPassword().reveal();
+  fixture.sheet("整体统计")
+      .setProtection(host::SheetProtection::from(layout::overallStatisticsProtection(marker2000, statsPassword)));
+  fixture.sheet("成长图").setProtection(
+      host::SheetProtection::from(layout::growthChartProtection(marker2000, chartPassword)));
+}
+
+struct MovedCase {
+  const char* what;
+  std::string version;       // the host that starts the workbook
+  std::string storedMarker;  // G2 as the workbook comes
+  std::string protectedAs;   // the marker its sheets are protected under
+  std::string marker;        // G2 afterwards
+  bool allowed;              // the 2003 host's Allow options on both sheets afterwards
+};
+
+TEST(Startup, AWorkbookMovedToAnotherHostTakesThatHostsProtection) {
+  const std::vector<MovedCase> cases{
+      {"from the 2000 host to a newer one", "11.0", "2k", "2k", "2k3", true},
+      {"from a newer host to the 2000 one", "9.0", "2k3", "2k3", "2k", false},
+      {"never started", "11.0", "", "2k", "2k3", true},
+      // The marker does not change: the protection is left as it is.
+      {"the same host again", "11.0", "2k3", "2k", "2k3", false},
+  };
+  for (const MovedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    frametest::ClassBook fixture(c.version);
+    host::Worksheet& settings = fixture.sheet("设置");
+    settings.Unprotect(fixture.sheetPassword());
+    settings.Range("G2").Value(c.storedMarker);
+    settings.Protect({.Password = fixture.sheetPassword(), .DrawingObjects = true});
+    protectAsMarked(fixture, c.protectedAs == "2k", fixture.sheetPassword());
+
+    clsTallowin().Begin();
+
+    EXPECT_EQ(settings.Range("G2").Value(), host::Variant(c.marker));
+    const host::SheetProtection& stats = fixture.sheet("整体统计").protection();
+    const host::SheetProtection& chart = fixture.sheet("成长图").protection();
+    EXPECT_EQ(stats.allowFormattingCells, c.allowed);
+    EXPECT_EQ(stats.allowFormattingRows, c.allowed);
+    EXPECT_EQ(stats.allowInsertingColumns, c.allowed);
+    EXPECT_EQ(chart.allowFormattingColumns, c.allowed);
+    EXPECT_FALSE(chart.allowFormattingCells);
+    EXPECT_TRUE(stats.contents && stats.drawingObjects);
+    EXPECT_TRUE(chart.contents && chart.drawingObjects);
+    EXPECT_TRUE(stats.password.matches(fixture.sheetPassword()));
+    EXPECT_TRUE(chart.password.matches(fixture.app.settings().chartPassword().reveal()));
+    EXPECT_TRUE(fixture.book.Saved());
+    EXPECT_EQ(menusNamed(fixture.app, "Tallowin(&B)"), 1);
+  }
+}
+
+// A statistics sheet under another password cannot take the new host's
+// protection: the old marker stays, so the commands go on treating the
+// sheets as they are protected (and the next start tries again), and the
+// start-up still ends with the menu.
+TEST(Startup, AMovedWorkbookWhoseSheetsCannotBeProtectedAgainKeepsItsMarker) {
+  frametest::ClassBook fixture("11.0");
+  host::Worksheet& settings = fixture.sheet("设置");
+  settings.Unprotect(fixture.sheetPassword());
+  settings.Range("G2").Value("2k");
+  settings.Protect({.Password = fixture.sheetPassword(), .DrawingObjects = true});
+  protectAsMarked(fixture, true, "another");
+
+  EXPECT_EQ(host::errorNumber([] { clsTallowin().Begin(); }), 0);
+
+  EXPECT_EQ(settings.Range("G2").Value(), host::Variant("2k"));
+  EXPECT_TRUE(fixture.sheet("整体统计").protection().password.matches("another"));
+  EXPECT_FALSE(fixture.sheet("整体统计").protection().allowInsertingColumns);
+  EXPECT_FALSE(fixture.sheet("成长图").protection().allowFormattingColumns);
+  EXPECT_TRUE(settings.ProtectContents());
+  EXPECT_EQ(menusNamed(fixture.app, "Tallowin(&B)"), 1);
+  EXPECT_TRUE(fixture.prompts->transcript().empty());
 }
 
 TEST(Startup, LeavesTheWorkbookSavedAlthoughG2WasWritten) {

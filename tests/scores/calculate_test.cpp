@@ -31,10 +31,11 @@ struct ScoreCase {
   std::vector<std::optional<double>> expected;
 };
 
-void expectColumn(ClassWorkbook& w, std::string_view sheet, const ScoreCase& c, const Variant& untouched) {
+// `noScore` is what a row that gets no score holds afterwards.
+void expectColumn(ClassWorkbook& w, std::string_view sheet, const ScoreCase& c, const Variant& noScore) {
   for (std::size_t i = 0; i < c.expected.size(); ++i) {
     const int row = 3 + static_cast<int>(i);
-    const Variant want = c.expected[i] ? Variant(*c.expected[i]) : untouched;
+    const Variant want = c.expected[i] ? Variant(*c.expected[i]) : noScore;
     EXPECT_EQ(w.at(sheet, row, kMarkCol), want) << c.what << ", row " << row;
     EXPECT_FALSE(w.sheet(sheet).Cells(row, kMarkCol).HasFormula()) << c.what << ", row " << row;
   }
@@ -98,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The add-in's arithmetic reads a number typed as text as that number.
         ScoreCase{"a number typed as text", kOutOf200, {note("90")}, {45}}));
 
-// An absence note is no mark: its row is skipped like an empty one and the
-// students below it still get their converted scores.
+// An absence note is no mark: the note's row has no converted score (what
+// it held is cleared) and the students below it still get theirs.
 TEST(ConvertedScoreRun, SkipsAnAbsenceNoteAndGoesOn) {
   ClassWorkbook w;
   const ScoreCase c{"", kOutOf200, {mark(80), mark(60), note("缺考"), mark(40)}, {40, 30, std::nullopt, 20}};
@@ -107,8 +108,33 @@ TEST(ConvertedScoreRun, SkipsAnAbsenceNoteAndGoesOn) {
 
   clsCalculate().ZSF();
 
-  expectColumn(w, "折算分", c, Variant(kStale));
+  expectColumn(w, "折算分", c, Variant());
   EXPECT_EQ(w.app.ActiveSheet().Name(), "折算分");
+}
+
+// A mark that becomes a note takes the student's scores of the test with
+// it; a mark deleted (not typed yet) leaves them, as before.
+TEST(CalculateRuns, AMarkThatBecomesANoteLosesItsScoresAnEmptyOneKeepsThem) {
+  ClassWorkbook w;
+  w.addStudents(4);
+  w.addTest(kOutOf200);
+  w.setMarks(1, {mark(100), mark(60), mark(80), mark(40)});
+  clsCalculate().ZSF();
+  clsCalculate().BZF();
+  ASSERT_EQ(w.at("折算分", "C4"), Variant(30.0));
+  ASSERT_EQ(w.at("标准分", "C5"), Variant(0.4));
+
+  w.setMarks(1, {mark(100), note("缺考"), blank(), mark(40)});
+  clsCalculate().ZSF();
+  clsCalculate().BZF();
+
+  EXPECT_EQ(w.at("折算分", "C4"), Variant());
+  EXPECT_EQ(w.at("标准分", "C4"), Variant());
+  EXPECT_EQ(w.at("折算分", "C5"), Variant(40.0));  // the blank keeps the earlier run's scores
+  EXPECT_EQ(w.at("标准分", "C5"), Variant(0.4));
+  // m = 70 and s = 30 over 100 and 40 alone.
+  EXPECT_EQ(w.at("标准分", "C3"), Variant(1.0));
+  EXPECT_EQ(w.at("标准分", "C6"), Variant(-1.0));
 }
 
 TEST(ConvertedScoreRun, WritesOnlyTheStudentRowsOfTheCurrentTest) {
@@ -207,16 +233,20 @@ TEST(StandardScoreRun, MarksBelowTheLastStudentStillEnterTheMeanAndDeviation) {
   EXPECT_EQ(w.at("标准分", "C6"), Variant());
 }
 
-TEST(StandardScoreRun, AnAbsenceNoteCountsAsAnEntryAndIsSkipped) {
+// The note is left out of N as it is left out of the sum of squares and the
+// mean: the others are measured against the class without the absent
+// student. Counted in N, the note would give −1.5, −0.5, 0.5 and 1.5.
+TEST(StandardScoreRun, AnAbsenceNoteIsLeftOutOfTheClass) {
   ClassWorkbook w;
-  const ScoreCase c{"", kOutOf150, {mark(60), note("缺考"), mark(80), mark(100)}, {-1.4, std::nullopt, 0, 1.4}};
+  const ScoreCase c{
+      "", kOutOf150, {mark(60), mark(70), note("缺考"), mark(80), mark(90)}, {-1.3, -0.4, std::nullopt, 0.4, 1.3}};
   prepared(w, c, "标准分");
 
-  // N = 4 (COUNTA counts the note), DEVSQ = 800 over 60, 80 and 100, m = 80:
-  // s = √200 = 14.142, so ±20/s = ±1.414; the note's row keeps what it held.
+  // N = 4, DEVSQ = 500 over 60, 70, 80 and 90, m = 75: s = √125 = 11.18,
+  // so ±15/s = ±1.342 and ±5/s = ±0.447; the note's row holds no score.
   clsCalculate().BZF();
 
-  expectColumn(w, "标准分", c, Variant(kStale));
+  expectColumn(w, "标准分", c, Variant());
   for (int row = 1001; row <= 1005; ++row) EXPECT_EQ(w.at("试卷分", row, 1), Variant()) << "A" << row;
 }
 
@@ -234,7 +264,7 @@ TEST_P(StandardScoresWithoutNumbers, EndBeforeWritingAndKeepTheScratchFormulas) 
   EXPECT_EQ(host::errorNumber([] { clsCalculate().BZF(); }), host::kTypeMismatch);
 
   EXPECT_EQ(w.raw().Range("A1001").FormulaR1C1(), "=DEVSQ(R3C3:R999C3)");
-  EXPECT_EQ(w.raw().Range("A1002").FormulaR1C1(), "=COUNTA(R3C3:R999C3)");
+  EXPECT_EQ(w.raw().Range("A1002").FormulaR1C1(), "=COUNT(R3C3:R999C3)");
   EXPECT_EQ(w.raw().Range("A1003").FormulaR1C1(), "=R[-2]C/R[-1]C");
   EXPECT_EQ(w.raw().Range("A1004").FormulaR1C1(), "=SQRT(R[-1]C)");
   EXPECT_EQ(w.raw().Range("A1005").FormulaR1C1(), "=AVERAGE(R3C3:R999C3)");

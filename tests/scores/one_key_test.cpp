@@ -173,8 +173,10 @@ TEST(OneKey, AnAbsenceNoteIsSkippedByTheScoreSteps) {
   EXPECT_EQ(w.at("折算分", "D5"), Variant(53.3));  // 80 × 0.6667, the students below still get theirs
   EXPECT_FALSE(w.at("标准分", "D3").isEmpty());
   EXPECT_EQ(w.at("标准分", "D4"), Variant());
-  // N = 4 with the note, m = 76.67 and s = 10.80 over 60, 80 and 90.
+  // N = 3 without the note, m = 76.67 and s = 12.47 over 60, 80 and 90
+  // (counting the note, s would be 10.80 and 90 would score 1.2).
   EXPECT_EQ(w.at("标准分", "D5"), Variant(0.3));
+  EXPECT_EQ(w.at("标准分", "D6"), Variant(1.1));
   EXPECT_EQ(w.at("学科名次", "F4"), Variant(engine::ErrorCode::Value));
   EXPECT_EQ(w.at("学科名次", "F6"), Variant(1.0));
   EXPECT_EQ(w.at("整体统计", "D3"), Variant(3.0));

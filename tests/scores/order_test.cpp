@@ -80,18 +80,24 @@ INSTANTIATE_TEST_SUITE_P(Marks, SubjectRanks,
                                                     {mark(80), mark(80), mark(80)},
                                                     {rank(1), rank(1), rank(1)}}));
 
-TEST(SubjectRankRun, TheClassEndsAtTheFirstEmptyName) {
+// An empty name row: B2 counts three names, yet 学生4 below the empty row
+// is a student of the class and is ranked; the empty row shows no rank.
+TEST(SubjectRankRun, AStudentBelowAnEmptyNameRowIsRanked) {
   ClassWorkbook w;
   w.addStudents(4);
   w.addTest({.name = "期中"});
-  w.setMarks(1, {mark(60), mark(70), mark(80), mark(90)});
-  w.raw().Range("B5").ClearContents();  // a gap: 学生4 in row 6 is below it
+  w.setMarks(1, {mark(60), mark(70), blank(), mark(90)});
+  w.raw().Range("B5").ClearContents();
+  w.setStudentCount(3);
 
   clsOrder().Order();
 
-  EXPECT_EQ(w.at("学科名次", "D3"), Variant(2.0));
-  EXPECT_EQ(w.at("学科名次", "D4"), Variant(1.0));
-  for (const char* cell : {"C5", "D5", "C6", "D6"}) EXPECT_EQ(w.at("学科名次", cell), Variant()) << cell;
+  const std::vector<std::pair<const char*, Variant>> expected{
+      {"C3", Variant(60.0)}, {"D3", Variant(3.0)}, {"C4", Variant(70.0)}, {"D4", Variant(2.0)},
+      {"C5", Variant()},     {"D5", Variant()},    {"C6", Variant(90.0)}, {"D6", Variant(1.0)}};
+  for (const auto& [cell, value] : expected) EXPECT_EQ(w.at("学科名次", cell), value) << cell;
+  EXPECT_FALSE(w.ranks().Range("D5").HasFormula());
+  EXPECT_EQ(w.at("学科名次", "D7"), Variant());
 }
 
 TEST(SubjectRankRun, EachTestHasItsOwnPairOfColumns) {

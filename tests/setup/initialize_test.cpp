@@ -1,7 +1,9 @@
 // 自动完成表格 (clsInitialize.Initialize) on a small class workbook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -252,37 +254,88 @@ TEST_F(InitializingAClass, YesSortsTheClassByPinyinOnEverySheet) {
   EXPECT_EQ(wb.prompts->transcript(), (std::vector<PromptRecord>{sortBox("yes"), doneBox()}));
 }
 
-// Names in rows 3 to 40 with row 25 empty: 37 names, so B2 = 37 and the
-// last student row is 39.
+// Names in rows 3 to 40 with row 25 empty: 37 names, so B2 = 37, while the
+// last student is in row 40.
 std::vector<std::string> namesWithAGapAtRow25() {
   std::vector<std::string> names;
   for (int r = 3; r <= 40; ++r) names.push_back(r == 25 ? "" : "学生" + std::to_string(r));
   return names;
 }
 
-TEST_F(InitializingAClass, CopiesUpToAGapWhileTheRuleCoversTheCountedRows) {
+TEST_F(InitializingAClass, CopiesTheListAcrossAGapAndTheRuleCoversEveryStudent) {
   fillIn(wb, namesWithAGapAtRow25());
   ASSERT_EQ(wb.settings.Range("B2").Value(), Variant(37.0));
   run(host::vbNo);
 
-  EXPECT_EQ(column(wb.converted, 2, 2, 24), column(wb.raw, 2, 2, 24));
-  EXPECT_EQ(wb.converted.Range("B24").Value(), Variant("学生24"));
-  for (int r = 25; r <= 40; ++r) EXPECT_TRUE(wb.converted.Cells(r, 2).Value().isEmpty()) << r;
-  EXPECT_EQ(wb.raw.validations().rules().front().areas, (std::vector<engine::Area>{{3, 3, 39, 3}}));
+  for (host::Worksheet* sheet : {&wb.converted, &wb.standard, &wb.rank}) {
+    SCOPED_TRACE(sheet->Name());
+    EXPECT_EQ(column(*sheet, 2, 2, 41), column(wb.raw, 2, 2, 41));
+    EXPECT_EQ(column(*sheet, 1, 2, 41), column(wb.raw, 1, 2, 41));
+    EXPECT_EQ(sheet->Range("B40").Value(), Variant("学生40"));
+    EXPECT_TRUE(sheet->Range("B25").Value().isEmpty());
+  }
+  EXPECT_EQ(wb.raw.validations().rules().front().areas, (std::vector<engine::Area>{{3, 3, 40, 3}}));
 }
 
-TEST_F(InitializingAClass, SortsTheCountedRowsOnlyWhenTheListHasAGap) {
+TEST_F(InitializingAClass, SortsEveryStudentRowWhenTheListHasAGap) {
   fillIn(wb, namesWithAGapAtRow25());
   run(host::vbYes);
 
-  // Rows 2 to 39 are sorted: the empty row goes last, row 40 stays where it was.
-  EXPECT_TRUE(wb.raw.Range("B39").Value().isEmpty());
-  EXPECT_EQ(wb.raw.Range("B40").Value(), Variant("学生40"));
-  EXPECT_EQ(wb.raw.Range("A40").Value(), Variant(38.0));
-  for (int r = 3; r <= 38; ++r) EXPECT_FALSE(wb.raw.Cells(r, 2).Value().isEmpty()) << r;
-  // Now the names run without a gap to row 38, and so do the copies.
-  EXPECT_EQ(column(wb.rank, 2, 2, 38), column(wb.raw, 2, 2, 38));
-  EXPECT_TRUE(wb.rank.Range("B39").Value().isEmpty());
+  // Rows 2 to 40 are sorted: the empty row goes last, and the class now
+  // runs without a gap to row 39, every mark with its student.
+  EXPECT_TRUE(wb.raw.Range("B40").Value().isEmpty());
+  EXPECT_TRUE(wb.raw.Range("C40").Value().isEmpty());
+  for (int r = 3; r <= 39; ++r) {
+    ASSERT_FALSE(wb.raw.Cells(r, 2).Value().isEmpty()) << r;
+    EXPECT_EQ(wb.raw.Cells(r, 3).Value(), Variant(60 + wb.raw.Cells(r, 1).Value().asNumber())) << r;
+  }
+  const std::vector<Variant> sorted = column(wb.raw, 2, 3, 39);
+  EXPECT_NE(std::find(sorted.begin(), sorted.end(), Variant("学生40")), sorted.end());
+  for (host::Worksheet* sheet : {&wb.converted, &wb.standard, &wb.rank})
+    EXPECT_EQ(column(*sheet, 2, 2, 40), column(wb.raw, 2, 2, 40)) << sheet->Name();
+}
+
+// Everything each student has on the four per-student sheets after two
+// tests (marks, converted and standard scores, two pairs of marks and
+// ranks), by the student's number: a student's row must move whole.
+struct StudentRows {
+  std::vector<Variant> raw, converted, standard, ranks;
+};
+
+void expectSameRows(const StudentRows& now, const StudentRows& was) {
+  EXPECT_EQ(now.raw, was.raw) << "试卷分";
+  EXPECT_EQ(now.converted, was.converted) << "折算分";
+  EXPECT_EQ(now.standard, was.standard) << "标准分";
+  EXPECT_EQ(now.ranks, was.ranks) << "学科名次";
+}
+
+StudentRows rowsOf(ClassWorkbook& wb, int row) {
+  auto cells = [&](host::Worksheet& sheet, int lastCol) {
+    std::vector<Variant> values;
+    for (int c = 1; c <= lastCol; ++c) values.push_back(sheet.Cells(row, c).Value());
+    return values;
+  };
+  return {cells(wb.raw, 4), cells(wb.converted, 4), cells(wb.standard, 4), cells(wb.rank, 6)};
+}
+
+TEST_F(InitializingAClass, SortingAfterScoresExistMovesEveryStudentsRowOnAllFourSheets) {
+  // Two students share the name 张三: the sort keeps them in their order on
+  // every sheet, so each keeps their own scores.
+  const std::vector<std::string> names{"张三", "李四", "王五", "张三", "陈七", "安九"};
+  wb.usedTerm({{"期中", 150, 100}, {"期末", 120, 100}}, names);
+  wb.protect();
+  std::map<double, StudentRows> before;
+  for (int r = 3; r < 3 + static_cast<int>(names.size()); ++r)
+    before[wb.raw.Cells(r, 1).Value().asNumber()] = rowsOf(wb, r);
+
+  run(host::vbYes);
+
+  EXPECT_EQ(column(wb.raw, 2, 3, 8), texts({"安九", "陈七", "李四", "王五", "张三", "张三"}));
+  EXPECT_EQ(column(wb.raw, 1, 7, 8), numbers({1, 4}));  // the two 张三 in their first order
+  for (int r = 3; r < 3 + static_cast<int>(names.size()); ++r) {
+    SCOPED_TRACE("row " + std::to_string(r));
+    expectSameRows(rowsOf(wb, r), before.at(wb.raw.Cells(r, 1).Value().asNumber()));
+  }
 }
 
 TEST_F(InitializingAClass, RunningAgainRewritesTheSameCells) {

@@ -82,19 +82,31 @@ TEST(DelStu, ANameNotInTheClassIsNotFound) {
   };
   const std::vector<Case> cases{
       {"trailing space", "孙三 "}, {"leading space", " 孙三"}, {"other case", "tom"},
-      {"a part of a name", "孙"},  {"nobody", "王五"},         {"below the class", "陈七"},
+      {"a part of a name", "孙"},  {"nobody", "王五"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     ClassWorkbook wb(smallClass());
-    // A name two rows below the class: B2 counts 9 names, so the class ends at row 11.
-    wb.raw.Range("B13").Value("陈七");
+    wb.raw.Range("B13").Value("陈七");  // a student below an empty row, a name none of the answers is
     answer(wb, ScriptedAnswer::typing(c.typed), true);
     EXPECT_EQ(wb.prompts->transcript(), (std::vector{inputBox(kWhichStudent, kWhichStudentTitle, c.typed),
                                                      messageBox(kNotFound, 0, "Tallowin", "ok")}));
     EXPECT_EQ(wb.raw.Range("B13").Value(), Variant("陈七"));
     expectClassUntouched(wb, {"赵一", "钱二", "孙三", "李四", "周五", "吴六", "孙三", "Tom", ""});
   }
+}
+
+// A student typed in two rows below the class: B2 counts 9 names, so B2 + 2
+// ends at row 11, yet the student in row 13 belongs to the class.
+TEST(DelStu, AStudentBelowAnEmptyRowIsFound) {
+  ClassWorkbook wb(smallClass());
+  for (host::Worksheet* sheet : studentSheets(wb)) sheet->Range("B13").Value("陈七");
+  wb.converted.Range("C13").Value(88);
+  answer(wb, ScriptedAnswer::typing("陈七"), true);
+  EXPECT_EQ(wb.prompts->transcript().back().prompt, deleted("陈七"));
+  for (host::Worksheet* sheet : studentSheets(wb)) EXPECT_TRUE(sheet->Range("B13").Value().isEmpty()) << sheet->Name();
+  EXPECT_TRUE(wb.converted.Range("C13").Value().isEmpty());
+  expectClassUntouched(wb, {"赵一", "钱二", "孙三", "李四", "周五", "吴六", "孙三", "Tom"});
 }
 
 TEST(DelStu, TheLastStudentOfTheCountIsFound) {

@@ -1,6 +1,7 @@
 // Deleting a test by its number, on a class workbook with three tests.
 #include <gtest/gtest.h>
 
+#include "host/UserActions.h"
 #include "support/host_errors.h"
 #include "testlist/class_workbook.h"
 #include "testlist/clsAddTest.h"
@@ -127,6 +128,45 @@ TEST(DelTest, WithASingleTestOnlyRefuses) {
   EXPECT_EQ(wb.settings.Range("B11").Value(), Variant("第1次"));
   EXPECT_EQ(wb.raw.Range("C2").Value(), Variant("第1次"));
   EXPECT_TRUE(wb.settings.ProtectContents());
+}
+
+// A test added and not yet confirmed: its row is framed and numbered like a
+// test, yet the command refuses as 增加考试 does, and the confirmation still
+// confirms the new test afterwards.
+TEST(DelTest, WhileATestIsPendingOnlyTellsSo) {
+  for (int tests : {1, 3}) {
+    SCOPED_TRACE(std::to_string(tests) + " tests");
+    ClassWorkbook wb({.tests = tests});
+    clsAddTest().AddTest();
+    const int pending = 11 + tests;
+    wb.prompts->add(ScriptedAnswer::pressing(host::vbOK));
+    clsAddTest().DelTest();
+
+    EXPECT_EQ(wb.prompts->transcript(),
+              std::vector{messageBox("对不起，您刚才增加的考试还没有确定。", 0, "Tallowin", "ok")});
+    EXPECT_EQ(&wb.app.ActiveSheet(), &wb.settings);
+    EXPECT_EQ(wb.settings.Range("C2").Value(), Variant(static_cast<double>(pending)));
+    EXPECT_TRUE(wb.settings.Control("btnAddTestOK").Visible());
+    for (int k = 1; k <= tests; ++k) {
+      EXPECT_EQ(wb.settings.Cells(10 + k, 2).Value(), Variant(testName(k)));
+      EXPECT_EQ(wb.raw.Cells(2, k + 2).Value(), Variant(testName(k)));
+      EXPECT_EQ(wb.ranks.Cells(2, 2 * k + 1).Value(), Variant(testName(k)));
+      EXPECT_EQ(wb.stats.Cells(2, k + 2).Value(), Variant(testName(k)));
+    }
+    EXPECT_EQ(wb.settings.Cells(pending, 1).Value(), Variant(static_cast<double>(tests + 1)));
+    EXPECT_TRUE(wb.settings.ProtectContents());
+    EXPECT_TRUE(wb.stats.ProtectContents());
+
+    // The teacher completes the row and confirms it: the test is added.
+    host::UserActions user(wb.app);
+    for (auto [col, text] : {std::pair{2, "新考试"}, {3, "100"}, {4, "100"}})
+      user.typeIn(wb.settings, {pending, col}, text);
+    clsAddTest().AddTestOK();
+    EXPECT_EQ(wb.settings.Range("D2").Value(), Variant(static_cast<double>(tests + 1)));
+    EXPECT_TRUE(wb.settings.Range("C2").Value().isEmpty());
+    EXPECT_FALSE(wb.settings.Control("btnAddTestOK").Visible());
+    EXPECT_EQ(wb.raw.Cells(2, tests + 3).Value(), Variant("新考试"));
+  }
 }
 
 TEST(DelTest, TheAnswerIsTheLeadingNumberRoundedHalvesToEven) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "built_workbook.h"
+#include "files/xlsx/Xlsx.h"
 #include "support/host_errors.h"
 #include "workbook/ClassWorkbook.h"
 
@@ -219,6 +220,53 @@ TEST(ClassWorkbook, HasTheSettingsControls) {
   host::Shape& tests = w.settings().Shapes()("Drop Down 12");
   EXPECT_EQ(tests.FormControlType(), host::xlDropDown);
   EXPECT_EQ(tests.ListFillRange(), "$B$11");  // the host writes a one-cell list range as its cell
+}
+
+bool overlap(const host::ShapeBounds& a, const host::ShapeBounds& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
+}
+
+// One-key analysis runs from a button beside the drop-down of tests: right
+// of the test list and above its first row, where no command writes a cell
+// or moves rows, and clear of the other two controls.
+TEST(ClassWorkbook, HasTheOneKeyButtonBesideTheTestDropDown) {
+  BuiltWorkbook w;
+  host::Worksheet& settings = w.settings();
+  host::Shape& oneKey = settings.Control("btnOneKey");
+  EXPECT_EQ(oneKey.Type(), host::msoOLEControlObject);
+  EXPECT_EQ(oneKey.Caption(), "一键分析");
+  EXPECT_TRUE(oneKey.Visible());
+
+  // In the drop-down's row (row 10, the headings of the test list), just
+  // right of it, so right of the list's columns A to K.
+  const host::ShapeBounds& at = oneKey.bounds();
+  const host::ShapeBounds& tests = settings.Shapes()("Drop Down 12").bounds();
+  EXPECT_DOUBLE_EQ(at.top, tests.top);
+  EXPECT_DOUBLE_EQ(at.height, tests.height);
+  EXPECT_NEAR(at.left, tests.left + tests.width, 0.01);
+  EXPECT_GT(at.width, 60);  // room for its four characters
+  EXPECT_FALSE(overlap(at, settings.Control("btnAddTestOK").bounds()));
+  EXPECT_EQ(settings.PageSetup().PrintArea(), "");  // and the Settings sheet has no print area
+  // The button is a drawing object of the protected sheet: the teacher
+  // clicks it but cannot move or change it.
+  EXPECT_EQ(host::errorNumber([&] { oneKey.Caption("别的"); }), host::kRefused);
+}
+
+// The button lives in the host's own part of the file, with its name,
+// caption and place.
+TEST(ClassWorkbook, TheOneKeyButtonIsWrittenToTheFileAndReadBack) {
+  BuiltWorkbook w;
+  const std::string file = files::writeXlsx(w.book);
+  host::Workbook& reread = w.app.Workbooks().Add("再读.xlsx");
+  files::readXlsx(file, reread, "班级.xlsx");
+  host::Shape& button = reread.Worksheets("设置").Control("btnOneKey");
+  const host::Shape& built = w.settings().Control("btnOneKey");
+  EXPECT_EQ(button.Caption(), "一键分析");
+  EXPECT_TRUE(button.Visible());
+  EXPECT_DOUBLE_EQ(button.Left(), built.Left());
+  EXPECT_DOUBLE_EQ(button.Top(), built.Top());
+  EXPECT_DOUBLE_EQ(button.Width(), built.Width());
+  EXPECT_DOUBLE_EQ(button.Height(), built.Height());
 }
 
 TEST(ClassWorkbook, HasTheGrowthChartsControlsNamesAndChart) {

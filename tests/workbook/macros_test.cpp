@@ -24,7 +24,7 @@ class ClassWorkbookMacros : public ::testing::Test {
     for (std::string_view command :
          {"clsTallowin.Begin", "clsAddMenuBar.DeleteMenuBar", "clsAddTest.AddTestOK", "clsClearData.ClearData",
           "clsAddTest.AddTest", "clsAddTest.DelTest", "clsZXAnalyse.ZXAnalyse", "clsQuickInput.SpeakNum",
-          "clsPrintReport.PrintChart", "clsChartK.ChartK"})
+          "clsPrintReport.PrintChart", "clsChartK.ChartK", "clsOneKey.OneKey"})
       logging(command);
     hooks.banReName = [this](const frame::SheetRef& cc, const std::string& aa) {
       guarded.push_back(aa + (cc.exists() ? " (present)" : " (gone)"));
@@ -227,6 +227,41 @@ TEST_F(ClassWorkbookMacros, TheConfirmButtonConfirmsTheNewTest) {
   install();
   confirm.userClick();
   EXPECT_EQ(log, std::vector<std::string>{"clsAddTest.AddTestOK"});
+}
+
+TEST_F(ClassWorkbookMacros, TheOneKeyButtonRunsOneKeyAnalysis) {
+  install();
+  w.settings().Control("btnOneKey").userClick();
+  EXPECT_EQ(log, std::vector<std::string>{"clsOneKey.OneKey"});
+}
+
+// A workbook made before the button was: the eight sheets, the Settings
+// sheet protected, no button. Its opening adds the button and leaves the
+// workbook as saved as it was; a second opening adds none.
+TEST_F(ClassWorkbookMacros, AWorkbookMadeBeforeTheButtonGetsItWhenItOpens) {
+  host::Workbook& older = w.app.Workbooks().Add("旧班级.xlsx");
+  for (std::string_view name : layout::kSheets) older.addSheet(name);
+  host::Worksheet& settings = older.Worksheets("设置");
+  settings.Protect({.Password = w.sheetPassword(), .DrawingObjects = true});
+  older.Saved(true);
+  workbook::installMacros(older, registry, hooks);
+
+  workbook::runOpeningMacro(older);
+
+  EXPECT_EQ(log, std::vector<std::string>{"clsTallowin.Begin"});
+  EXPECT_TRUE(w.prompts->transcript().empty());  // no run-time error
+  ASSERT_NE(settings.Shapes().find("btnOneKey"), nullptr);
+  EXPECT_EQ(settings.Control("btnOneKey").Caption(), "一键分析");
+  EXPECT_TRUE(settings.ProtectContents());
+  EXPECT_TRUE(settings.ProtectDrawingObjects());
+  EXPECT_TRUE(settings.protection().password.matches(w.sheetPassword()));
+  EXPECT_TRUE(older.Saved());
+
+  workbook::runOpeningMacro(older);
+  EXPECT_EQ(settings.Shapes().Count(), 1);
+  EXPECT_TRUE(w.prompts->transcript().empty());
+  settings.Control("btnOneKey").userClick();
+  EXPECT_EQ(log.back(), "clsOneKey.OneKey");
 }
 
 TEST_F(ClassWorkbookMacros, RenamingOrDeletingASheetRunsTheSheetGuard) {

@@ -79,6 +79,32 @@ TEST_F(TermStart, CompletingTheTablesAndAddingATestWorkOnTheProtectedSheets) {
   EXPECT_FALSE(anyRuntimeError());
 }
 
+// The teacher reaches one-key analysis through its button on the Settings
+// sheet: it asks once and processes the current test's marks.
+TEST_F(TermStart, TheOneKeyButtonAnalysesTheCurrentTest) {
+  host::Worksheet& settings = w.settings();
+  for (auto [cell, text] : {std::pair{engine::CellPos{5, 4}, "初二(3)班"},
+                            {{5, 6}, "语文"},
+                            {{11, 2}, "期中"},
+                            {{11, 3}, "100"},
+                            {{11, 4}, "100"}})
+    w.user.typeIn(settings, cell, text);
+  w.typeNames({"张三", "李四", "王五"});
+  w.prompts->add(host::ScriptedAnswer::pressing(host::vbNo));  // no sorting by name
+  click("自动完成表格");
+  for (auto [row, mark] : {std::pair{3, "80"}, {4, "90"}, {5, "70"}}) w.user.typeIn(w.raw(), {row, 3}, mark);
+
+  w.prompts->add(host::ScriptedAnswer::pressing(host::vbYes));
+  settings.Control("btnOneKey").userClick();
+
+  EXPECT_EQ(w.prompts->transcript().back().prompt.rfind("一键分析的功能 = ", 0), 0u);
+  EXPECT_EQ(w.sheet("折算分").Range("C4").Value(), Variant(90.0));
+  EXPECT_EQ(w.sheet("标准分").Range("C4").Value(), Variant(1.2));  // m = 80, s = 8.165
+  EXPECT_EQ(w.sheet("学科名次").Range("D5").Value(), Variant(3.0));
+  EXPECT_EQ(w.sheet("整体统计").Range("C3").Value(), Variant(3.0));
+  EXPECT_FALSE(anyRuntimeError());
+}
+
 TEST_F(TermStart, ClosingRemovesTheMenu) {
   w.book.Close(false);
   EXPECT_FALSE(w.app.CommandBars().ActiveMenuBar().Controls().find("Tallowin(&B)").has_value());
