@@ -264,6 +264,19 @@ TEST(XlsRecords, FindsTheSheetsWhereTheSheetListPointsElsewhere) {
   EXPECT_EQ(read.book.Worksheets("一").Range("A1").Value(), Value(1.0));
 }
 
+// Globals that lack their EOF end where the first sheet begins.
+TEST(XlsRecords, ReadsSheetsAfterGlobalsWithoutTheirEnd) {
+  BiffBook book;
+  book.sheets = {{unicodeString(u"一", true), testing::numberCell(0, 0, 1)},
+                 {unicodeString(u"二", true), testing::numberCell(0, 0, 2)}};
+  std::string stream = book.stream();
+  stream.erase(stream.find(record(0x000A, "")), 4);  // the first EOF is the globals'
+  XlsBook read(testing::compoundFile("Workbook", stream));
+  ASSERT_EQ(read.book.Worksheets().Count(), 2);
+  EXPECT_EQ(read.book.Worksheets("一").Range("A1").Value(), Value(1.0));
+  EXPECT_EQ(read.book.Worksheets("二").Range("A1").Value(), Value(2.0));
+}
+
 TEST(XlsRecords, ReadsTheWorkbookStreamByEitherNameAndVersion) {
   struct Case {
     const char* what;

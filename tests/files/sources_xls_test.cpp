@@ -153,6 +153,16 @@ TEST(CompoundFile, RefusesWhatIsNoneOrDamaged) {
   }
 }
 
+// Some programs leave the last sector short of its 512 bytes; the file
+// reads as if padded. (Here the bytes cut are zeros of padding.)
+TEST(CompoundFile, ReadsAFileWhoseLastSectorIsCutShort) {
+  const std::string bytes = marks();
+  const std::string cut = bytes.substr(0, bytes.size() - 8);
+  ASSERT_EQ(bytes.substr(cut.size()), std::string(8, '\0'));
+  XlsBook read(cut);
+  EXPECT_EQ(read.book.Worksheets(1).Range("D2").Value(), Value(183.5));
+}
+
 // The byte offset of the directory entry named `name` (UTF-16 in the first
 // 64 bytes of a 128-byte entry) in the directory the header points at, of a
 // file with 512-byte sectors whose directory is one sector.
