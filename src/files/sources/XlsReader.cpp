@@ -1,3 +1,8 @@
+// An .xls file is a compound file (CompoundFile) holding the workbook
+// stream, a run of BIFF records (BiffRecords): first the workbook globals
+// (BiffSheets: the sheet list, the shared strings, the code page), then one
+// substream per sheet with its cell records (BiffCells). Texts in either
+// come through BiffText.
 #include "files/sources/XlsReader.h"
 
 #include <optional>
@@ -34,7 +39,11 @@ std::vector<std::string> readXls(std::string_view bytes, host::Workbook& into, s
   if (!container) failSource(fileName, "文件已损坏（不是完整的 Excel 97-2003 文件）");
   if (container->hasStream("EncryptedPackage")) failSource(fileName, kPasswordProblem);
   const auto [stream, streamName] = workbookStream(*container, fileName);
+  return readXlsStream(stream, streamName, into, fileName);
+}
 
+std::vector<std::string> readXlsStream(std::string_view stream, std::string_view streamName, host::Workbook& into,
+                                       std::string_view fileName) {
   std::vector<std::string> notes;
   try {
     const biff::BiffWorkbook book = biff::readBiffWorkbook(stream, streamName);

@@ -21,4 +21,9 @@ namespace tallowin::files {
 // kMaxSourceCells.
 std::vector<std::string> readXls(std::string_view bytes, host::Workbook& into, std::string_view fileName);
 
+// The same from the workbook stream itself, as a compound file holds it
+// under `streamName` ("Workbook" or "Book").
+std::vector<std::string> readXlsStream(std::string_view stream, std::string_view streamName, host::Workbook& into,
+                                       std::string_view fileName);
+
 }  // namespace tallowin::files
