@@ -23,7 +23,6 @@ PACKAGES=(
   libzip-dev          # the zip packages of .xlsx and .ods files
   libdeflate-dev      # fast deflate and inflate of the .xlsx parts
   libpugixml-dev      # the XML inside them
-  libfreexl-dev       # reading .xls files marks are imported from
   libcairo2-dev       # painting printed pages and writing them as PDF
   libpango1.0-dev     # setting the Chinese text of printed pages (pangocairo)
   libcups2-dev        # sending printed pages to a printer (CUPS)

@@ -25,4 +25,9 @@ std::optional<double> isoDateSerial(std::string_view text);
 // day. Nullopt for text of another shape.
 std::optional<double> timeSerial(std::string_view text);
 
+// What the import dialog says of a workbook in the 1904 date system, whose
+// serial numbers are read as they are.
+inline constexpr std::string_view kDate1904Note =
+    "这个工作簿使用 1904 日期系统，日期按 1900 日期系统的序列号读入，会相差 4 年零 1 天";
+
 }  // namespace tallowin::files

@@ -149,17 +149,12 @@ TEST_F(ImportFormats, ImportsFromEachSourceFormat) {
   EXPECT_EQ(prompts->transcript().front().prompt, "你确实要将成绩导入到“期中”考试之中吗？");
 }
 
-// The .xls reader gives formula cells as empty: importing the totals would
-// empty the students' marks, so the import stops and says why.
-TEST_F(ImportFormats, AnXlsColumnOfFormulasIsRefusedWithTheReason) {
-  importFrom("成绩.xls", fixture("marks.xls"), "姓名", "总分", false);
-  EXPECT_EQ(
-      lastBox().rfind("操作有误！\n\n所选的列中有空白的单元格，可能是读不出结果的公式；为了不清空已有的成绩，没有导入。"
-                      "\n工作表“成绩”中有 3 个公式单元格",
-                      0),
-      0u)
-      << lastBox();
-  EXPECT_EQ(marks(), (std::vector<Variant>{Variant(), Variant(), Variant(), Variant(60.0)}));
+// A formula cell of an .xls file reads as its last result: a column of
+// totals imports as the marks the file shows.
+TEST_F(ImportFormats, AnXlsColumnOfFormulasImportsTheirResults) {
+  importFrom("成绩.xls", fixture("marks.xls"), "姓名", "总分");
+  EXPECT_EQ(lastBox(), "成绩导入完成。");
+  EXPECT_EQ(marks(), (std::vector<Variant>{Variant(183.5), Variant(), Variant(100.0), Variant(60.0)}));
 }
 
 }  // namespace

@@ -229,10 +229,11 @@ TEST(WorkbookFileService, OpensImportSourcesOfEachFormatReadOnly) {
     bool notes;
   };
   const std::vector<Case> cases = {
-      {"成绩.xls", readFile(testing::fixturePath("marks.xls")), SourceFormat::Xls, "张三", true},
+      {"成绩.xls", readFile(testing::fixturePath("marks.xls")), SourceFormat::Xls, "张三", false},
+      {"1904.xls", readFile(testing::fixturePath("dates1904.xls")), SourceFormat::Xls, "张三", true},
       {"成绩.ods", readFile(testing::fixturePath("marks.ods")), SourceFormat::Ods, "张三", false},
       {"成绩.csv", "\xD0\xD5\xC3\xFB,\xB3\xC9\xBC\xA8\r\n\xD5\xC5\xC8\xFD,88\r\n", SourceFormat::Csv, "张三", false},
-      {"另存的.csv", readFile(testing::fixturePath("marks.xls")), SourceFormat::Xls, "张三", true},
+      {"另存的.csv", readFile(testing::fixturePath("marks.xls")), SourceFormat::Xls, "张三", false},
       {"成绩.xlsx", otherProgramsXlsx(), SourceFormat::Xlsx, nullptr, false},
   };
   for (const Case& c : cases) {

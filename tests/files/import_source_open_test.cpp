@@ -25,10 +25,11 @@ TEST(ImportSourceOpen, OpensEverySourceFormatReadOnlyThroughTheHost) {
   struct Case {
     const char* fileName;
     std::string bytes;
-    bool notes;  // the .xls fixture's formula cells cannot be read
+    bool notes;  // dates1904.xls counts its dates from 1904
   };
   const std::vector<Case> cases = {
-      {"成绩.xls", readFile(testing::fixturePath("marks.xls")), true},
+      {"成绩.xls", readFile(testing::fixturePath("marks.xls")), false},
+      {"1904.xls", readFile(testing::fixturePath("dates1904.xls")), true},
       {"成绩.ods", readFile(testing::fixturePath("marks.ods")), false},
       {"成绩.csv", "\xD0\xD5\xC3\xFB,\xB3\xC9\xBC\xA8\r\n\xD5\xC5\xC8\xFD,88\r\n", false},  // GB18030
   };

@@ -1,133 +1,144 @@
 #include "files/sources/BiffSheets.h"
 
-#include <algorithm>
 #include <optional>
+#include <set>
 
-namespace tallowin::files {
+#include "engine/TextUtil.h"
+#include "files/sources/BiffRecords.h"
+#include "files/sources/BiffText.h"
+#include "files/sources/SourceLimits.h"
+
+namespace tallowin::files::biff {
 namespace {
 
-constexpr std::uint16_t kFormula = 0x0006;
-constexpr std::uint16_t kEof = 0x000A;
-constexpr std::uint16_t kBoundSheet = 0x0085;
-constexpr std::uint16_t kDimensions = 0x0200;
-constexpr std::uint16_t kBof = 0x0809;
 constexpr std::uint16_t kBiff8Version = 0x0600;
-constexpr std::uint8_t kWorksheetType = 0;
+constexpr std::uint16_t kBiff5Version = 0x0500;
+constexpr std::uint16_t kGlobalsSubstream = 0x0005;
+constexpr std::uint8_t kWorksheetType = 0;  // in BOUNDSHEET; dialog sheets too
+// The BOF records of Excel 2, 3 and 4, whose files hold no compound file.
+constexpr std::uint16_t kOldBofTypes[] = {0x0009, 0x0209, 0x0409};
 
-std::uint16_t u16(std::string_view bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                    static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8U);
+// The shared strings (SST): two counts, then each string as BiffText reads it.
+void readSharedStrings(const Record& record, BiffText& text, std::vector<std::string>& strings) {
+  RecordReader reader(record);
+  reader.skip(4);  // how often the strings are used in all
+  const std::uint32_t unique = reader.u32();
+  for (std::uint32_t i = 0; i < unique && !reader.atEnd(); ++i) {
+    if (strings.size() >= static_cast<std::size_t>(kMaxSourceCells))
+      throw BiffError("文件中的文字太多（超过 " + std::to_string(kMaxSourceCells) + " 段），无法导入");
+    strings.push_back(text.read(reader, LengthField::Word));
+  }
 }
 
-std::uint32_t u32(std::string_view bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(u16(bytes, at)) | static_cast<std::uint32_t>(u16(bytes, at + 2)) << 16U;
+// BOUNDSHEET: the offset of the sheet's BOF record, its visibility, its
+// type, its name.
+BiffSheet sheetOf(const Record& record, BiffText& text) {
+  if (record.data.size() < 6) damaged("工作表的名单有误");
+  BiffSheet sheet;
+  sheet.start = u32(record.data, 0);
+  sheet.kind = static_cast<std::uint8_t>(record.data[5]) == kWorksheetType ? SheetKind::Worksheet : SheetKind::Other;
+  RecordReader reader(record);
+  reader.skip(6);
+  sheet.name = text.read(reader, LengthField::Byte);
+  return sheet;
 }
 
-struct Record {
-  std::uint16_t type = 0;
-  std::string_view data;
-  std::size_t next = 0;  // offset of the record after it
+// The substreams (BOF to its EOF, with those nested in it) from `at` on,
+// as far as they can be walked, and the damage that ended the walk.
+struct Substreams {
+  std::vector<std::size_t> starts;
+  std::optional<BiffError> damage;
 };
 
-// The record at `at`, or nullopt when the stream ends inside it.
-std::optional<Record> recordAt(std::string_view stream, std::size_t at) {
-  if (at > stream.size() || stream.size() - at < 4) return std::nullopt;
-  const std::uint16_t length = u16(stream, at + 2);
-  if (stream.size() - at - 4 < length) return std::nullopt;
-  return Record{u16(stream, at), stream.substr(at + 4, length), at + 4 + length};
-}
-
-void appendUtf8(std::string& text, std::uint32_t c) {
-  const auto byte = [&text](std::uint32_t bits) { text += static_cast<char>(static_cast<unsigned char>(bits)); };
-  if (c < 0x80) {
-    byte(c);
-  } else if (c < 0x800) {
-    byte(0xC0U | c >> 6U);
-    byte(0x80U | (c & 0x3FU));
-  } else if (c < 0x10000) {
-    byte(0xE0U | c >> 12U);
-    byte(0x80U | (c >> 6U & 0x3FU));
-    byte(0x80U | (c & 0x3FU));
-  } else {
-    byte(0xF0U | c >> 18U);
-    byte(0x80U | (c >> 12U & 0x3FU));
-    byte(0x80U | (c >> 6U & 0x3FU));
-    byte(0x80U | (c & 0x3FU));
-  }
-}
-
-// A BIFF8 sheet name: a character count, a flag byte (bit 0: UTF-16LE,
-// else Latin-1 bytes), the characters.
-std::string biff8Name(std::string_view data) {
-  if (data.size() < 2) return {};
-  const auto count = static_cast<unsigned char>(data[0]);
-  const bool wide = (static_cast<unsigned char>(data[1]) & 1U) != 0;
-  const std::string_view chars = data.substr(2);
-  const std::size_t units = std::min<std::size_t>(count, wide ? chars.size() / 2 : chars.size());
-  std::string name;
-  for (std::size_t i = 0; i < units; ++i) {
-    std::uint32_t c = wide ? u16(chars, 2 * i) : static_cast<unsigned char>(chars[i]);
-    const bool lead = c >= 0xD800 && c <= 0xDBFF;
-    const std::uint32_t next = wide && i + 1 < units ? u16(chars, 2 * i + 2) : 0;
-    if (lead && next >= 0xDC00 && next <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10U) + (next - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;  // a lone surrogate
+Substreams substreamsFrom(std::string_view stream, std::size_t at) {
+  Substreams found;
+  try {
+    RecordStream records(stream, at);
+    int depth = 0;
+    while (const auto record = records.next()) {
+      if (record->type == kBof) {
+        if (depth++ == 0) found.starts.push_back(record->offset);
+      } else if (record->type == kEof && depth > 0) {
+        --depth;
+      }
     }
-    appendUtf8(name, c);
+  } catch (const BiffError& damage) {
+    found.damage = damage;
   }
-  return name;
+  return found;
 }
 
-// Counts the formula cells of one sheet's substream, which starts with a BOF
-// record at `at` and ends at its matching EOF (charts embedded in the sheet
-// are substreams of their own inside it).
-void scanSheet(std::string_view stream, std::size_t at, BiffSheet& sheet) {
-  int depth = 0;
-  for (auto record = recordAt(stream, at); record; record = recordAt(stream, record->next)) {
-    if (record->type == kBof) {
-      ++depth;
-    } else if (record->type == kEof) {
-      if (--depth <= 0) return;
-    } else if (depth == 0) {
-      return;  // the offset did not point at a BOF record
-    } else if (depth == 1 && record->type == kFormula && record->data.size() >= 4) {
-      ++sheet.formulaCells;
-      if (sheet.firstFormulaCells.size() < kListedFormulaCells)
-        sheet.firstFormulaCells.push_back({u16(record->data, 0) + 1, u16(record->data, 2) + 1});
-    } else if (depth == 1 && record->type == kDimensions && record->data.size() >= 14) {
-      // BIFF8: first row, last row + 1 (32 bits each), first column, last column + 1.
-      sheet.declaredRows = u32(record->data, 4);
-      sheet.declaredCols = u16(record->data, 10);
-    } else if (depth == 1 && record->type == kDimensions && record->data.size() >= 8) {
-      sheet.declaredRows = u16(record->data, 2);  // BIFF5: 16-bit rows
-      sheet.declaredCols = u16(record->data, 6);
-    }
-  }
+// Whether each sheet starts at one of the substreams, no two at the same.
+bool startsAtSubstreams(const std::vector<BiffSheet>& sheets, const std::vector<std::size_t>& substreams) {
+  const std::set<std::size_t> starts(substreams.begin(), substreams.end());
+  std::set<std::size_t> taken;
+  for (const BiffSheet& sheet : sheets)
+    if (!starts.contains(sheet.start) || !taken.insert(sheet.start).second) return false;
+  return true;
 }
 
 }  // namespace
 
-std::vector<BiffSheet> scanBiffSheets(std::string_view stream) {
-  std::vector<BiffSheet> sheets;
-  std::vector<std::uint32_t> offsets;
-  const auto bof = recordAt(stream, 0);
-  if (!bof || bof->type != kBof || bof->data.size() < 2) return sheets;
-  const bool biff8 = u16(bof->data, 0) == kBiff8Version;
-
-  // The workbook globals: up to their EOF, the BOUNDSHEET records.
-  for (auto record = recordAt(stream, bof->next); record && record->type != kEof;
-       record = recordAt(stream, record->next)) {
-    if (record->type != kBoundSheet || record->data.size() < 6) continue;
-    BiffSheet sheet;
-    sheet.isWorksheet = static_cast<std::uint8_t>(record->data[5]) == kWorksheetType;
-    if (biff8) sheet.name = biff8Name(record->data.substr(6));
-    offsets.push_back(u32(record->data, 0));
-    sheets.push_back(std::move(sheet));
+BiffWorkbook readBiffWorkbook(std::string_view stream, std::string_view streamName) {
+  RecordStream records(stream, 0);
+  const std::optional<Record> bof = records.next();
+  if (bof) {
+    for (const std::uint16_t old : kOldBofTypes)
+      if (bof->type == old)
+        throw BiffError("这是 Excel 4.0 或更早版本的文件，无法读取，请在原程序中另存为 .xlsx 后再导入");
   }
-  for (std::size_t i = 0; i < sheets.size(); ++i) scanSheet(stream, offsets[i], sheets[i]);
-  return sheets;
+  if (!bof || bof->type != kBof || bof->data.size() < 4) damaged("开头不是工作簿的数据");
+  if (u16(bof->data, 2) != kGlobalsSubstream) damaged("开头不是工作簿的数据");
+
+  BiffWorkbook book;
+  const std::uint16_t version = u16(bof->data, 0);
+  book.biff8 = version == kBiff8Version   ? true
+               : version == kBiff5Version ? false
+                                          : engine::equalsIgnoreAsciiCase(streamName, "Workbook");
+  std::vector<Record> boundSheets;
+  std::size_t globalsEnd = stream.size();
+  while (true) {
+    const std::optional<Record> record = records.next();
+    if (!record) damaged("数据不完整，可能没有下载或复制完");
+    if (record->type == kEof) {
+      globalsEnd = record->offset + 4 + record->data.size();
+      break;
+    }
+    if (record->type == kBof) {  // a sheet begins where the globals lack their end
+      globalsEnd = record->offset;
+      break;
+    }
+    if (record->type == kFilePass) {
+      book.encrypted = true;
+      return book;
+    }
+    if (record->type == kCodePage && record->data.size() >= 2) book.codePage = u16(record->data, 0);
+    if (record->type == kDateMode && record->data.size() >= 2) book.date1904 = u16(record->data, 0) == 1;
+    if (record->type == kBoundSheet) {
+      if (boundSheets.size() >= static_cast<std::size_t>(kMaxSourceSheets))
+        throw BiffError("文件中的工作表太多（超过 " + std::to_string(kMaxSourceSheets) + " 张），无法导入");
+      boundSheets.push_back(*record);
+    }
+    if (record->type == kSst && book.biff8) {
+      BiffText text(true, book.codePage);
+      readSharedStrings(*record, text, book.sharedStrings);
+    }
+  }
+
+  // The code page is known only now: BIFF5 names are bytes in it.
+  BiffText names(book.biff8, book.codePage);
+  for (const Record& record : boundSheets) book.sheets.push_back(sheetOf(record, names));
+  // A sheet read from anywhere but the start of a substream after the
+  // globals could be read again inside another's, over and over.
+  const Substreams substreams = substreamsFrom(stream, globalsEnd);
+  if (!startsAtSubstreams(book.sheets, substreams.starts)) {
+    if (substreams.starts.size() < book.sheets.size()) {
+      if (substreams.damage) throw *substreams.damage;
+      damaged("有工作表的数据找不到");
+    }
+    for (std::size_t i = 0; i < book.sheets.size(); ++i) book.sheets[i].start = substreams.starts[i];
+  }
+  return book;
 }
 
-}  // namespace tallowin::files
+}  // namespace tallowin::files::biff

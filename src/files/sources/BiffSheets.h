@@ -1,32 +1,40 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/Grid.h"
+namespace tallowin::files::biff {
 
-namespace tallowin::files {
+enum class SheetKind { Worksheet, Other };  // Other: a chart, macro sheet or module
 
-// What the workbook stream of an .xls file says about each sheet that the
-// freexl library does not tell: where its formula cells are (freexl gives
-// them as empty cells) and the size its DIMENSIONS record declares. One
-// entry per BOUNDSHEET record, in the order of the workbook's tabs.
+// A sheet as the workbook's BOUNDSHEET record lists it.
 struct BiffSheet {
-  std::string name;  // UTF-8 for Excel 97 and later files, empty for older ones
-  bool isWorksheet = false;
-  std::int64_t formulaCells = 0;
-  std::vector<engine::CellPos> firstFormulaCells;  // the first few, from 1
-  std::int64_t declaredRows = 0;                   // from DIMENSIONS, 0 when it has none
-  std::int64_t declaredCols = 0;
+  std::string name;  // UTF-8
+  SheetKind kind = SheetKind::Worksheet;
+  std::size_t start = 0;  // offset of its BOF record in the stream
 };
 
-// How many formula cells per sheet are listed in firstFormulaCells.
-inline constexpr std::size_t kListedFormulaCells = 3;
+// What the workbook globals, the first part of an .xls workbook stream,
+// say about the whole workbook.
+struct BiffWorkbook {
+  bool biff8 = true;       // Excel 97 and later; else Excel 5 or 95 (BIFF5)
+  bool encrypted = false;  // a FILEPASS record: everything after it is encrypted
+  bool date1904 = false;
+  std::uint16_t codePage = 1252;
+  std::vector<BiffSheet> sheets;  // in the order of the tabs
+  std::vector<std::string> sharedStrings;
+};
 
-// Walks the BIFF records of the "Workbook" (or "Book") stream. Damaged or
-// truncated records end the walk; what was read up to there is returned.
-std::vector<BiffSheet> scanBiffSheets(std::string_view workbookStream);
+// Reads the workbook globals of a "Workbook" (BIFF8) or "Book" (BIFF5)
+// stream, `streamName` telling which when the first BOF record does not.
+// Each sheet's start is where its BOUNDSHEET record points; when any of
+// those is not the start of a substream after the globals, as some programs
+// write, the sheets are those substreams in order. Throws BiffError for a
+// stream that is no workbook, is damaged, is from Excel 4 or earlier, or
+// lists more than kMaxSourceSheets sheets.
+BiffWorkbook readBiffWorkbook(std::string_view stream, std::string_view streamName);
 
-}  // namespace tallowin::files
+}  // namespace tallowin::files::biff

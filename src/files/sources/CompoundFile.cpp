@@ -43,8 +43,10 @@ bool CompoundFile::readHeaderAndTables() {
   miniSectorShift_ = u16(bytes_, 0x20);
   if ((sectorShift_ != 9 && sectorShift_ != 12) || miniSectorShift_ != 6) return false;
   const std::size_t sectorSize = std::size_t{1} << sectorShift_;
-  // Sector n starts at (n + 1) * sectorSize: the first sector's room holds the header.
-  sectorCount_ = bytes_.size() / sectorSize - 1;
+  // Sector n starts at (n + 1) * sectorSize: the first sector's room holds
+  // the header. A last sector cut short still counts: some programs do not
+  // pad the file to a whole sector.
+  sectorCount_ = (bytes_.size() - 1) / sectorSize;
   miniStreamCutoff_ = u32(bytes_, 0x38);
 
   // The sectors of the allocation table: 109 listed in the header, then in
@@ -58,9 +60,11 @@ bool CompoundFile::readHeaderAndTables() {
   for (std::uint64_t steps = 0; listSector <= kLastRegularSector; ++steps) {
     if (listSector >= sectorCount_ || steps > sectorCount_) return false;
     const auto list = asNumbers(bytes_.substr((listSector + 1ULL) * sectorSize, sectorSize));
+    if (list.empty()) return false;
     for (std::size_t i = 0; i + 1 < list.size(); ++i)
       if (list[i] <= kLastRegularSector) fatSectors.push_back(list[i]);
     listSector = list.back();
+    if (fatSectors.size() > sectorCount_) return false;
   }
   if (fatSectors.size() > sectorCount_) return false;
   for (const std::uint32_t sector : fatSectors) {
@@ -81,6 +85,9 @@ bool CompoundFile::readHeaderAndTables() {
       entry.name += unit < 0x80 ? static_cast<char>(unit) : '?';
     }
     entry.type = static_cast<std::uint8_t>(raw[0x42]);
+    entry.left = u32(raw, 0x44);
+    entry.right = u32(raw, 0x48);
+    entry.child = u32(raw, 0x4C);
     entry.start = u32(raw, 0x74);
     entry.size =
         static_cast<std::uint64_t>(u32(raw, 0x78)) | (sectorShift_ == 12 ? std::uint64_t{u32(raw, 0x7C)} << 32U : 0);
@@ -128,8 +135,20 @@ std::optional<std::string> CompoundFile::readMiniChain(std::uint32_t start, std:
 }
 
 const CompoundFile::Entry* CompoundFile::find(std::string_view name) const {
-  for (const Entry& entry : entries_)
+  // The root's children: its child and, from there, the left and right
+  // siblings. A damaged tree may point back; each entry is visited once.
+  std::vector<bool> visited(entries_.size(), false);
+  std::vector<std::uint32_t> toVisit = {entries_.front().child};
+  while (!toVisit.empty()) {
+    const std::uint32_t index = toVisit.back();
+    toVisit.pop_back();
+    if (index >= entries_.size() || visited[index]) continue;
+    visited[index] = true;
+    const Entry& entry = entries_[index];
     if (entry.type == kStreamEntry && engine::equalsIgnoreAsciiCase(entry.name, name)) return &entry;
+    toVisit.push_back(entry.left);
+    toVisit.push_back(entry.right);
+  }
   return nullptr;
 }
 

@@ -11,8 +11,9 @@ namespace tallowin::files {
 // The streams of a compound file (the OLE2 container of .xls workbooks, and
 // of .xlsx files encrypted with a password), read from memory. Only what the
 // .xls reader needs: find a stream of the root storage by name and read it.
-// Every sector number and chain is checked against the file, so a damaged
-// file gives nullopt, never a read outside it or an endless chain.
+// Streams of storages inside it (an embedded object's own "Workbook") are
+// not found. Every sector number and chain is checked against the file, so
+// a damaged file gives nullopt, never a read outside it or an endless chain.
 class CompoundFile {
  public:
   // Nullopt when the bytes do not start with a valid compound-file header.
@@ -27,6 +28,9 @@ class CompoundFile {
   struct Entry {
     std::string name;  // ASCII letters kept, other characters as '?'
     std::uint8_t type = 0;
+    std::uint32_t left = 0;  // the directory is a tree of each storage's children
+    std::uint32_t right = 0;
+    std::uint32_t child = 0;
     std::uint32_t start = 0;
     std::uint64_t size = 0;
   };

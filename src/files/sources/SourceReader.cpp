@@ -16,7 +16,7 @@ SourceReport readSource(std::string_view bytes, const std::string& path, host::W
   switch (report.format) {
     case SourceFormat::Xlsx: report.notes = readXlsx(bytes, into, fileName).notes; break;
     case SourceFormat::Ods: readOds(bytes, into, fileName); break;
-    case SourceFormat::Xls: report.notes = readXls(path, bytes, into, fileName); break;
+    case SourceFormat::Xls: report.notes = readXls(bytes, into, fileName); break;
     case SourceFormat::Csv: readCsv(bytes, into, fileName, csvSeparatorFor(fileName)); break;
   }
   return report;

@@ -2,6 +2,7 @@
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
+#include <unicode/ustring.h>
 
 #include <climits>
 #include <memory>
@@ -64,6 +65,51 @@ std::optional<DecodedText> decodeText(std::string_view bytes) {
   auto utf8 = convertToUtf8(bytes, "GB18030");
   if (!utf8) return std::nullopt;
   return DecodedText{std::move(*utf8), TextEncoding::Gb18030};
+}
+
+std::optional<ByteTextDecoder> ByteTextDecoder::open(const char* icuName) {
+  UErrorCode status = U_ZERO_ERROR;
+  UConverter* converter = ucnv_open(icuName, &status);
+  if (U_FAILURE(status) || !converter) return std::nullopt;
+  return ByteTextDecoder(converter);
+}
+
+void ByteTextDecoder::Closer::operator()(UConverter* converter) const { ucnv_close(converter); }
+
+std::string ByteTextDecoder::toUtf8(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  if (bytes.size() > static_cast<std::size_t>(INT32_MAX / 4)) return {};
+  // One UTF-16 unit a byte is the most a code page usually gives; a longer
+  // result is measured by the first call and converted again.
+  std::u16string units(bytes.size(), u'\0');
+  std::int32_t length = 0;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode status = U_ZERO_ERROR;
+    length = ucnv_toUChars(converter_.get(), units.data(), static_cast<std::int32_t>(units.size()), bytes.data(),
+                           static_cast<std::int32_t>(bytes.size()), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+      units.resize(static_cast<std::size_t>(length));
+      continue;
+    }
+    if (U_FAILURE(status)) return {};
+    break;
+  }
+  if (length < 0 || static_cast<std::size_t>(length) > units.size()) return {};
+  units.resize(static_cast<std::size_t>(length));
+  return utf16ToUtf8(units);
+}
+
+std::string utf16ToUtf8(std::u16string_view units) {
+  if (units.empty()) return {};
+  if (units.size() > static_cast<std::size_t>(INT32_MAX / 3)) return {};
+  std::string utf8(units.size() * 3, '\0');
+  std::int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strToUTF8WithSub(utf8.data(), static_cast<std::int32_t>(utf8.size()), &length, units.data(),
+                     static_cast<std::int32_t>(units.size()), 0xFFFD, nullptr, &status);
+  if (U_FAILURE(status)) return {};
+  utf8.resize(static_cast<std::size_t>(length));
+  return utf8;
 }
 
 }  // namespace tallowin::files

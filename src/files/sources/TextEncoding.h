@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+struct UConverter;
 
 namespace tallowin::files {
 
@@ -20,5 +23,26 @@ struct DecodedText {
 // as GB18030 (which includes GBK and GB2312), the encoding Chinese versions
 // save in. Nullopt when the bytes are none of these.
 std::optional<DecodedText> decodeText(std::string_view bytes);
+
+// Text in a byte encoding of older programs (a Windows code page) as UTF-8,
+// through ICU; a byte sequence the encoding does not have becomes U+FFFD.
+class ByteTextDecoder {
+ public:
+  // Nullopt when ICU has no converter by that name.
+  static std::optional<ByteTextDecoder> open(const char* icuName);
+
+  std::string toUtf8(std::string_view bytes);
+
+ private:
+  struct Closer {
+    void operator()(UConverter* converter) const;
+  };
+  explicit ByteTextDecoder(UConverter* converter) : converter_(converter) {}
+
+  std::unique_ptr<UConverter, Closer> converter_;
+};
+
+// UTF-16 code units as UTF-8, a lone surrogate as U+FFFD.
+std::string utf16ToUtf8(std::u16string_view units);
 
 }  // namespace tallowin::files

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/Error.h"
+#include "files/DateSerial.h"
 #include "files/xlsx/Fail.h"
 #include "files/xlsx/FormulaXml.h"
 #include "files/xlsx/HostPart.h"
@@ -100,8 +101,7 @@ class Reader {
     activate(contents.activeTab);
     for (const SheetSlot& slot : slots_)
       if (slot.sheet && slot.protection) slot.sheet->setProtection(*slot.protection);
-    if (contents.date1904)
-      report_.note("这个工作簿使用 1904 日期系统，日期按 1900 日期系统的序列号读入，会相差 4 年零 1 天");
+    if (contents.date1904) report_.note(std::string(kDate1904Note));
     return report_.finish();
   }
 
