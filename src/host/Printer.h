@@ -25,9 +25,16 @@ struct PrintJob {
   PageSetupValues pageSetup{};
   // The cells to print, in order; each area starts on a new page.
   std::vector<engine::Area> areas{};
+  // What the job is called: the report it holds, which may be laid out on a
+  // sheet of another name (the score reports on 报表). A PDF file is named
+  // after it and a printer's queue shows it; empty for the sheet's name.
+  std::string title{};
 
   bool operator==(const PrintJob&) const = default;
 };
+
+// The job's title, or its sheet's name when it has none.
+const std::string& titleOf(const PrintJob& job);
 
 // The most copies one job may ask for, as the print dialog allows.
 inline constexpr int kMaxCopies = 32767;

@@ -33,7 +33,7 @@ void CupsPrinter::print(const host::PrintJob& job) {
   SafeFile spool(folder);
   int pages = 0;
   {
-    PdfDocument document(spool.fd(), job.sheetName);
+    PdfDocument document(spool.fd(), host::titleOf(job));
     pages = renderJob(job, document, printMomentNow());
     if (pages == 0) return;
     document.finish();
@@ -47,7 +47,7 @@ void CupsPrinter::print(const host::PrintJob& job) {
   count = cupsAddOption("multiple-document-handling",
                         job.collate ? "separate-documents-collated-copies" : "separate-documents-uncollated-copies",
                         count, &options);
-  const int id = cupsPrintFile(name_.c_str(), file.c_str(), job.sheetName.c_str(), count, options);
+  const int id = cupsPrintFile(name_.c_str(), file.c_str(), host::titleOf(job).c_str(), count, options);
   cupsFreeOptions(count, options);
   if (id == 0) throw host::Error(host::kRefused, "打印机“" + name_ + "”没有接受打印任务：" + cupsLastErrorString());
   sent_.push_back({{}, name_, pages * job.copies});

@@ -10,9 +10,9 @@
 
 namespace tallowin::print {
 
-std::string pdfStem(const std::string& sheetName, const std::tm& when) {
+std::string pdfStem(const std::string& title, const std::tm& when) {
   std::string name;
-  for (char c : sheetName) {
+  for (char c : title) {
     const auto byte = static_cast<unsigned char>(c);
     name.push_back(byte < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
                            c == '>' || c == '|'
@@ -41,10 +41,10 @@ void PdfPrinter::print(const host::PrintJob& job) {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
-    stem_ = pdfStem(job.sheetName, local);
+    stem_ = pdfStem(host::titleOf(job), local);
     moment_ = printMomentNow();
     output_ = std::make_unique<SafeFile>(folder_);
-    document_ = std::make_unique<PdfDocument>(output_->fd(), job.sheetName);
+    document_ = std::make_unique<PdfDocument>(output_->fd(), host::titleOf(job));
   }
   renderJob(job, *document_, moment_);
 }
