@@ -80,7 +80,11 @@ int truncatedToInt(double number) {
 // ---- Shape ----
 
 Shape::Shape(Worksheet& sheet, std::string name, ShapeKind kind, const ShapeBounds& bounds)
-    : sheet_(&sheet), name_(std::move(name)), kind_(kind), bounds_(bounds) {}
+    : sheet_(&sheet),
+      name_(std::move(name)),
+      kind_(kind),
+      bounds_(bounds),
+      printObject_(kind != ShapeKind::CommandButton) {}
 
 Shape::~Shape() = default;
 
@@ -109,6 +113,12 @@ XlFormControl Shape::FormControlType() const {
 void Shape::Visible(bool visible) {
   checkChangeAllowed();
   visible_ = visible;
+  changed();
+}
+
+void Shape::PrintObject(bool print) {
+  checkChangeAllowed();
+  printObject_ = print;
   changed();
 }
 

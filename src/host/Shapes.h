@@ -61,6 +61,11 @@ class Shape {
   XlFormControl FormControlType() const;
   bool Visible() const { return visible_; }
   void Visible(bool visible);
+  // Whether the shape prints with the cells under it (a hidden one never
+  // does). The spreadsheet leaves a new command button out of print and
+  // prints every other kind.
+  bool PrintObject() const { return printObject_; }
+  void PrintObject(bool print);
   double Left() const { return bounds_.left; }
   void Left(double points);
   double Top() const { return bounds_.top; }
@@ -144,6 +149,7 @@ class Shape {
   ShapeKind kind_;
   ShapeBounds bounds_;
   bool visible_ = true;
+  bool printObject_;
 };
 
 // A command button embedded in a sheet, reached as a member of the sheet by

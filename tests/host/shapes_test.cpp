@@ -81,6 +81,19 @@ TEST_F(ShapesTest, KindsAndTheirTypes) {
   EXPECT_EQ(bar.bounds().width, 120);
 }
 
+// A new command button stays off paper, as the spreadsheet leaves it; the
+// other kinds print with their cells until told otherwise.
+TEST_F(ShapesTest, EachKindPrintsAsTheSpreadsheetStartsIt) {
+  ChartObject& chart = growth.Shapes().addChart("图表 2", kBox);
+  EXPECT_FALSE(button.PrintObject());
+  for (Shape* shape : std::initializer_list<Shape*>{&tests, &bar, &list, &chart})
+    EXPECT_TRUE(shape->PrintObject()) << shape->Name();
+  button.PrintObject(true);
+  list.PrintObject(false);
+  EXPECT_TRUE(button.PrintObject());
+  EXPECT_FALSE(list.PrintObject());
+}
+
 TEST_F(ShapesTest, MembersOfAnotherKindAreNotSupported) {
   Shape& asButton = button;
   Shape& asBar = bar;
@@ -310,6 +323,7 @@ TEST_F(ShapesTest, ProtectedDrawingObjectsRefuseChanges) {
       [&] { bar.LargeChange(2); },
       [&] { bar.Display3DShading(true); },
       [&] { list.MultiSelect(xlSimple); },
+      [&] { list.PrintObject(false); },
       [&] { bar.Left(5); },
       [&] { growth.Shapes().addListBox("List Box 5", kBox); },
   };
