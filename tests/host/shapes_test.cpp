@@ -103,6 +103,7 @@ TEST_F(ShapesTest, MembersOfAnotherKindAreNotSupported) {
       [&] { asButton.Min(1); },          [&] { asButton.LinkedCell("$A$2"); },
       [&] { asButton.userSetValue(1); }, [&] { asBar.Caption("x"); },
       [&] { asBar.ListFillRange(); },    [&] { asBar.userClick(); },
+      [&] { asBar.ListCount(); },        [&] { asButton.List(1); },
       [&] { asList.DropDownLines(3); },  [&] { asList.Max(3); },
       [&] { asDropDown.MultiSelect(); }, [&] { asDropDown.Chart(); },
       [&] { asDropDown.Activate(); },
@@ -211,6 +212,10 @@ TEST_F(ShapesTest, ListBoxListsTheStudents) {
   EXPECT_EQ(items.front(), "学生1");
   EXPECT_EQ(items.back(), "学生40");
   EXPECT_EQ(list.ListCount(), 40);
+  EXPECT_EQ(list.List(1), "学生1");
+  EXPECT_EQ(list.List(40), "学生40");
+  EXPECT_EQ(errorNumber([&] { list.List(0); }), kRefused);
+  EXPECT_EQ(errorNumber([&] { list.List(41); }), kRefused);
   EXPECT_EQ(errorNumber([&] { list.MultiSelect(3); }), kRefused);
 }
 
