@@ -12,9 +12,9 @@ class Worksheet;
 
 // One request to print a sheet: what a renderer needs to lay its pages out.
 // The page set-up is a copy taken when the job was made, so changing the
-// sheet's set-up afterwards does not change the job; the cells are read from
-// the sheet when the job is printed, which is at once (print() returns when
-// the pages are out).
+// sheet's set-up afterwards does not change the job; the cells (and the
+// shapes over them) are read from the sheet when the job is printed, which
+// is at once: print() returns when the pages are laid out.
 struct PrintJob {
   std::string sheetName;
   int copies = 1;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "print/PdfDocument.h"
+#include "print/RunPages.h"
 #include "print/SafeFile.h"
 
 namespace tallowin::print {
@@ -45,15 +46,19 @@ void PdfPrinter::print(const host::PrintJob& job) {
     moment_ = printMomentNow();
     output_ = std::make_unique<SafeFile>(folder_);
     document_ = std::make_unique<PdfDocument>(output_->fd(), host::titleOf(job));
+    pages_ = std::make_unique<RunPages>(document_.get());
   }
-  renderJob(job, *document_, moment_);
+  renderJob(job, *pages_, moment_);
 }
 
 std::vector<PrintedOutput> PdfPrinter::finish() {
   if (!document_) return {};
   // Whatever happens below, the next job starts a new file.
-  std::unique_ptr<PdfDocument> document = std::move(document_);
   std::unique_ptr<SafeFile> output = std::move(output_);
+  std::unique_ptr<PdfDocument> document = std::move(document_);
+  std::unique_ptr<RunPages> pages = std::move(pages_);
+  pages->replay(*document, 0, pages->waiting());
+  pages.reset();
   if (document->pages() == 0) return {};
   document->finish();
   PrintedOutput printed;

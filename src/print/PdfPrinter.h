@@ -12,6 +12,7 @@
 namespace tallowin::print {
 
 class PdfDocument;
+class RunPages;
 class SafeFile;
 
 // Prints into one PDF file per run: every job of the run appends its pages,
@@ -20,8 +21,9 @@ class SafeFile;
 // when missing) and appears only at finish(), named after the first job's
 // title (the report it holds, else its sheet) and the time it was printed:
 // 试卷分_20261224-073005.pdf, with -2, -3, … when that name is taken; or
-// with the one name given. The copies of a job
-// are for paper: the file holds its pages once.
+// with the one name given. The copies of a job are for paper: the file
+// holds its pages once. Pages showing a chart are completed at finish(),
+// each chart on the scale all its pages of the run need (RunPages).
 class PdfPrinter : public RunPrinter {
  public:
   // Files named after the first job's title and the time, in `folder`.
@@ -40,6 +42,7 @@ class PdfPrinter : public RunPrinter {
   PrintMoment moment_;
   std::unique_ptr<SafeFile> output_;
   std::unique_ptr<PdfDocument> document_;
+  std::unique_ptr<RunPages> pages_;  // over document_
 };
 
 // The name of the file a run's first job gives: its title (any character a
