@@ -28,7 +28,7 @@ void CupsPrinter::print(const host::PrintJob& job) {
   const int pages = renderJob(job, pages_, printMomentNow());
   if (pages == 0) return;
   waiting_.push_back({host::titleOf(job), job.copies, job.collate, first, static_cast<std::size_t>(pages)});
-  if (!pages_.holdChart()) sendWaiting();
+  if (!pages_.chartsWaiting()) sendWaiting();
 }
 
 std::vector<PrintedOutput> CupsPrinter::finish() {

@@ -67,7 +67,7 @@ void RunPages::addChart(ChartOnPage chart) {
   waiting_.back().layers.push_back({nullptr, std::move(chart)});
 }
 
-bool RunPages::holdChart() const {
+bool RunPages::chartsWaiting() const {
   return std::any_of(waiting_.begin(), waiting_.end(), [](const WaitingPage& page) {
     return std::any_of(page.layers.begin(), page.layers.end(), [](const Layer& layer) { return layer.chart; });
   });

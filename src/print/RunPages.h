@@ -43,7 +43,7 @@ class RunPages : public PageSink {
 
   // The pages waiting, and whether any of them shows a chart.
   std::size_t waiting() const { return waiting_.size(); }
-  bool holdChart() const;
+  bool chartsWaiting() const;
   // Paints `count` waiting pages from the `first` into `document`, their
   // charts on the run's scales.
   void replay(PdfDocument& document, std::size_t first, std::size_t count);
