@@ -1,8 +1,10 @@
 // Printing on the largest class: the raw-score report of 997 students with
 // 30 tests (the Report sheet as the table reports format it, about 60 A4
-// pages), and the growth charts of a class of 45, one landscape page per
-// student, as the whole-class chart report prints them. Each run writes its
-// one PDF into a private folder.
+// pages), the growth charts of a class of 45, one landscape page per
+// student, as the whole-class chart report prints them, and that report run
+// as the teacher runs it on the prepared workbook of the largest class (its
+// list box of 997 names and its scroll bar printed on every page). Each run
+// writes its one PDF into a private folder.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,11 +12,16 @@
 #include <memory>
 #include <string>
 
+#include "analysis/clsChartK.h"
 #include "bench_marks.h"
+#include "frame/Layout.h"
 #include "frame/ReportPage.h"
+#include "frame/SheetProtection.h"
 #include "host/Host.h"
+#include "host/ScriptedPrompts.h"
 #include "print/PdfPrinter.h"
 #include "reports/clsPrintReport.h"
+#include "workbook/ClassWorkbook.h"
 
 namespace tallowin::print {
 namespace {
@@ -146,6 +153,49 @@ void BM_GrowthChartsOfAClassOf45(benchmark::State& state) {
   state.counters["pages"] = pages;
 }
 BENCHMARK(BM_GrowthChartsOfAClassOf45)->Unit(benchmark::kMillisecond);
+
+// The prepared class workbook of the largest class with a term of tests,
+// its growth chart brought up to date as the menu entry does.
+struct GrowthChartReport {
+  std::shared_ptr<PdfPrinter> printer = std::make_shared<PdfPrinter>(benchFolder("chart_report"));
+  std::shared_ptr<host::ScriptedPrompts> prompts = std::make_shared<host::ScriptedPrompts>();
+  host::Application app{host::Settings(), host::Services{.prompts = prompts, .printer = printer}};
+  host::RunningApplication running{app};
+  host::Workbook& book = app.Workbooks().Add("班级.xlsx");
+
+  GrowthChartReport() {
+    workbook::buildClassWorkbook(book);
+    host::Worksheet& raw = book.Worksheets(layout::kRawScore);
+    host::Worksheet& settings = book.Worksheets(layout::kSettings);
+    Marks marks;
+    layout::unprotectSettings(book);
+    for (int k = 1; k <= kTests; ++k) {
+      settings.Cells(layout::testRow(k), layout::kTestNumberCol).Value(k);
+      settings.Cells(layout::testRow(k), layout::kTestNameCol).Value("第" + std::to_string(k) + "次");
+      raw.Cells(layout::kHeadingRow, layout::scoreCol(k)).Value("第" + std::to_string(k) + "次");
+    }
+    layout::protectSettings(book);
+    for (int i = 1; i <= kLargestClass; ++i) {
+      const int row = layout::kFirstStudentRow + i - 1;
+      raw.Cells(row, layout::kNumberCol).Value(i);
+      raw.Cells(row, layout::kNameCol).Value("学生" + std::to_string(i));
+      for (int k = 1; k <= kTests; ++k) raw.Cells(row, layout::scoreCol(k)).Value(marks.next());
+    }
+    analysis::clsChartK().ChartK();
+  }
+};
+
+void BM_GrowthChartReportOfTheLargestClass(benchmark::State& state) {
+  GrowthChartReport report;
+  int pages = 0;
+  for (auto _ : state) {
+    report.prompts->add(host::ScriptedAnswer::pressing(host::vbYes));
+    reports::clsPrintReport().PrintChart();
+    pages = report.printer->finish().front().pages;
+  }
+  state.counters["pages"] = pages;
+}
+BENCHMARK(BM_GrowthChartReportOfTheLargestClass)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tallowin::print

@@ -58,9 +58,9 @@ void askFitToOnePage(host::Application& app, StepRunner run) {
   fitToOnePage(app.ActiveSheet().PageSetup(), run);
 }
 
-void askPrintNow(host::Application& app) {
+void askPrintNow(host::Application& app, std::string_view jobTitle) {
   if (host::MsgBox(std::string(kPrintQuestion), host::vbYesNo) == host::vbYes)
-    app.ActiveWindow().SelectedSheets().PrintOut(1, true);
+    app.ActiveWindow().SelectedSheets().PrintOut(1, true, jobTitle);
 }
 
 }  // namespace tallowin::frame

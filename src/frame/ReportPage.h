@@ -56,7 +56,8 @@ void fitToOnePage(host::PageSetup& page, StepRunner run = runStep);
 // Asks kFitQuestion (Yes and No); on Yes fits the active sheet to one page.
 void askFitToOnePage(host::Application& app, StepRunner run = runStep);
 // Asks kPrintQuestion (Yes and No); on Yes prints the active window's
-// selected sheets, one copy, collated.
-void askPrintNow(host::Application& app);
+// selected sheets, one copy, collated, as a job titled after the report it
+// holds (the sheet's name when no title is given).
+void askPrintNow(host::Application& app, std::string_view jobTitle = {});
 
 }  // namespace tallowin::frame

@@ -93,7 +93,9 @@ void Window::FreezePanes(bool freeze) {
   sheet.view().frozenAt = sheet.view().selection.front().topLeft();
 }
 
-void SelectedSheets::PrintOut(int Copies, bool Collate) { app_.ActiveSheet().Cells().PrintOut(Copies, Collate); }
+void SelectedSheets::PrintOut(int Copies, bool Collate, std::string_view JobTitle) {
+  app_.ActiveSheet().Cells().PrintOut(Copies, Collate, JobTitle);
+}
 
 // ---- Application ----
 

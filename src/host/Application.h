@@ -94,7 +94,7 @@ class SelectedSheets {
  public:
   explicit SelectedSheets(Application& app) : app_(app) {}
   int Count() const { return 1; }
-  void PrintOut(int Copies = 1, bool Collate = true);
+  void PrintOut(int Copies = 1, bool Collate = true, std::string_view JobTitle = {});
 
  private:
   Application& app_;

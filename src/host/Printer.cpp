@@ -13,6 +13,8 @@ void checkPrintJob(const PrintJob& job) {
   }
 }
 
+const std::string& titleOf(const PrintJob& job) { return job.title.empty() ? job.sheetName : job.title; }
+
 void RecordingPrinter::print(const PrintJob& job) {
   checkPrintJob(job);
   jobs_.push_back(job);

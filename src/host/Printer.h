@@ -12,9 +12,9 @@ class Worksheet;
 
 // One request to print a sheet: what a renderer needs to lay its pages out.
 // The page set-up is a copy taken when the job was made, so changing the
-// sheet's set-up afterwards does not change the job; the cells are read from
-// the sheet when the job is printed, which is at once (print() returns when
-// the pages are out).
+// sheet's set-up afterwards does not change the job; the cells (and the
+// shapes over them) are read from the sheet when the job is printed, which
+// is at once: print() returns when the pages are laid out.
 struct PrintJob {
   std::string sheetName;
   int copies = 1;
@@ -25,9 +25,16 @@ struct PrintJob {
   PageSetupValues pageSetup{};
   // The cells to print, in order; each area starts on a new page.
   std::vector<engine::Area> areas{};
+  // What the job is called: the report it holds, which may be laid out on a
+  // sheet of another name (the score reports on 报表). A PDF file is named
+  // after it and a printer's queue shows it; empty for the sheet's name.
+  std::string title{};
 
   bool operator==(const PrintJob&) const = default;
 };
+
+// The job's title, or its sheet's name when it has none.
+const std::string& titleOf(const PrintJob& job);
 
 // The most copies one job may ask for, as the print dialog allows.
 inline constexpr int kMaxCopies = 32767;

@@ -97,10 +97,11 @@ std::string summaryOf(const PageSetupValues& setup) {
 // A protected sheet prints as any other. The job is checked (copies
 // 1..32767) before the sheet is looked at, so a wrong count is the error
 // even on an empty sheet.
-void Range::PrintOut(int Copies, bool Collate) const {
+void Range::PrintOut(int Copies, bool Collate, std::string_view JobTitle) const {
   host::Worksheet& sheet = Worksheet();
   PrintJob job;
   job.sheetName = sheet.Name();
+  job.title = JobTitle;
   job.copies = Copies;
   job.collate = Collate;
   job.sheet = &sheet;

@@ -140,7 +140,9 @@ class Range {
 
   // ---- validation (Validation.cpp) and printing (Printing.cpp) ----
   host::Validation Validation() const;
-  void PrintOut(int Copies = 1, bool Collate = true) const;
+  // `JobTitle` names the job after the report it holds (PrintJob::title);
+  // without one the job goes by the sheet's name.
+  void PrintOut(int Copies = 1, bool Collate = true, std::string_view JobTitle = {}) const;
 
   bool operator==(const Range& other) const { return sheet_ == other.sheet_ && areas_ == other.areas_; }
 

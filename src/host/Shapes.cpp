@@ -69,6 +69,10 @@ void adjust(ControlRange& range, const engine::StructureEdit& edit) {
   if (range.area && range.sheet == edit.sheet) range.area = edit.adjustArea(*range.area);
 }
 
+[[noreturn]] void refuseItem(const std::string& list, int index, int count) {
+  refuse("列表“" + list + "”没有第 " + std::to_string(index) + " 项（共 " + std::to_string(count) + " 项）");
+}
+
 // A number brought into an int's range; what is not a number is 0.
 int truncatedToInt(double number) {
   if (!std::isfinite(number)) return 0;
@@ -80,7 +84,11 @@ int truncatedToInt(double number) {
 // ---- Shape ----
 
 Shape::Shape(Worksheet& sheet, std::string name, ShapeKind kind, const ShapeBounds& bounds)
-    : sheet_(&sheet), name_(std::move(name)), kind_(kind), bounds_(bounds) {}
+    : sheet_(&sheet),
+      name_(std::move(name)),
+      kind_(kind),
+      bounds_(bounds),
+      printObject_(kind != ShapeKind::CommandButton) {}
 
 Shape::~Shape() = default;
 
@@ -109,6 +117,12 @@ XlFormControl Shape::FormControlType() const {
 void Shape::Visible(bool visible) {
   checkChangeAllowed();
   visible_ = visible;
+  changed();
+}
+
+void Shape::PrintObject(bool print) {
+  checkChangeAllowed();
+  printObject_ = print;
   changed();
 }
 
@@ -163,6 +177,8 @@ void Shape::Caption(std::string_view) { unsupported("Caption"); }
 std::string Shape::ListFillRange() const { unsupported("ListFillRange"); }
 void Shape::ListFillRange(std::string_view) { unsupported("ListFillRange"); }
 std::vector<std::string> Shape::List() const { unsupported("List"); }
+std::string Shape::List(int) const { unsupported("List"); }
+int Shape::ListCount() const { unsupported("ListCount"); }
 int Shape::ListIndex() const { unsupported("ListIndex"); }
 void Shape::ListIndex(int) { unsupported("ListIndex"); }
 int Shape::DropDownLines() const { unsupported("DropDownLines"); }
@@ -279,17 +295,17 @@ int ListControl::ListCount() const {
 std::vector<std::string> ListControl::List() const {
   std::vector<std::string> items;
   const int count = ListCount();
-  if (count == 0) return items;
-  const engine::Sheet* sheet = Parent().Parent().engine().sheetById(fill_.sheet);
   items.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    const Variant cell = engineCall([&] { return sheet->value({fill_.area->top + i, fill_.area->left}); });
-    if (cell.isError())
-      items.emplace_back(engine::errorText(cell.asError()));
-    else
-      items.push_back(std::get<std::string>(engine::toText(cell)));
-  }
+  for (int i = 1; i <= count; ++i) items.push_back(List(i));
   return items;
+}
+
+std::string ListControl::List(int index) const {
+  if (index < 1 || index > ListCount()) refuseItem(Name(), index, ListCount());
+  const engine::Sheet* sheet = Parent().Parent().engine().sheetById(fill_.sheet);
+  const Variant cell = engineCall([&] { return sheet->value({fill_.area->top + index - 1, fill_.area->left}); });
+  if (cell.isError()) return std::string(engine::errorText(cell.asError()));
+  return std::get<std::string>(engine::toText(cell));
 }
 
 // A number in the linked cell that names no item leaves nothing chosen.
@@ -299,8 +315,7 @@ int ListControl::valueFromNumber(double number) const {
 }
 
 int ListControl::acceptedValue(int value) const {
-  if (value < 0 || value > ListCount())
-    refuse("列表“" + Name() + "”没有第 " + std::to_string(value) + " 项（共 " + std::to_string(ListCount()) + " 项）");
+  if (value < 0 || value > ListCount()) refuseItem(Name(), value, ListCount());
   return value;
 }
 

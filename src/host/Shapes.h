@@ -61,6 +61,11 @@ class Shape {
   XlFormControl FormControlType() const;
   bool Visible() const { return visible_; }
   void Visible(bool visible);
+  // Whether the shape prints with the cells under it (a hidden one never
+  // does). The spreadsheet leaves a new command button out of print and
+  // prints every other kind.
+  bool PrintObject() const { return printObject_; }
+  void PrintObject(bool print);
   double Left() const { return bounds_.left; }
   void Left(double points);
   double Top() const { return bounds_.top; }
@@ -82,8 +87,11 @@ class Shape {
   // list is the first column of the range, one item a row.
   virtual std::string ListFillRange() const;
   virtual void ListFillRange(std::string_view address);
-  // The items, as the cells' values read as text.
+  // The items, as the cells' values read as text; List(i) the i-th from 1
+  // alone (raises 1004 beyond the list), ListCount how many there are.
   virtual std::vector<std::string> List() const;
+  virtual std::string List(int index) const;
+  virtual int ListCount() const;
   // The chosen item from 1; 0 for none.
   virtual int ListIndex() const;
   virtual void ListIndex(int index);
@@ -144,6 +152,7 @@ class Shape {
   ShapeKind kind_;
   ShapeBounds bounds_;
   bool visible_ = true;
+  bool printObject_;
 };
 
 // A command button embedded in a sheet, reached as a member of the sheet by
@@ -194,10 +203,11 @@ class ListControl : public LinkedControl {
   std::string ListFillRange() const override;
   void ListFillRange(std::string_view address) override;
   std::vector<std::string> List() const override;
+  std::string List(int index) const override;
   int ListIndex() const override { return Value(); }
   void ListIndex(int index) override { Value(index); }
   // The number of items: the rows of the fill range.
-  int ListCount() const;
+  int ListCount() const override;
   void structureEdited(const engine::StructureEdit& edit) override;
 
  protected:

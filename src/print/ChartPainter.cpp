@@ -23,14 +23,6 @@ constexpr int kSeriesColors[] = {25, 26, 27, 28, 29, 30, 31, 32};
 
 engine::Font labelFont() { return engine::Font{"宋体", kLabelSize, false, false}; }
 
-AxisSettings settingsOf(host::Axis& axis) {
-  AxisSettings s;
-  if (!axis.MinimumScaleIsAuto()) s.minimum = axis.MinimumScale();
-  if (!axis.MaximumScaleIsAuto()) s.maximum = axis.MaximumScale();
-  if (!axis.MajorUnitIsAuto()) s.majorUnit = axis.MajorUnit();
-  return s;
-}
-
 void strokeLine(cairo_t* cairo, double x0, double y0, double x1, double y1) {
   cairo_move_to(cairo, x0, y0);
   cairo_line_to(cairo, x1, y1);
@@ -40,6 +32,12 @@ void strokeLine(cairo_t* cairo, double x0, double y0, double x1, double y1) {
 }  // namespace
 
 void ChartPainter::paint(host::Chart& chart, const host::ShapeBounds& box, double scale) {
+  const ChartPicture picture = chartPicture(chart);
+  paint(picture, box, scale, picture.ownScale());
+}
+
+void ChartPainter::paint(const ChartPicture& picture, const host::ShapeBounds& box, double scale,
+                         const AxisScale& axis) {
   const double hairline = 0.25 / scale;
   const double thin = std::max(0.5, 0.75 * scale) / scale;
   cairo_save(cairo_);
@@ -56,26 +54,18 @@ void ChartPainter::paint(host::Chart& chart, const host::ShapeBounds& box, doubl
 
   // Title.
   double plotTop = box.top + kGap;
-  if (chart.HasTitle() && !chart.ChartTitle().Text().empty()) {
-    text_.set(chart.ChartTitle().Text(), engine::Font{"宋体", kTitleSize, true, false}, kTitleSize);
+  if (!picture.title.empty()) {
+    text_.set(picture.title, engine::Font{"宋体", kTitleSize, true, false}, kTitleSize);
     const TextExtent title = text_.extent();
     text_.draw(box.left + (box.width - title.width) / 2, plotTop);
     plotTop += title.height + kGap;
   }
 
   // The data of every series, and the category labels of the first.
-  host::SeriesCollection& series = chart.SeriesCollection();
-  std::vector<std::vector<std::optional<double>>> values;
-  std::vector<std::optional<double>> all;
-  std::vector<std::string> categories;
-  for (int s = 1; s <= series.Count(); ++s) {
-    values.push_back(series(s).evaluatedValues());
-    all.insert(all.end(), values.back().begin(), values.back().end());
-    if (s == 1) categories = series(s).evaluatedXValues();
-  }
+  const std::vector<std::vector<std::optional<double>>>& values = picture.series;
+  const std::vector<std::string>& categories = picture.categories;
   std::size_t points = categories.size();
   for (const auto& v : values) points = std::max(points, v.size());
-  const AxisScale axis = axisScale(settingsOf(chart.Axes(host::xlValue)), all);
 
   // Room for the value labels at the left and the category labels below.
   std::vector<std::string> valueLabels;

@@ -4,6 +4,7 @@
 
 #include "host/Chart.h"
 #include "host/Shapes.h"
+#include "print/ChartPicture.h"
 #include "print/TextLayout.h"
 
 namespace tallowin::print {
@@ -21,7 +22,9 @@ class ChartPainter {
       : cairo_(cairo), text_(text), blackAndWhite_(blackAndWhite) {}
 
   // `box` in the context's user units; `scale` maps them to paper points, so
-  // lines keep their printed widths.
+  // lines keep their printed widths. `axis` is the value axis to draw.
+  void paint(const ChartPicture& picture, const host::ShapeBounds& box, double scale, const AxisScale& axis);
+  // The chart as it stands, on the scale it needs itself.
   void paint(host::Chart& chart, const host::ShapeBounds& box, double scale);
 
  private:

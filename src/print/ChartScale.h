@@ -21,7 +21,8 @@ struct AxisScale {
 // about four to eight steps. A scale that makes no sense (maximum not above
 // minimum, a step not positive) falls back to the automatic parts. A fixed
 // scale that would leave a value off the chart grows by whole steps until
-// the value is on it: a printed chart never hides a mark.
+// the value is on it: a printed chart never hides a mark. Only the lowest
+// and the highest value count.
 struct AxisSettings {
   std::optional<double> minimum;  // nullopt: automatic
   std::optional<double> maximum;

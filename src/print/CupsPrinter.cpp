@@ -24,18 +24,38 @@ void CupsPrinter::print(const host::PrintJob& job) {
   host::checkPrintJob(job);
   if (!printerExists(name_))
     throw host::Error(host::kRefused, "找不到打印机“" + name_ + "”：请检查打印设置中的打印机名称，或改为打印到文件夹");
+  const std::size_t first = pages_.waiting();
+  const int pages = renderJob(job, pages_, printMomentNow());
+  if (pages == 0) return;
+  waiting_.push_back({host::titleOf(job), job.copies, job.collate, first, static_cast<std::size_t>(pages)});
+  if (!pages_.chartsWaiting()) sendWaiting();
+}
 
-  // The pages go to the service as a PDF in a private temporary file,
-  // removed once the service has read it.
+std::vector<PrintedOutput> CupsPrinter::finish() {
+  sendWaiting();
+  return std::exchange(sent_, {});
+}
+
+// Whatever is sent or fails, the next job starts a new run.
+void CupsPrinter::sendWaiting() {
+  const std::vector<WaitingJob> jobs = std::exchange(waiting_, {});
+  struct Clear {
+    RunPages& pages;
+    ~Clear() { pages.clear(); }
+  } clear{pages_};
+  for (const WaitingJob& job : jobs) send(job);
+}
+
+// The pages go to the service as a PDF in a private temporary file, removed
+// once the service has read it.
+void CupsPrinter::send(const WaitingJob& job) {
   std::error_code error;
   std::filesystem::path folder = std::filesystem::temp_directory_path(error);
   if (error) folder = ".";
   SafeFile spool(folder);
-  int pages = 0;
   {
-    PdfDocument document(spool.fd(), job.sheetName);
-    pages = renderJob(job, document, printMomentNow());
-    if (pages == 0) return;
+    PdfDocument document(spool.fd(), job.title);
+    pages_.replay(document, job.firstPage, job.pages);
     document.finish();
   }
   const std::filesystem::path& file = spool.closeForReading();
@@ -47,12 +67,10 @@ void CupsPrinter::print(const host::PrintJob& job) {
   count = cupsAddOption("multiple-document-handling",
                         job.collate ? "separate-documents-collated-copies" : "separate-documents-uncollated-copies",
                         count, &options);
-  const int id = cupsPrintFile(name_.c_str(), file.c_str(), job.sheetName.c_str(), count, options);
+  const int id = cupsPrintFile(name_.c_str(), file.c_str(), job.title.c_str(), count, options);
   cupsFreeOptions(count, options);
   if (id == 0) throw host::Error(host::kRefused, "打印机“" + name_ + "”没有接受打印任务：" + cupsLastErrorString());
-  sent_.push_back({{}, name_, pages * job.copies});
+  sent_.push_back({{}, name_, static_cast<int>(job.pages) * job.copies});
 }
-
-std::vector<PrintedOutput> CupsPrinter::finish() { return std::exchange(sent_, {}); }
 
 }  // namespace tallowin::print

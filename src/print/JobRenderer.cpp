@@ -1,5 +1,6 @@
 #include "print/JobRenderer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -11,7 +12,8 @@
 #include "host/Workbook.h"
 #include "host/Worksheet.h"
 #include "print/CellPainter.h"
-#include "print/ChartPainter.h"
+#include "print/ChartPicture.h"
+#include "print/ControlPainter.h"
 #include "print/HeaderFooter.h"
 #include "print/Pagination.h"
 #include "print/PrintedExtent.h"
@@ -33,42 +35,109 @@ double sheetY(const SheetMetrics& metrics, std::int32_t row) {
   return y;
 }
 
-// Charts stand over the page's own cells (not its titles): each is drawn
-// where its cells are printed and cut off at the page's edge.
-void paintCharts(host::Worksheet& sheet, const FittedSheetMetrics& metrics, const PageLayout& page,
-                 const PageGrid& grid, PdfDocument& document, bool blackAndWhite) {
-  if (page.titleColumnCount >= page.columns.size() || page.titleRowCount >= page.rows.size()) return;
+// A shape prints when it is shown and flagged to print.
+bool prints(const host::Shape& shape) { return shape.Visible() && shape.PrintObject(); }
+
+// A shape as it lies on one page: its box in sheet points from the page's
+// first cell, where its cells print.
+struct PlacedShape {
+  host::Shape* shape;
+  host::ShapeBounds box;
+};
+
+// The shapes that print, bottom first: those shown and flagged to print,
+// over the page's own cells (not its titles), each cut off at the page's
+// edge. `clip` is given the part of the page they may cover.
+std::vector<PlacedShape> placeShapes(host::Worksheet& sheet, const FittedSheetMetrics& metrics, const PageLayout& page,
+                                     const PageGrid& grid, host::ShapeBounds& clip) {
+  std::vector<PlacedShape> placed;
+  if (page.titleColumnCount >= page.columns.size() || page.titleRowCount >= page.rows.size()) return placed;
   const double bodyLeft = grid.x[page.titleColumnCount];
   const double bodyTop = grid.y[page.titleRowCount];
   const double originX = bodyLeft - sheetX(metrics, page.columns[page.titleColumnCount]);
   const double originY = bodyTop - sheetY(metrics, page.rows[page.titleRowCount]);
   const double right = grid.x.back();
   const double bottom = grid.y.back();
-  ChartPainter painter(document.cairo(), document.text(), blackAndWhite);
+  clip = {bodyLeft, bodyTop, right - bodyLeft, bottom - bodyTop};
   host::Shapes& shapes = sheet.Shapes();
   for (int i = 1; i <= shapes.Count(); ++i) {
     host::Shape& shape = shapes(i);
-    if (shape.kind() != host::ShapeKind::Chart) continue;
+    if (!prints(shape)) continue;
     const host::ShapeBounds box{originX + shape.Left(), originY + metrics.fittedY(shape.Top()), shape.Width(),
                                 shape.Height()};
     if (box.left >= right || box.top >= bottom || box.left + box.width <= bodyLeft || box.top + box.height <= bodyTop)
       continue;
-    cairo_t* cairo = document.cairo();
+    placed.push_back({&shape, box});
+  }
+  return placed;
+}
+
+bool holdsChart(const std::vector<PlacedShape>& shapes) {
+  return std::any_of(shapes.begin(), shapes.end(),
+                     [](const PlacedShape& placed) { return placed.shape->kind() == host::ShapeKind::Chart; });
+}
+
+// Controls are painted where they lie; charts go to the sink as pictures,
+// in their place among the shapes.
+void paintShapes(const std::vector<PlacedShape>& shapes, const host::ShapeBounds& clip, const PageLayout& page,
+                 PageSink& pages, bool blackAndWhite) {
+  for (const PlacedShape& placed : shapes) {
+    if (placed.shape->kind() == host::ShapeKind::Chart) {
+      pages.addChart(
+          {chartPicture(placed.shape->Chart()), placed.box, clip, page.left, page.top, page.scale, blackAndWhite});
+      continue;
+    }
+    cairo_t* cairo = pages.cairo();
+    TextLayout& text = pages.text();
     cairo_save(cairo);
-    cairo_rectangle(cairo, bodyLeft, bodyTop, right - bodyLeft, bottom - bodyTop);
+    cairo_translate(cairo, page.left, page.top);
+    cairo_scale(cairo, page.scale, page.scale);
+    text.contextChanged();
+    cairo_rectangle(cairo, clip.left, clip.top, clip.width, clip.height);
     cairo_clip(cairo);
-    painter.paint(shape.Chart(), box, page.scale);
+    ControlPainter(cairo, text, blackAndWhite).paint(*placed.shape, placed.box, page.scale);
     cairo_restore(cairo);
+    text.contextChanged();
   }
 }
 
+// The cell under the farthest right and the farthest down any printed shape
+// reaches, counted within `area`.
+std::optional<engine::CellPos> shapesCorner(host::Worksheet& sheet, const FittedSheetMetrics& metrics,
+                                            const engine::Area& area) {
+  double right = -1;
+  double bottom = -1;
+  host::Shapes& shapes = sheet.Shapes();
+  for (int i = 1; i <= shapes.Count(); ++i) {
+    const host::Shape& shape = shapes(i);
+    if (!prints(shape)) continue;
+    right = std::max(right, shape.Left() + shape.Width());
+    bottom = std::max(bottom, metrics.fittedY(shape.Top()) + shape.Height());
+  }
+  if (right < 0) return std::nullopt;
+  std::int32_t column = 1;
+  for (double x = metrics.columnWidth(1); column < area.right && x < right; x += metrics.columnWidth(column)) ++column;
+  std::int32_t row = 1;
+  for (double y = metrics.rowHeight(1); row < area.bottom && y < bottom; y += metrics.rowHeight(row)) ++row;
+  return engine::CellPos{row, column};
+}
+
 // A print area prints as it is set, blank cells and all; the used range a
-// sheet prints without one ends at its last cell that shows something.
-std::vector<engine::Area> printedAreas(const host::PrintJob& job) {
-  if (!job.pageSetup.printArea.empty() || job.sheet->Shapes().Count() > 0) return job.areas;
+// sheet prints without one ends at its last cell that shows something, or
+// as far as the shapes that print reach.
+std::vector<engine::Area> printedAreas(const host::PrintJob& job, const FittedSheetMetrics& metrics) {
+  if (!job.pageSetup.printArea.empty()) return job.areas;
   std::vector<engine::Area> areas;
-  for (const engine::Area& area : job.areas)
-    if (const std::optional<engine::Area> extent = printedExtent(job.sheet->engine(), area)) areas.push_back(*extent);
+  for (const engine::Area& area : job.areas) {
+    std::optional<engine::Area> extent = printedExtent(job.sheet->engine(), area);
+    const std::optional<engine::CellPos> corner = shapesCorner(*job.sheet, metrics, area);
+    if (corner && corner->row >= area.top && corner->col >= area.left) {
+      if (!extent) extent = engine::Area{area.top, area.left, area.top, area.left};
+      extent->bottom = std::max(extent->bottom, corner->row);
+      extent->right = std::max(extent->right, corner->col);
+    }
+    if (extent) areas.push_back(*extent);
+  }
   return areas;
 }
 
@@ -76,30 +145,30 @@ enum class Side { Left, Center, Right };
 
 // One section of a header or footer, in paper points: headers hang from
 // the header margin, footers stand on the footer margin.
-void paintSection(PdfDocument& document, const std::string& section, Side side, bool footer,
+void paintSection(PageSink& pages, const std::string& section, Side side, bool footer,
                   const host::PageSetupValues& setup, const PaperSize& paper, const PageFields& fields) {
   if (section.empty()) return;
   const std::vector<TextRun> runs = headerFooterRuns(section, fields, engine::Font{});
   if (runs.empty()) return;
-  TextLayout& text = document.text();
+  TextLayout& text = pages.text();
   text.set(runs);
   const TextExtent extent = text.extent();
   const double x = side == Side::Left     ? setup.leftMargin
                    : side == Side::Center ? (paper.width - extent.width) / 2
                                           : paper.width - setup.rightMargin - extent.width;
   const double y = footer ? paper.height - setup.footerMargin - extent.height : setup.headerMargin;
-  cairo_set_source_rgb(document.cairo(), 0, 0, 0);
+  cairo_set_source_rgb(pages.cairo(), 0, 0, 0);
   text.draw(x, y);
 }
 
-void paintHeaderAndFooter(PdfDocument& document, const host::PageSetupValues& setup, const PaperSize& paper,
+void paintHeaderAndFooter(PageSink& pages, const host::PageSetupValues& setup, const PaperSize& paper,
                           const PageFields& fields) {
-  paintSection(document, setup.leftHeader, Side::Left, false, setup, paper, fields);
-  paintSection(document, setup.centerHeader, Side::Center, false, setup, paper, fields);
-  paintSection(document, setup.rightHeader, Side::Right, false, setup, paper, fields);
-  paintSection(document, setup.leftFooter, Side::Left, true, setup, paper, fields);
-  paintSection(document, setup.centerFooter, Side::Center, true, setup, paper, fields);
-  paintSection(document, setup.rightFooter, Side::Right, true, setup, paper, fields);
+  paintSection(pages, setup.leftHeader, Side::Left, false, setup, paper, fields);
+  paintSection(pages, setup.centerHeader, Side::Center, false, setup, paper, fields);
+  paintSection(pages, setup.rightHeader, Side::Right, false, setup, paper, fields);
+  paintSection(pages, setup.leftFooter, Side::Left, true, setup, paper, fields);
+  paintSection(pages, setup.centerFooter, Side::Center, true, setup, paper, fields);
+  paintSection(pages, setup.rightFooter, Side::Right, true, setup, paper, fields);
 }
 
 }  // namespace
@@ -112,12 +181,12 @@ PrintMoment printMomentNow() {
           fmt::format("{}:{:02}", local.tm_hour, local.tm_min)};
 }
 
-int renderJob(const host::PrintJob& job, PdfDocument& document, const PrintMoment& moment) {
+int renderJob(const host::PrintJob& job, PageSink& pages, const PrintMoment& moment) {
   if (!job.sheet) throw host::Error(host::kRefused, "打印任务没有指明工作表");
   host::Worksheet& sheet = *job.sheet;
-  const FittedSheetMetrics metrics(sheet.engine(), document.measuringText());
+  const FittedSheetMetrics metrics(sheet.engine(), pages.measuringText());
   const host::PageSetupValues& setup = job.pageSetup;
-  const Pagination pagination = paginate(metrics, setup, printedAreas(job));
+  const Pagination pagination = paginate(metrics, setup, printedAreas(job, metrics));
 
   PageFields fields;
   fields.pages = static_cast<int>(pagination.pages.size());
@@ -130,21 +199,24 @@ int renderJob(const host::PrintJob& job, PdfDocument& document, const PrintMomen
 
   int index = 0;
   for (const PageLayout& page : pagination.pages) {
-    cairo_t* cairo = document.beginPage(pagination.paper);
     const PageGrid grid = pageGrid(metrics, page);
+    host::ShapeBounds clip;
+    const std::vector<PlacedShape> shapes = placeShapes(sheet, metrics, page, grid, clip);
+    cairo_t* cairo = pages.beginPage(pagination.paper, holdsChart(shapes));
+    TextLayout& text = pages.text();
     cairo_save(cairo);
     cairo_translate(cairo, page.left, page.top);
     cairo_scale(cairo, page.scale, page.scale);
-    document.text().contextChanged();
+    text.contextChanged();
     const double roomLeft = (setup.leftMargin - page.left) / page.scale;
     const double roomRight = (pagination.paper.width - setup.rightMargin - page.left) / page.scale;
-    CellPainter(cairo, document.text(), sheet.engine(), setup.blackAndWhite)
+    CellPainter(cairo, text, sheet.engine(), setup.blackAndWhite)
         .paint(page, grid, setup.printGridlines, roomLeft, roomRight);
-    paintCharts(sheet, metrics, page, grid, document, setup.blackAndWhite);
     cairo_restore(cairo);
-    document.text().contextChanged();
+    text.contextChanged();
+    paintShapes(shapes, clip, page, pages, setup.blackAndWhite);
     fields.page = firstNumber + index++;
-    paintHeaderAndFooter(document, setup, pagination.paper, fields);
+    paintHeaderAndFooter(pages, setup, pagination.paper, fields);
   }
   return index;
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "host/Printer.h"
-#include "print/PdfDocument.h"
+#include "print/PageSink.h"
 
 namespace tallowin::print {
 
@@ -14,10 +14,10 @@ struct PrintMoment {
 };
 PrintMoment printMomentNow();
 
-// Lays a print job out and paints its pages into the document at once (the
-// sheet may change after print() returned): its cells, the charts in them,
-// its header and footer. Returns the number of pages added; a job whose
-// cells are all hidden adds none.
-int renderJob(const host::PrintJob& job, PdfDocument& document, const PrintMoment& moment);
+// Lays a print job out and paints its pages at once (the sheet may change
+// after print() returned): its cells, the controls and charts over them
+// that print, its header and footer. Returns the number of pages added; a
+// job whose cells are all hidden adds none.
+int renderJob(const host::PrintJob& job, PageSink& pages, const PrintMoment& moment);
 
 }  // namespace tallowin::print

@@ -6,13 +6,14 @@
 #include <fmt/format.h>
 
 #include "print/PdfDocument.h"
+#include "print/RunPages.h"
 #include "print/SafeFile.h"
 
 namespace tallowin::print {
 
-std::string pdfStem(const std::string& sheetName, const std::tm& when) {
+std::string pdfStem(const std::string& title, const std::tm& when) {
   std::string name;
-  for (char c : sheetName) {
+  for (char c : title) {
     const auto byte = static_cast<unsigned char>(c);
     name.push_back(byte < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
                            c == '>' || c == '|'
@@ -41,19 +42,23 @@ void PdfPrinter::print(const host::PrintJob& job) {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
-    stem_ = pdfStem(job.sheetName, local);
+    stem_ = pdfStem(host::titleOf(job), local);
     moment_ = printMomentNow();
     output_ = std::make_unique<SafeFile>(folder_);
-    document_ = std::make_unique<PdfDocument>(output_->fd(), job.sheetName);
+    document_ = std::make_unique<PdfDocument>(output_->fd(), host::titleOf(job));
+    pages_ = std::make_unique<RunPages>(document_.get());
   }
-  renderJob(job, *document_, moment_);
+  renderJob(job, *pages_, moment_);
 }
 
 std::vector<PrintedOutput> PdfPrinter::finish() {
   if (!document_) return {};
   // Whatever happens below, the next job starts a new file.
-  std::unique_ptr<PdfDocument> document = std::move(document_);
   std::unique_ptr<SafeFile> output = std::move(output_);
+  std::unique_ptr<PdfDocument> document = std::move(document_);
+  std::unique_ptr<RunPages> pages = std::move(pages_);
+  pages->replay(*document, 0, pages->waiting());
+  pages.reset();
   if (document->pages() == 0) return {};
   document->finish();
   PrintedOutput printed;

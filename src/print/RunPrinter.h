@@ -16,9 +16,10 @@ struct PrintedOutput {
   bool operator==(const PrintedOutput&) const = default;
 };
 
-// A printer that serves one run of the command: the jobs of the run go out
-// as they come (their cells are read at once), and finish() completes what
-// the run printed, after its last job.
+// A printer that serves one run of the command: the jobs of the run are laid
+// out as they come (their cells are read at once), and finish() completes
+// what the run printed, after its last job; pages that show a chart are
+// completed only then, on the scale the whole run needs.
 class RunPrinter : public host::Printer {
  public:
   // Completes the run's output and tells what it was; raises host::Error

@@ -38,6 +38,11 @@ void TextLayout::contextChanged() {
   pango_layout_context_changed(layout_);
 }
 
+void TextLayout::retarget(cairo_t* cairo) {
+  cairo_ = cairo;
+  contextChanged();
+}
+
 PangoFontDescription* TextLayout::description(const engine::Font& font, double size) {
   auto key = std::make_tuple(font.name, size, font.bold, font.italic);
   auto found = descriptions_.find(key);

@@ -37,6 +37,9 @@ class TextLayout {
 
   // Call after the context's transformation changed.
   void contextChanged();
+  // Sets text on another context from now on (a page recorded in parts),
+  // keeping the fonts already looked up.
+  void retarget(cairo_t* cairo);
 
   // One run of text in one font; `wrapWidth` > 0 breaks lines at that width.
   void set(std::string_view text, const engine::Font& font, double size, double wrapWidth = 0,

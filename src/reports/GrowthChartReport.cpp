@@ -67,7 +67,7 @@ void clsPrintReport::setChartPage(host::Application& app, host::PageSetup& page)
 
 void clsPrintReport::printStudent(host::Application& app, host::Worksheet& chart, int position) {
   chart.Range(layout::kPickedStudent).Value(position);
-  app.ActiveWindow().SelectedSheets().PrintOut(1, true);
+  app.ActiveWindow().SelectedSheets().PrintOut(1, true, layout::kGrowthChart);
 }
 
 // The first student whose name is the answer exactly, as the name cell

@@ -65,7 +65,7 @@ void clsPrintReport::copyReport(std::string_view sourceName, LastColumn lastColu
   FontTable(report.Range(report.Cells(layout::kHeadingRow, layout::kNumberCol), report.Cells(lastRow, lastCol)));  // 8.
   report.Range(kTitleCell).Select();                                                                               // 9.
   app.ScreenUpdating(true);
-  askFitAndPrint(app);  // 10., 11.
+  askFitAndPrint(app, sourceName);  // 10., 11.
 }
 
 // The Overall Statistics sheet set up where it stands: under the 2000 host
@@ -89,7 +89,7 @@ void clsPrintReport::PrintZttj() {
   statistics.Range(kTitleCell).Select();  // 5.
   if (layout::isMarker2000(book)) layout::protectOverallStatistics(book);
   app.ScreenUpdating(true);  // 6.
-  askFitAndPrint(app);
+  askFitAndPrint(app, layout::kOverallStatistics);
 }
 
 // The title in A1 centred across row 1 up to the table's last column.
@@ -102,9 +102,9 @@ void clsPrintReport::centreTitle(host::Worksheet& sheet, int lastCol) {
 }
 
 // No to either question is no failure: the report stays set up, unprinted.
-void clsPrintReport::askFitAndPrint(host::Application& app) {
+void clsPrintReport::askFitAndPrint(host::Application& app, std::string_view report) {
   frame::askFitToOnePage(app);
-  frame::askPrintNow(app);
+  frame::askPrintNow(app, report);
 }
 
 }  // namespace tallowin::reports

@@ -36,7 +36,8 @@ class clsPrintReport {
   using LastColumn = int (*)(int tests);
   void copyReport(std::string_view sourceName, LastColumn lastColumn);
   void centreTitle(host::Worksheet& sheet, int lastCol);
-  void askFitAndPrint(host::Application& app);
+  // `report` titles the print job: the source sheet a report was copied from.
+  void askFitAndPrint(host::Application& app, std::string_view report);
 
   void setChartPage(host::Application& app, host::PageSetup& page);
   void printStudent(host::Application& app, host::Worksheet& chart, int position);

@@ -74,7 +74,9 @@ class ClassWorkbook : public ::testing::Test {
 
     CommandButton& button = settings.Shapes().addCommandButton("btnAddTestOK", "确定", {400, 120, 80, 24});
     button.Visible(false);
+    button.PrintObject(true);  // neither kind's own default
     DropDown& tests2 = settings.Shapes().addDropDown("Drop Down 12", {300, 40, 120, 18});
+    tests2.PrintObject(false);
     tests2.ListFillRange("$B$11:$B$13");
     tests2.LinkedCell("$D$2");
     tests2.DropDownLines(3);

@@ -117,6 +117,7 @@ void expectSameShapes(host::Worksheet& expected, host::Worksheet& actual) {
     EXPECT_EQ(x.Width(), y.Width());
     EXPECT_EQ(x.Height(), y.Height());
     EXPECT_EQ(x.Visible(), y.Visible());
+    EXPECT_EQ(x.PrintObject(), y.PrintObject());
     switch (x.kind()) {
       case host::ShapeKind::CommandButton: EXPECT_EQ(x.Caption(), y.Caption()); break;
       case host::ShapeKind::DropDown:

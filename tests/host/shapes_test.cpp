@@ -81,6 +81,19 @@ TEST_F(ShapesTest, KindsAndTheirTypes) {
   EXPECT_EQ(bar.bounds().width, 120);
 }
 
+// A new command button stays off paper, as the spreadsheet leaves it; the
+// other kinds print with their cells until told otherwise.
+TEST_F(ShapesTest, EachKindPrintsAsTheSpreadsheetStartsIt) {
+  ChartObject& chart = growth.Shapes().addChart("图表 2", kBox);
+  EXPECT_FALSE(button.PrintObject());
+  for (Shape* shape : std::initializer_list<Shape*>{&tests, &bar, &list, &chart})
+    EXPECT_TRUE(shape->PrintObject()) << shape->Name();
+  button.PrintObject(true);
+  list.PrintObject(false);
+  EXPECT_TRUE(button.PrintObject());
+  EXPECT_FALSE(list.PrintObject());
+}
+
 TEST_F(ShapesTest, MembersOfAnotherKindAreNotSupported) {
   Shape& asButton = button;
   Shape& asBar = bar;
@@ -90,6 +103,7 @@ TEST_F(ShapesTest, MembersOfAnotherKindAreNotSupported) {
       [&] { asButton.Min(1); },          [&] { asButton.LinkedCell("$A$2"); },
       [&] { asButton.userSetValue(1); }, [&] { asBar.Caption("x"); },
       [&] { asBar.ListFillRange(); },    [&] { asBar.userClick(); },
+      [&] { asBar.ListCount(); },        [&] { asButton.List(1); },
       [&] { asList.DropDownLines(3); },  [&] { asList.Max(3); },
       [&] { asDropDown.MultiSelect(); }, [&] { asDropDown.Chart(); },
       [&] { asDropDown.Activate(); },
@@ -198,6 +212,10 @@ TEST_F(ShapesTest, ListBoxListsTheStudents) {
   EXPECT_EQ(items.front(), "学生1");
   EXPECT_EQ(items.back(), "学生40");
   EXPECT_EQ(list.ListCount(), 40);
+  EXPECT_EQ(list.List(1), "学生1");
+  EXPECT_EQ(list.List(40), "学生40");
+  EXPECT_EQ(errorNumber([&] { list.List(0); }), kRefused);
+  EXPECT_EQ(errorNumber([&] { list.List(41); }), kRefused);
   EXPECT_EQ(errorNumber([&] { list.MultiSelect(3); }), kRefused);
 }
 
@@ -310,6 +328,7 @@ TEST_F(ShapesTest, ProtectedDrawingObjectsRefuseChanges) {
       [&] { bar.LargeChange(2); },
       [&] { bar.Display3DShading(true); },
       [&] { list.MultiSelect(xlSimple); },
+      [&] { list.PrintObject(false); },
       [&] { bar.Left(5); },
       [&] { growth.Shapes().addListBox("List Box 5", kBox); },
   };

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <regex>
+#include <string>
+#include <system_error>
 
 #include "print/LeakSuppressions.h"
 
@@ -62,11 +64,29 @@ std::string pageSize(const std::filesystem::path& pdf, int page) {
   return std::regex_search(info, match, size) ? match[1].str() : std::string();
 }
 
+namespace {
+
+// The folder of this test process, removed when it ends: two runs at once
+// (tests side by side, another build's tests) never share a folder.
+const std::filesystem::path& processFolder() {
+  static const struct Folder {
+    std::filesystem::path path =
+        std::filesystem::path(::testing::TempDir()) / ("tallowin_print_" + std::to_string(::getpid()));
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  } folder;
+  return folder.path;
+}
+
+}  // namespace
+
 std::filesystem::path freshFolder() {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(test->test_suite_name()) + "." + test->name();
   std::replace(name.begin(), name.end(), '/', '_');
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "tallowin_print" / name;
+  const std::filesystem::path folder = processFolder() / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;

@@ -17,7 +17,8 @@ int pageCount(const std::filesystem::path& pdf);
 // "595.276 x 841.89" for an A4 portrait page.
 std::string pageSize(const std::filesystem::path& pdf, int page);
 
-// An empty folder of its own for the running test.
+// An empty folder of its own for the running test, in a folder of the test
+// process that goes when the process ends.
 std::filesystem::path freshFolder();
 
 // The files of a folder, by name.

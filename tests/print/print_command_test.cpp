@@ -59,6 +59,19 @@ TEST(PrintCommand, PrintsOneSheetWithItsPageSetUpToTheFileGiven) {
   EXPECT_NE(pageText(pdf, 1).find("第一次月考"), std::string::npos) << pageText(pdf, 1);
 }
 
+// `print` names its file after the sheet it prints, whichever report was
+// laid out on it last.
+TEST(PrintCommand, NamesTheFileAfterTheSheet) {
+  const std::filesystem::path folder = freshFolder();
+  const std::filesystem::path book = classBook(folder);
+  ASSERT_EQ(tallowin({"run", book.string(), "clsPrintReport.PrintXkmc", "--answer", "no", "--answer", "no"}).status, 0);
+  const Outcome printed = tallowin({"print", book.string(), "报表", "--print-to", (folder / "输出").string()});
+  ASSERT_EQ(printed.status, 0) << printed.err;
+  const std::vector<std::string> files = filesIn(folder / "输出");
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(报表_\d{8}-\d{6}\.pdf)"))) << files[0];
+}
+
 TEST(PrintCommand, ASheetThatIsNotThereIsAUsageError) {
   const std::filesystem::path folder = freshFolder();
   const std::filesystem::path book = classBook(folder);
@@ -77,7 +90,8 @@ TEST(PrintCommand, AnEmptySheetPrintsNothingAndSaysSo) {
 }
 
 // The raw-score report answered No (not fitted) and Yes (print now): one
-// PDF in the folder beside the workbook, named after the Report sheet.
+// PDF in the folder beside the workbook, named after the report it holds,
+// not after the Report sheet it is laid out on.
 TEST(RunCommand, WritesWhatTheMacrosPrintedIntoTheFolderBesideTheWorkbook) {
   const std::filesystem::path folder = freshFolder();
   const std::filesystem::path book = classBook(folder);
@@ -85,7 +99,7 @@ TEST(RunCommand, WritesWhatTheMacrosPrintedIntoTheFolderBesideTheWorkbook) {
   ASSERT_EQ(ran.status, 0) << ran.err;
   const std::vector<std::string> files = filesIn(folder / "打印");
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(报表_\d{8}-\d{6}\.pdf)"))) << files[0];
+  EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(试卷分_\d{8}-\d{6}\.pdf)"))) << files[0];
   const std::filesystem::path pdf = folder / "打印" / files[0];
   EXPECT_NE(ran.out.find("已打印：" + pdf.string() + "（1 页）\n"), std::string::npos) << ran.out;
   const std::string text = pageText(pdf, 1);

@@ -38,6 +38,7 @@ TEST(PrintChart, WholeClassPrintsOnePagePerStudent) {
   EXPECT_EQ(w.printer->pickedStudents, positions(1, 40));
   for (const host::PrintJob& job : w.printer->jobs()) {
     EXPECT_EQ(job.sheetName, "成长图");
+    EXPECT_EQ(host::titleOf(job), "成长图");
     EXPECT_EQ(job.copies, 1);
     EXPECT_TRUE(job.collate);
     EXPECT_EQ(job.areas, std::vector<engine::Area>{(engine::Area{1, 1, 29, 12})});  // A1:L29

@@ -54,6 +54,7 @@ TEST(PrintZttj, PrintsTheStatisticsSheet) {
   ASSERT_EQ(w.printer->jobs().size(), 1u);
   const host::PrintJob& job = w.printer->jobs().front();
   EXPECT_EQ(job.sheetName, "整体统计");
+  EXPECT_EQ(host::titleOf(job), "整体统计");
   EXPECT_EQ(job.pageSetup.zoom, std::nullopt);  // fitted to one page
   EXPECT_EQ(job.pageSetup.fitToPagesWide, 1);
   EXPECT_EQ(job.pageSetup.fitToPagesTall, 1);

@@ -156,6 +156,20 @@ TEST_P(CopyingReport, FormatsItsSourceUpToItsLastColumn) {
   EXPECT_NE(report.Range(c.lastTitleCell).Offset(0, 1).HorizontalAlignment(), host::xlCenterAcrossSelection);
 }
 
+// Every copying report is laid out on the Report sheet, but its print job
+// goes by the report it holds: the source sheet's name.
+TEST_P(CopyingReport, PrintsAJobTitledAfterItsSource) {
+  const CopyCase& c = GetParam();
+  ReportWorkbook w;
+  w.answer({ScriptedAnswer::pressing(host::vbNo), ScriptedAnswer::pressing(host::vbYes)});
+  c.run();
+  ASSERT_EQ(w.printer->jobs().size(), 1u);
+  const host::PrintJob& job = w.printer->jobs().front();
+  EXPECT_EQ(job.sheetName, layout::kReport);
+  EXPECT_EQ(job.title, c.source);
+  EXPECT_EQ(host::titleOf(job), c.source);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EachSource, CopyingReport,
     ::testing::Values(

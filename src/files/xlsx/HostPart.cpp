@@ -78,6 +78,7 @@ void writeShape(XmlWriter& xml, host::Shape& shape) {
   xml.attrNumber("width", shape.Width());
   xml.attrNumber("height", shape.Height());
   xml.attrBool("visible", shape.Visible());
+  xml.attrBool("print", shape.PrintObject());
   switch (shape.kind()) {
     case host::ShapeKind::CommandButton: xml.attr("caption", shape.Caption()); break;
     case host::ShapeKind::DropDown:
@@ -298,6 +299,7 @@ void readShape(const pugi::xml_node& node, host::ShapeKind kind, host::Worksheet
       break;
     case host::ShapeKind::Chart: readChart(node, shape->Chart()); break;
   }
+  shape->PrintObject(flagOf(node, "print", shape->PrintObject()));
   shape->Visible(flagOf(node, "visible", true));
 }
 
