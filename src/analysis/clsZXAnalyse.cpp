@@ -27,6 +27,8 @@ constexpr const char* kSourceTitle = "数据来源";
 constexpr const char* kSourceDefault = "在此处输入以上三个数字之一";
 constexpr const char* kBadTest = "你输入的考试次数无效！";
 constexpr const char* kBadSource = "你输入的数据来源工作表的编号无效！";
+// The printed comparison is named after the menu entry that makes it.
+constexpr const char* kPrintTitle = "跟踪对比分析";
 constexpr const char* kErrorTitle = "出错啦";
 
 // The source sheets by the number the user types, from 1.
@@ -203,10 +205,11 @@ void clsZXAnalyse::layOut(host::Application& app, host::Workbook& book, host::Wo
   app.ScreenUpdating(true);
 }
 
-// Whether to shrink the table onto one page, and whether to print it now.
+// Whether to shrink the table onto one page, and whether to print it now;
+// the printed file is named after the comparison, not the Report sheet.
 void clsZXAnalyse::askAndPrint(host::Application& app) {
   frame::skipErrors([&] { frame::askFitToOnePage(app, frame::skipStep); });  // 7.
-  frame::skipErrors([&] { frame::askPrintNow(app); });                       // 8.
+  frame::skipErrors([&] { frame::askPrintNow(app, kPrintTitle); });          // 8.
 }
 
 }  // namespace tallowin::analysis

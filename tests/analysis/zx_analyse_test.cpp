@@ -404,6 +404,7 @@ TEST(ZXAnalyse, FitToOnePageAndPrint) {
     if (!c.printed) continue;
     const host::PrintJob& job = wb.printer->jobs().front();
     EXPECT_EQ(job.sheetName, "报表") << what;
+    EXPECT_EQ(host::titleOf(job), "跟踪对比分析") << what;  // the file is named after the comparison
     EXPECT_EQ(job.copies, 1) << what;
     EXPECT_TRUE(job.collate) << what;
     EXPECT_EQ(job.pageSetup, page.values()) << what;
