@@ -1,12 +1,13 @@
 // The subcommands that open a workbook and change it: new, set, run.
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 
 #include "cli/CellArgument.h"
 #include "cli/Cli.h"
 #include "cli/Session.h"
 #include "cli/Subcommands.h"
+#include "files/FileSystem.h"
+#include "files/OutputFile.h"
 #include "host/UserActions.h"
 #include "workbook/AddIn.h"
 #include "workbook/Macros.h"
@@ -23,11 +24,14 @@ SessionOptions sessionOptions(const Arguments& args, const Io& io) {
   return options;
 }
 
-void writeTranscript(const std::optional<std::string>& path, const CliPrompts& prompts) {
+constexpr const char* kTranscript = "记录文件";
+
+// The run's prompts as JSON lines, never over the workbook or its backup.
+void writeTranscript(const std::optional<std::string>& path, const CliPrompts& prompts, const std::string& workbook) {
   if (!path) return;
-  std::ofstream file(*path, std::ios::binary | std::ios::trunc);
-  if (!file) throw UsageError("无法写入记录文件“" + *path + "”");
-  for (const BoxRecord& record : prompts.transcript()) file << record.json() << "\n";
+  std::string lines;
+  for (const BoxRecord& record : prompts.transcript()) lines += record.json() + "\n";
+  files::writeOutputFile(*files::systemFileSystem(), *path, lines, workbook, kTranscript);
 }
 
 // "clsOneKey.OneKey", or an OnAction name of the menu.
@@ -57,9 +61,11 @@ bool finishPrinting(Session& session, Io& io, const char* subcommand) {
 int runNew(const Arguments& args, Io& io) {
   if (args.positional.size() != 1) throw UsageError("需要一个文件名");
   const std::string& path = args.positional[0];
-  if (std::filesystem::exists(path) && !args.has("--force"))
-    throw UsageError("文件“" + path + "”已存在；要覆盖它请加 --force");
   Session session(sessionOptions(args, io), io.out, io.in);
+  session.lockForChange(path);
+  std::error_code unknown;
+  if (std::filesystem::exists(path, unknown) && !args.has("--force"))
+    throw UsageError("文件“" + path + "”已存在；要覆盖它请加 --force");
   host::Workbook& book = session.create(path);
   session.save(book);
   io.out << "已新建班级成绩工作簿：" << path << "\n";
@@ -80,7 +86,7 @@ int runSet(const Arguments& args, Io& io) {
     edits.push_back({parseCellArgument(item.substr(0, eq)), item.substr(eq + 1)});
   }
   Session session(sessionOptions(args, io), io.out, io.in);
-  host::Workbook& book = session.open(args.positional[0], true);
+  host::Workbook& book = session.openToChange(args.positional[0]);
   host::UserActions user(session.app());
   const auto notation = args.has("--r1c1") ? engine::Notation::R1C1 : engine::Notation::A1;
   for (const Edit& edit : edits) {
@@ -95,25 +101,28 @@ int runSet(const Arguments& args, Io& io) {
 
 int runRun(const Arguments& args, Io& io) {
   if (args.positional.size() < 2) throw UsageError("需要一个文件名和至少一个宏");
-  Session session(sessionOptions(args, io), io.out, io.in);
+  const std::string& path = args.positional[0];
   const auto transcript = args.last("--transcript");
+  // Refused before anything runs, rather than after the macros' work.
+  if (transcript) files::checkOutputPath(*files::systemFileSystem(), *transcript, path, kTranscript);
+  Session session(sessionOptions(args, io), io.out, io.in);
   const bool save = !args.has("--no-save");
   host::Workbook* book = nullptr;
   try {
-    book = &session.open(args.positional[0], true);
+    book = save ? &session.openToChange(path) : &session.open(path, true);
     for (std::size_t i = 1; i < args.positional.size(); ++i) runOneMacro(*book, args.positional[i]);
   } catch (const host::Error& e) {
     // The workbook keeps what was done, as a teacher who saves after the error would.
-    writeTranscript(transcript, session.prompts());
+    writeTranscript(transcript, session.prompts(), path);
     io.err << "tallowin run：错误 " << e.number() << "：" << e.what() << "\n";
     if (book) session.close(*book, save);
     finishPrinting(session, io, "run");
     return kHostError;
   } catch (...) {
-    writeTranscript(transcript, session.prompts());
+    writeTranscript(transcript, session.prompts(), path);
     throw;
   }
-  writeTranscript(transcript, session.prompts());
+  writeTranscript(transcript, session.prompts(), path);
   session.close(*book, save);
   return finishPrinting(session, io, "run") ? kDone : kHostError;
 }

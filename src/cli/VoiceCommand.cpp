@@ -262,7 +262,7 @@ int runVoice(const Arguments& args, Io& io) {
   SessionOptions options;
   options.hostVersion = args.last("--host-version");
   Session session(options, io.out, io.in);
-  host::Workbook& book = session.open(path, true);
+  host::Workbook& book = session.openToChange(path);
   workbook::runMacro(book, "SpeakNum_Click");
   entry::frmSpeakNum& form = openedForm(session.app());
   form.chk2Digit.Value = args.has("--two-digit");
