@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/Sheet.h"
+#include "files/ContentDigest.h"
 #include "files/WorkbookFileService.h"
 #include "files/xlsx/Package.h"
 #include "files/xlsx/SheetDataScanner.h"
@@ -134,6 +135,16 @@ void BM_OpenAndSaveLargestClassFile(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_OpenAndSaveLargestClassFile)->Unit(benchmark::kMillisecond);
+
+// What the file service keeps of each file it reads or saves, to tell a
+// file another program changed from one a backup tool only touched.
+void BM_ContentDigestOfLargestClass(benchmark::State& state) {
+  LargestClass fixture;
+  const std::string file = writeXlsx(fixture.book);
+  for (auto _ : state) benchmark::DoNotOptimize(digestOf(file));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+}
+BENCHMARK(BM_ContentDigestOfLargestClass)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveLargestClass(benchmark::State& state) {
   LargestClass fixture;
