@@ -300,4 +300,17 @@ TEST_F(SaveSafety, ATouchedWorkbookSavesAndOneReallyChangedIsRefused) {
   }
 }
 
+// The system's reason for a failure reaches the teacher in Chinese, never
+// in its own English; here a print folder under a file, which cannot be.
+TEST_F(SaveSafety, APrintFolderThatCannotBeMadeIsExplainedInChinese) {
+  std::ofstream(dir / "文件") << "不是文件夹";
+  std::ofstream(dir / "settings.conf") << "PrintTarget = pdf:" << (dir / "文件" / "打印").string() << "\n";
+  const Result result = tallowin::clitest::runTallowin(
+      dir, {"run", "班级.xlsx", "clsPrintReport.PrintSJF", "--answer", "no", "--answer", "yes"},
+      {"TALLOWIN_SOUND=off", "TALLOWIN_SETTINGS=" + (dir / "settings.conf").string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(contains(result.err, "无法建立打印文件夹“" + (dir / "文件" / "打印").string() + "”：文件夹不存在"))
+      << result.err;
+}
+
 }  // namespace
