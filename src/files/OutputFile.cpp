@@ -7,6 +7,7 @@
 #include "files/FileError.h"
 #include "files/FileErrorReason.h"
 #include "files/SafeSave.h"
+#include "files/WorkbookLock.h"
 
 namespace tallowin::files {
 namespace {
@@ -22,8 +23,9 @@ struct Kept {
   const char* what;
 };
 
-// The workbook and its backup, by the name given and, for a workbook that
-// is a link, by the file it points to (where its backup is kept).
+// The workbook, its backup and its lock file, by the name given and, for a
+// workbook that is a link, by the file it points to (where the backup and
+// the lock are kept).
 std::vector<Kept> keptFiles(FileSystem& fs, const std::string& workbook) {
   std::vector<Kept> kept{{workbook, "工作簿本身"}, {backupPathFor(workbook), "工作簿的备份"}};
   std::string target;
@@ -31,6 +33,7 @@ std::vector<Kept> keptFiles(FileSystem& fs, const std::string& workbook) {
     kept.push_back({target, "工作簿本身"});
     kept.push_back({backupPathFor(target), "工作簿的备份"});
   }
+  kept.push_back({lockPathFor(target.empty() ? workbook : target), "工作簿的锁文件"});
   return kept;
 }
 

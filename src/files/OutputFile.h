@@ -10,8 +10,9 @@ namespace tallowin::files {
 // The files a command writes besides the workbook (a transcript, a printed
 // PDF) never destroy what they must not. checkOutputPath refuses, with
 // FileError naming `what` ("记录文件", "PDF 文件"), an output path
-//  - that is the workbook or its backup: the same file on the disk
-//    (links followed), or the same name once made absolute and normal;
+//  - that is the workbook, its backup or its lock file: the same file on
+//    the disk (links followed), or the same name once made absolute and
+//    normal;
 //  - where something other than a regular file is (a pipe, a device, a
 //    folder), which writing through a rename would replace;
 //  - whose folder is not there: it is not made, the teacher mistyped it.

@@ -54,6 +54,8 @@ TEST(OutputFile, NeverTheWorkbookItsBackupOrASpecialFile) {
       {"班级.xlsx.bak", "班级.xlsx", "那是工作簿的备份"},  // not there yet: by its name
       {"共享/链接的.xlsx", "链接.xlsx", "那是工作簿本身"},
       {"共享/链接的.xlsx.bak", "链接.xlsx", "那是工作簿的备份"},
+      {".~lock.班级.xlsx#", "班级.xlsx", "那是工作簿的锁文件"},
+      {"共享/.~lock.链接的.xlsx#", "链接.xlsx", "那是工作簿的锁文件"},
       {"管道.pdf", "班级.xlsx", "这不是一个普通文件"},
       {"文件夹.pdf", "班级.xlsx", "同名的是一个文件夹"},
       {"没有的文件夹/报表.pdf", "班级.xlsx", "文件夹不存在"},
