@@ -62,14 +62,14 @@ bool contains(const std::string& text, std::string_view words) { return text.fin
 
 TEST(LockEntry, ReadsAndWritesLibreOfficesLines) {
   struct Case {
-    const char* line;  // as LibreOffice 7.4 wrote it here
+    const char* line;  // as LibreOffice 7.4 writes it
     LockEntry entry;
   };
   for (const Case& c : {
-           Case{",root,vm,26.12.2026 06:14,file:///tmp/lo/work/profile;",
-                {"", "root", "vm", "26.12.2026 06:14", "file:///tmp/lo/work/profile"}},
-           Case{"Li\\, Ming\\;x\\\\y 王,root,vm,26.12.2026 06:17,file:///tmp/lo/work/profile;",
-                {"Li, Ming;x\\y 王", "root", "vm", "26.12.2026 06:17", "file:///tmp/lo/work/profile"}},
+           Case{",root,vm,26.12.2026 06:14,file:///home/teacher/.config/libreoffice/4;",
+                {"", "root", "vm", "26.12.2026 06:14", "file:///home/teacher/.config/libreoffice/4"}},
+           Case{"Li\\, Ming\\;x\\\\y 王,root,vm,26.12.2026 06:17,file:///home/teacher/.config/libreoffice/4;",
+                {"Li, Ming;x\\y 王", "root", "vm", "26.12.2026 06:17", "file:///home/teacher/.config/libreoffice/4"}},
            Case{",老师,办公室电脑,01.09.2026 08:00,tallowin:pid=4242;",
                 {"", "老师", "办公室电脑", "01.09.2026 08:00", "tallowin:pid=4242"}},
        }) {
