@@ -15,13 +15,18 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Sheet.h"
+#include "files/ContentDigest.h"
+#include "files/WorkbookFileService.h"
 #include "files/xlsx/Package.h"
 #include "files/xlsx/SheetDataScanner.h"
 #include "files/xlsx/Xlsx.h"
@@ -107,6 +112,39 @@ void BM_SaveAndLoadLargestClass(benchmark::State& state) {
   state.counters["file_KiB"] = static_cast<double>(bytes) / 1024;
 }
 BENCHMARK(BM_SaveAndLoadLargestClass)->Unit(benchmark::kMillisecond);
+
+// The teacher's round trip through the file service: the workbook file read
+// from the disk and saved over it (a new file flushed and renamed, the
+// previous version kept as the backup), all the checks of a save included.
+void BM_OpenAndSaveLargestClassFile(benchmark::State& state) {
+  LargestClass fixture;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tallowin_bench_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "班级.xlsx").string();
+  std::ofstream(path, std::ios::binary) << writeXlsx(fixture.book);
+  for (auto _ : state) {
+    WorkbookFileService service;
+    host::Workbook& copy = fixture.app.Workbooks().Add("班级.xlsx");
+    service.openWorkbook(path, copy);
+    service.saveWorkbook(copy, path);
+    state.PauseTiming();
+    fixture.app.Workbooks().remove(copy);
+    state.ResumeTiming();
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_OpenAndSaveLargestClassFile)->Unit(benchmark::kMillisecond);
+
+// What the file service keeps of each file it reads or saves, to tell a
+// file another program changed from one a backup tool only touched.
+void BM_ContentDigestOfLargestClass(benchmark::State& state) {
+  LargestClass fixture;
+  const std::string file = writeXlsx(fixture.book);
+  for (auto _ : state) benchmark::DoNotOptimize(digestOf(file));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+}
+BENCHMARK(BM_ContentDigestOfLargestClass)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveLargestClass(benchmark::State& state) {
   LargestClass fixture;

@@ -55,21 +55,22 @@ int wholeNumber(const std::string& text) {
 // and what was done is kept; the boxes go to the transcript either way.
 template <class Action>
 int runAndSave(const Arguments& args, Io& io, const char* subcommand, Action action) {
+  const std::string& path = args.positional[0];
+  const auto transcript = transcriptOption(args, path);
   Session session(sessionOptions(args, io), io.out, io.in);
-  const auto transcript = args.lastFile("--transcript");
   host::Workbook* book = nullptr;
   int status = kDone;
   try {
-    book = &session.open(args.positional[0], true);
+    book = &session.openToChange(path);
     action(session, *book);
   } catch (const host::Error& e) {
     io.err << "tallowin " << subcommand << "：错误 " << e.number() << "：" << e.what() << "\n";
     status = kHostError;
   } catch (...) {
-    writeTranscript(transcript, session.prompts());
+    writeTranscript(transcript, session.prompts(), path);
     throw;
   }
-  writeTranscript(transcript, session.prompts());
+  writeTranscript(transcript, session.prompts(), path);
   if (book && isOpen(session.app(), *book)) {
     session.close(*book, true);
   } else if (book) {

@@ -120,7 +120,8 @@ int runImport(const Arguments& args, Io& io) {
   auto chooser = std::make_shared<host::ScriptedFileDialog>(std::vector<std::optional<std::string>>{*source});
   options.fileDialog = chooser;
   Session session(options, io.out, io.in);
-  host::Workbook& book = session.open(args.positional[0], true);
+  // A preview writes nothing, so it does not keep others from the workbook.
+  host::Workbook& book = preview ? session.open(args.positional[0], true) : session.openToChange(args.positional[0]);
 
   workbook::runMacro(book, "btnImportData_Click");
   auto* form = dynamic_cast<frmImportData*>(session.app().forms().find(frmImportData::kName));

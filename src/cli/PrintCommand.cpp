@@ -6,6 +6,8 @@
 #include "cli/Cli.h"
 #include "cli/Session.h"
 #include "cli/Subcommands.h"
+#include "files/FileSystem.h"
+#include "files/OutputFile.h"
 
 namespace tallowin::cli {
 
@@ -18,6 +20,8 @@ int runPrint(const Arguments& args, Io& io) {
   options.printFile = args.lastFile("--out");
   options.printTo = printToOption(args);
   if (options.printFile && options.printTo) throw UsageError("--out 和 --print-to 只能给出一个");
+  if (options.printFile)
+    files::checkOutputPath(*files::systemFileSystem(), *options.printFile, args.positional[0], "PDF 文件");
   Session session(options, io.out, io.in);
   host::Workbook& book = session.open(args.positional[0], false);
   host::Worksheet& sheet = namedSheet(book, args.positional[1]);

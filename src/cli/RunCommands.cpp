@@ -66,9 +66,11 @@ void refuseOpenDialogs(host::Application& app) {
 int runNew(const Arguments& args, Io& io) {
   if (args.positional.size() != 1) throw UsageError("需要一个文件名");
   const std::string& path = args.positional[0];
-  if (std::filesystem::exists(path) && !args.has("--force"))
-    throw UsageError("文件“" + path + "”已存在；要覆盖它请加 --force");
   Session session(sessionOptions(args, io), io.out, io.in);
+  session.lockForChange(path);
+  std::error_code unknown;
+  if (std::filesystem::exists(path, unknown) && !args.has("--force"))
+    throw UsageError("文件“" + path + "”已存在；要覆盖它请加 --force");
   host::Workbook& book = session.create(path);
   session.save(book);
   io.out << "已新建班级成绩工作簿：" << path << "\n";
@@ -89,7 +91,7 @@ int runSet(const Arguments& args, Io& io) {
     edits.push_back({parseCellArgument(item.substr(0, eq)), item.substr(eq + 1)});
   }
   Session session(sessionOptions(args, io), io.out, io.in);
-  host::Workbook& book = session.open(args.positional[0], true);
+  host::Workbook& book = session.openToChange(args.positional[0]);
   host::UserActions user(session.app());
   const auto notation = args.has("--r1c1") ? engine::Notation::R1C1 : engine::Notation::A1;
   for (const Edit& edit : edits) {
@@ -104,28 +106,30 @@ int runSet(const Arguments& args, Io& io) {
 
 int runRun(const Arguments& args, Io& io) {
   if (args.positional.size() < 2) throw UsageError("需要一个文件名和至少一个宏");
-  const auto transcript = args.lastFile("--transcript");
+  const std::string& path = args.positional[0];
+  // Refused before anything runs, rather than after the macros' work.
+  const auto transcript = transcriptOption(args, path);
   Session session(sessionOptions(args, io), io.out, io.in);
   const bool save = !args.has("--no-save");
   host::Workbook* book = nullptr;
   try {
-    book = &session.open(args.positional[0], true);
+    book = save ? &session.openToChange(path) : &session.open(path, true);
     for (std::size_t i = 1; i < args.positional.size(); ++i) {
       runOneMacro(*book, args.positional[i]);
       refuseOpenDialogs(session.app());
     }
   } catch (const host::Error& e) {
     // The workbook keeps what was done, as a teacher who saves after the error would.
-    writeTranscript(transcript, session.prompts());
+    writeTranscript(transcript, session.prompts(), path);
     io.err << "tallowin run：错误 " << e.number() << "：" << e.what() << "\n";
     if (book) session.close(*book, save);
     finishPrinting(session, io, "run");
     return kHostError;
   } catch (...) {
-    writeTranscript(transcript, session.prompts());
+    writeTranscript(transcript, session.prompts(), path);
     throw;
   }
-  writeTranscript(transcript, session.prompts());
+  writeTranscript(transcript, session.prompts(), path);
   session.close(*book, save);
   return finishPrinting(session, io, "run") ? kDone : kHostError;
 }

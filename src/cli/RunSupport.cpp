@@ -1,6 +1,8 @@
 #include "cli/RunSupport.h"
 
-#include <fstream>
+#include "files/FileSystem.h"
+#include "files/OutputFile.h"
+
 #include <ostream>
 
 namespace tallowin::cli {
@@ -14,11 +16,21 @@ SessionOptions sessionOptions(const Arguments& args, const Io& io) {
   return options;
 }
 
-void writeTranscript(const std::optional<std::string>& path, const CliPrompts& prompts) {
+namespace {
+constexpr const char* kTranscript = "记录文件";
+}  // namespace
+
+std::optional<std::string> transcriptOption(const Arguments& args, const std::string& workbook) {
+  const auto transcript = args.lastFile("--transcript");
+  if (transcript) files::checkOutputPath(*files::systemFileSystem(), *transcript, workbook, kTranscript);
+  return transcript;
+}
+
+void writeTranscript(const std::optional<std::string>& path, const CliPrompts& prompts, const std::string& workbook) {
   if (!path) return;
-  std::ofstream file(*path, std::ios::binary | std::ios::trunc);
-  if (!file) throw UsageError("无法写入记录文件“" + *path + "”");
-  for (const BoxRecord& record : prompts.transcript()) file << record.json() << "\n";
+  std::string lines;
+  for (const BoxRecord& record : prompts.transcript()) lines += record.json() + "\n";
+  files::writeOutputFile(*files::systemFileSystem(), *path, lines, workbook, kTranscript);
 }
 
 bool finishPrinting(Session& session, Io& io, const char* subcommand) {

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "cli/Arguments.h"
+#include "files/FileSystem.h"
+#include "files/OutputFile.h"
 #include "files/WorkbookFileService.h"
 #include "host/EspeakSpeech.h"
 #include "host/PrintTarget.h"
@@ -72,7 +74,8 @@ std::optional<std::string> printToOption(const Arguments& args) {
 }
 
 Session::Session(const SessionOptions& options, std::ostream& out, std::istream& in)
-    : promptsOwner_(std::make_unique<CliPrompts>(options.answers, out, in, options.interactive)),
+    : out_(out),
+      promptsOwner_(std::make_unique<CliPrompts>(options.answers, out, in, options.interactive)),
       prompts_(promptsOwner_.get()),
       files_(std::make_shared<files::WorkbookFileService>()) {
   host::Services services;
@@ -83,8 +86,13 @@ Session::Session(const SessionOptions& options, std::ostream& out, std::istream&
   if (options.printFile) {
     printer_ = print::PdfPrinter::toFile(*options.printFile);
   } else {
-    printService_ = std::make_shared<print::PrintService>(options.printTo ? print::commandLineTarget(*options.printTo)
-                                                                          : settings.printTarget());
+    const host::PrintTarget target =
+        options.printTo ? print::commandLineTarget(*options.printTo) : settings.printTarget();
+    // A folder named on the command line is the teacher's: a mistyped one
+    // is not made. (The settings' folder and 打印 beside the workbook are.)
+    if (options.printTo && target.kind == host::PrintTarget::Kind::PdfFolder)
+      files::checkOutputFolder(*files::systemFileSystem(), target.place, "打印的 PDF 文件");
+    printService_ = std::make_shared<print::PrintService>(target);
     printer_ = printService_;
   }
   services.printer = printer_;
@@ -121,6 +129,20 @@ host::Workbook& Session::open(const std::string& path, bool runMacros) {
   return book;
 }
 
+void Session::lockForChange(const std::string& path) {
+  files::LockWait wait;
+  wait.waiting = [this, path](const files::LockEntry& holder) {
+    out_ << "“" << path << "”正被另一个程序使用（" << files::describeHolder(holder) << "），等它关闭……\n";
+    out_.flush();
+  };
+  files_->lockForChange(path, wait);
+}
+
+host::Workbook& Session::openToChange(const std::string& path) {
+  lockForChange(path);
+  return open(path, true);
+}
+
 host::Workbook& Session::create(const std::string& path) {
   requireFileName(path, "工作簿");
   host::Workbook& book = app_->Workbooks().Add(path);
@@ -145,7 +167,9 @@ void Session::finishPrinting(std::ostream& out) {
 
 void Session::close(host::Workbook& book, bool save) {
   if (save) this->save(book);
+  const std::string path = book.path();
   book.Close(false);
+  files_->release(path);
 }
 
 }  // namespace tallowin::cli

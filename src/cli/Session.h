@@ -48,12 +48,21 @@ class Session {
   // and its opening macro runs. Raises files::FileError for a file that
   // cannot be read and UsageError for a workbook that is not a class workbook.
   host::Workbook& open(const std::string& path, bool runMacros);
+  // Opens a class workbook to change it and save it, with its macros: its
+  // lock is taken first (lockForChange).
+  host::Workbook& openToChange(const std::string& path);
+  // Takes the lock of the workbook at `path` until it is closed (or the
+  // session ends), waiting a few seconds, with a line on the output, while
+  // another program has it open; raises files::FileError when that program
+  // keeps it, or when the workbook cannot be saved (read-only, not a file).
+  void lockForChange(const std::string& path);
   // A new class workbook, to be saved as `path`.
   host::Workbook& create(const std::string& path);
   // Saves through the safe saving: a new file renamed over the old, the
   // previous version kept as the backup.
   void save(host::Workbook& book);
-  // Saves (or not), then closes the workbook: its closing macro runs.
+  // Saves (or not), then closes the workbook: its closing macro runs, and
+  // its lock is let go.
   void close(host::Workbook& book, bool save);
   // Completes what the run printed and tells the teacher on `out`, a line
   // per PDF written or job sent; raises host::Error when a file could not
@@ -61,6 +70,7 @@ class Session {
   void finishPrinting(std::ostream& out);
 
  private:
+  std::ostream& out_;
   std::unique_ptr<CliPrompts> promptsOwner_;
   CliPrompts* prompts_;
   std::shared_ptr<files::WorkbookFileService> files_;

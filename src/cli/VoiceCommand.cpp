@@ -285,7 +285,7 @@ int runVoice(const Arguments& args, Io& io) {
   options.hostVersion = args.last("--host-version");
   options.interactive = io.interactive;
   Session session(options, io.out, io.in);
-  host::Workbook& book = session.open(path, true);
+  host::Workbook& book = session.openToChange(path);
   const std::optional<std::string> fromStudent = args.last("--from-student");
   const int firstRow = fromStudent ? resumeRow(book, *fromStudent) : 0;
   VoiceJournalKeeper keeper(session, path, io.out);

@@ -13,7 +13,4 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Why a step on a file failed, in words a teacher understands ("磁盘空间不足").
-std::string fileErrorReason(const std::error_code& error);
-
 }  // namespace tallowin::files

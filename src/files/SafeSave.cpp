@@ -1,9 +1,5 @@
 #include "files/SafeSave.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -12,161 +8,37 @@
 #include <vector>
 
 #include "files/FileError.h"
+#include "files/FileErrorReason.h"
 
 namespace tallowin::files {
 namespace {
-
-std::error_code lastError() { return {errno, std::generic_category()}; }
-
-FileIdentity identityOf(const struct stat& st) {
-  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-          static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
-          static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
-}
-
-class PosixFileSystem final : public FileSystem {
- public:
-  std::error_code status(const std::string& path, std::optional<FileStatus>& status) override {
-    status.reset();
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? std::error_code() : lastError();
-    status = FileStatus{identityOf(st), static_cast<unsigned>(st.st_mode) & 0777U};
-    return {};
-  }
-
-  std::error_code readFile(const std::string& path, std::size_t limit, std::string& bytes,
-                           FileIdentity& identity) override {
-    bytes.clear();
-    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) return lastError();
-    const std::error_code error = readOpen(file, limit, bytes, identity);
-    ::close(file);
-    return error;
-  }
-
-  std::error_code createNew(const std::string& path, unsigned permissions, int& file) override {
-    file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(permissions));
-    return file < 0 ? lastError() : std::error_code();
-  }
-
-  std::error_code write(int file, std::string_view bytes) override {
-    while (!bytes.empty()) {
-      const ssize_t written = ::write(file, bytes.data(), bytes.size());
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        return lastError();
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return {};
-  }
-
-  std::error_code sync(int file) override { return ::fsync(file) == 0 ? std::error_code() : lastError(); }
-
-  std::error_code identify(int file, FileIdentity& identity) override {
-    struct stat st {};
-    if (::fstat(file, &st) != 0) return lastError();
-    identity = identityOf(st);
-    return {};
-  }
-
-  // Not retried on EINTR: on Linux the descriptor is closed whatever close says.
-  std::error_code close(int file) override { return ::close(file) == 0 ? std::error_code() : lastError(); }
-
-  std::error_code link(const std::string& existing, const std::string& newPath) override {
-    return ::link(existing.c_str(), newPath.c_str()) == 0 ? std::error_code() : lastError();
-  }
-
-  std::error_code rename(const std::string& from, const std::string& to) override {
-    return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : lastError();
-  }
-
-  std::error_code remove(const std::string& path) override {
-    return ::unlink(path.c_str()) == 0 ? std::error_code() : lastError();
-  }
-
-  // A file system that cannot flush a folder says EINVAL; its entries are
-  // then as durable as it makes them, and that is no failure of the save.
-  std::error_code syncFolder(const std::string& folder) override {
-    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0) return lastError();
-    std::error_code error;
-    if (::fsync(handle) != 0 && errno != EINVAL) error = lastError();
-    ::close(handle);
-    return error;
-  }
-
- private:
-  static std::error_code readOpen(int file, std::size_t limit, std::string& bytes, FileIdentity& identity) {
-    struct stat st {};
-    if (::fstat(file, &st) != 0) return lastError();
-    if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
-    if (!S_ISREG(st.st_mode)) return std::make_error_code(std::errc::invalid_argument);
-    if (static_cast<std::uint64_t>(st.st_size) > limit) return std::make_error_code(std::errc::file_too_large);
-    identity = identityOf(st);
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    // The file may grow while it is read: read to its end, within the limit.
-    for (;;) {
-      if (got == bytes.size()) {
-        if (bytes.size() > limit) return std::make_error_code(std::errc::file_too_large);
-        bytes.resize(bytes.size() + 4096);
-      }
-      const ssize_t n = ::read(file, bytes.data() + got, bytes.size() - got);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return lastError();
-      }
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    return {};
-  }
-};
-
-// Why a step failed, in words a teacher understands.
-std::string reasonFor(const std::error_code& error) {
-  switch (error.value()) {
-    case ENOSPC: return "磁盘空间不足";
-    case EDQUOT: return "超出了磁盘配额";
-    case EACCES:
-    case EPERM: return "没有写入权限";
-    case EROFS: return "磁盘是只读的";
-    case ENOENT:
-    case ENOTDIR: return "文件夹不存在";
-    case EIO: return "读写磁盘时出错";
-    case ENAMETOOLONG: return "文件名太长";
-    case EISDIR: return "同名的是一个文件夹";
-    case EFBIG: return "文件太大";
-    case EBUSY:
-    case ETXTBSY: return "文件正被其他程序使用";
-    default: return "系统错误：" + error.message();
-  }
-}
 
 bool meansNoLinks(const std::error_code& error) {
   const int e = error.value();
   return e == EPERM || e == EXDEV || e == EOPNOTSUPP || e == ENOTSUP || e == EMLINK || e == ENOSYS;
 }
 
-std::string folderOf(const std::string& path) {
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  return folder.empty() ? "." : folder.string();
-}
-
-std::string fileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
 constexpr int kNameAttempts = 64;
+constexpr int kTagLength = 8;
+constexpr std::string_view kTagLetters = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr std::string_view kHiddenSuffixes[] = {".tmp", ".old", ".bak"};
 constexpr std::size_t kMaxBackupCopyBytes = std::size_t{1} << 30U;
+
+std::string changedMessage(const std::string& name) {
+  return "文件“" + name +
+         "”在打开后已被其他程序修改，未保存。为免丢失那些修改，请先把工作簿另存为其他文件名，"
+         "或确认要覆盖后再保存。";
+}
 
 // The steps of one save and how to undo each: a step that fails undoes the
 // ones before it, newest first, as far as it can (an undo that fails too
 // is passed over: the undos left still restore what they can).
 class SaveSteps {
  public:
-  SaveSteps(FileSystem& fileSystem, const std::string& path)
-      : fs_(fileSystem), folder_(folderOf(path)), name_(fileNameOf(path)) {}
+  // `path` is the file saved (links resolved); `shownName` the name the
+  // teacher knows it by.
+  SaveSteps(FileSystem& fileSystem, const std::string& path, std::string shownName)
+      : fs_(fileSystem), folder_(folderOf(path)), name_(fileNameOf(path)), shownName_(std::move(shownName)) {}
   SaveSteps(const SaveSteps&) = delete;
   SaveSteps& operator=(const SaveSteps&) = delete;
   ~SaveSteps() {
@@ -178,18 +50,20 @@ class SaveSteps {
 
   // Throws FileError after undoing what was done.
   [[noreturn]] void fail(std::string_view step, const std::error_code& error) {
+    refuse("无法保存“" + shownName_ + "”：" + std::string(step) + "（" + reasonFor(error) +
+           "）。原来的文件和备份都没有改动。");
+  }
+  [[noreturn]] void refuse(const std::string& message) {
     undoAll();
-    throw FileError("无法保存“" + name_ + "”：" + std::string(step) + "（" + reasonFor(error) +
-                    "）。原来的文件和备份都没有改动。");
+    throw FileError(message);
   }
 
   // A name in the folder that is not taken: ".班级.xlsx.<random><suffix>",
   // hidden, so that a file left by a crash does not look like a workbook.
   std::string candidateName(std::string_view suffix) {
-    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kDigits - 2);
+    std::uniform_int_distribution<std::size_t> pick(0, kTagLetters.size() - 1);
     std::string tag;
-    for (int i = 0; i < 8; ++i) tag += kDigits[pick(random_)];
+    for (int i = 0; i < kTagLength; ++i) tag += kTagLetters[pick(random_)];
     return (std::filesystem::path(folder_) / ("." + name_ + "." + tag + std::string(suffix))).string();
   }
 
@@ -231,6 +105,7 @@ class SaveSteps {
   FileSystem& fs() { return fs_; }
   const std::string& folder() const { return folder_; }
   const std::string& name() const { return name_; }
+  const std::string& shownName() const { return shownName_; }
 
  private:
   void undoAll() {
@@ -241,87 +116,151 @@ class SaveSteps {
   FileSystem& fs_;
   std::string folder_;
   std::string name_;
+  std::string shownName_;
   std::vector<std::function<void()>> undos_;
   std::mt19937 random_{std::random_device{}()};
   bool done_ = false;
 };
 
-// A second name for the old file, to become the backup: a hard link, or a
-// flushed copy where the file system has no links.
-std::string keepPrevious(SaveSteps& steps, const std::string& path, const FileStatus& old) {
-  static constexpr std::string_view kStep = "无法保留原来的版本作为备份";
+// A second, hidden name for an existing file: a hard link, or a flushed
+// copy where the file system has no links. Removed when a later step fails.
+std::string secondName(SaveSteps& steps, const std::string& existing, const FileStatus& status, std::string_view suffix,
+                       std::string_view step) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::string candidate = steps.candidateName(".old");
-    const std::error_code error = steps.fs().link(path, candidate);
+    std::string candidate = steps.candidateName(suffix);
+    const std::error_code error = steps.fs().link(existing, candidate);
     if (error == std::errc::file_exists) continue;
     if (!error) {
       steps.undoWith([&steps, candidate] { (void)steps.fs().remove(candidate); });
       return candidate;
     }
-    if (!meansNoLinks(error)) steps.fail(kStep, error);
+    if (!meansNoLinks(error)) steps.fail(step, error);
     break;
   }
   std::string bytes;
   FileIdentity read;
-  if (const std::error_code error = steps.fs().readFile(path, kMaxBackupCopyBytes, bytes, read))
-    steps.fail(kStep, error);
+  if (const std::error_code error = steps.fs().readFile(existing, kMaxBackupCopyBytes, bytes, read))
+    steps.fail(step, error);
   int file = -1;
-  std::string copy = steps.createUnique(".old", old.permissions, file, kStep);
+  std::string copy = steps.createUnique(suffix, status.permissions, file, step);
   steps.fill(file, bytes);
   return copy;
 }
 
-}  // namespace
+// Whether the file, as it is now, still holds what was read: the same
+// identity, or (a backup or sync tool touched its time, or copied it back)
+// the same size and bytes.
+bool holdsWhatWasRead(SaveSteps& steps, const std::string& path, const FileStatus& now,
+                      const SafeSaveOptions& options) {
+  if (!options.expected || now.identity == *options.expected) return true;
+  if (!options.expectedContent || now.identity.size != options.expectedContent->size) return false;
+  std::string bytes;
+  FileIdentity read;
+  if (const std::error_code error =
+          steps.fs().readFile(path, static_cast<std::size_t>(options.expectedContent->size), bytes, read))
+    steps.fail("无法读取原来的文件", error);
+  return digestOf(bytes) == *options.expectedContent;
+}
 
-std::shared_ptr<FileSystem> systemFileSystem() { return std::make_shared<PosixFileSystem>(); }
+// The hidden files of this file's saves that a save killed half-way left.
+void removeLeftovers(SaveSteps& steps) {
+  std::vector<std::string> names;
+  if (steps.fs().listFolder(steps.folder(), names)) return;  // housekeeping: the save goes on
+  for (const std::string& name : names)
+    if (isLeftoverOf(name, steps.name()))
+      (void)steps.fs().remove((std::filesystem::path(steps.folder()) / name).string());
+}
+
+// Refuses, before anything is written, a save that would destroy what it
+// must not: a pipe, device or folder at the path, a file or a folder the
+// teacher marked read-only.
+void checkReplaceable(SaveSteps& steps, const std::string& path, const std::optional<FileStatus>& old) {
+  if (old && old->kind != FileKind::Regular)
+    steps.fail("这个名字已被占用", old->kind == FileKind::Folder ? std::make_error_code(std::errc::is_a_directory)
+                                                                 : make_error_code(FileProblem::notRegularFile));
+  if (old) {
+    if (const std::error_code error = steps.fs().writable(path)) steps.fail("不能替换这个文件", error);
+  }
+  if (const std::error_code error = steps.fs().writable(steps.folder())) steps.fail("不能写入它所在的文件夹", error);
+}
+
+}  // namespace
 
 std::string backupPathFor(const std::string& path) { return path + ".bak"; }
 
-std::string fileErrorReason(const std::error_code& error) { return reasonFor(error); }
+bool isLeftoverOf(const std::string& name, const std::string& fileName) {
+  const std::string prefix = "." + fileName + ".";
+  constexpr std::size_t kSuffixLength = 4;
+  if (name.size() != prefix.size() + kTagLength + kSuffixLength || !name.starts_with(prefix)) return false;
+  const std::string_view tag = std::string_view(name).substr(prefix.size(), kTagLength);
+  if (tag.find_first_not_of(kTagLetters) != std::string_view::npos) return false;
+  const std::string_view suffix = std::string_view(name).substr(prefix.size() + kTagLength);
+  for (std::string_view hidden : kHiddenSuffixes)
+    if (suffix == hidden) return true;
+  return false;
+}
 
-SafeSaveResult safeSave(FileSystem& fs, const std::string& path, std::string_view bytes,
+SafeSaveResult safeSave(FileSystem& fs, const std::string& requested, std::string_view bytes,
                         const SafeSaveOptions& options) {
-  SaveSteps steps(fs, path);
+  std::string path;
+  if (const std::error_code error = fs.resolveLinks(requested, path)) {
+    SaveSteps none(fs, requested, fileNameOf(requested));
+    none.fail("无法找到快捷方式指向的文件", error);
+  }
+  SaveSteps steps(fs, path, fileNameOf(requested));
   const std::string backup = backupPathFor(path);
+  if (options.removeLeftovers) removeLeftovers(steps);
 
   std::optional<FileStatus> old;
   if (const std::error_code error = fs.status(path, old)) steps.fail("无法查看原来的文件", error);
-  if (old && options.expected && old->identity != *options.expected && !options.overwriteChanged)
-    throw FileError("文件“" + steps.name() +
-                    "”在打开后已被其他程序修改，未保存。为免丢失那些修改，请先把工作簿另存为其他文件名，"
-                    "或确认要覆盖后再保存。");
+  checkReplaceable(steps, path, old);
+  if (old && !options.overwriteChanged && !holdsWhatWasRead(steps, path, *old, options))
+    steps.refuse(changedMessage(steps.shownName()));
 
   // 1. The new version, complete and on the disk, under a name of its own.
   int file = -1;
   const std::string fresh = steps.createUnique(".tmp", old ? old->permissions : 0666U, file, "无法在文件夹中新建文件");
   const FileIdentity written = steps.fill(file, bytes);
 
-  // 2. The old version becomes the backup; the old backup waits aside.
+  // 2. Second names for the old version and the old backup.
   SafeSaveResult result{written, {}};
-  std::string setAside;
-  if (old) {
-    const std::string previous = keepPrevious(steps, path, *old);
-    std::optional<FileStatus> oldBackup;
-    if (const std::error_code error = fs.status(backup, oldBackup)) steps.fail("无法查看原来的备份", error);
-    if (oldBackup) {
-      int placeholder = -1;
-      setAside = steps.createUnique(".bak", 0600U, placeholder, "无法保留原来的备份");
-      if (const std::error_code error = fs.close(placeholder)) steps.fail("无法保留原来的备份", error);
-      if (const std::error_code error = fs.rename(backup, setAside)) steps.fail("无法保留原来的备份", error);
-      steps.undoWith([&fs, backup, setAside] { (void)fs.rename(setAside, backup); });
-    }
-    if (const std::error_code error = fs.rename(previous, backup)) steps.fail("无法把原来的版本存为备份", error);
-    steps.undoWith([&fs, backup, previous] { (void)fs.rename(backup, previous); });
-    result.backupPath = backup;
+  std::optional<FileStatus> backupStatus;
+  if (old && options.keepBackup) {
+    if (const std::error_code error = fs.status(backup, backupStatus)) steps.fail("无法查看原来的备份", error);
   }
+  // A save killed before its commit leaves the backup the same file as
+  // the workbook: it already is the old version.
+  const bool backupIsOld = backupStatus && backupStatus->identity.sameFile(old->identity);
+  const bool replacesBackup = old && options.keepBackup && !backupIsOld;
+  std::string previous, oldBackup;
+  if (old) previous = secondName(steps, path, *old, ".old", "无法保留原来的版本作为备份");
+  if (replacesBackup && backupStatus)
+    oldBackup = secondName(steps, backup, *backupStatus, ".bak", "无法保留原来的备份");
 
-  // 3. The commit, made durable.
+  // 3. The old version becomes the backup in one step.
+  if (replacesBackup) {
+    if (const std::error_code error = fs.rename(previous, backup)) steps.fail("无法把原来的版本存为备份", error);
+    steps.undoWith(
+        [&fs, backup, oldBackup] { (void)(oldBackup.empty() ? fs.remove(backup) : fs.rename(oldBackup, backup)); });
+  }
+  if (old && options.keepBackup) result.backupPath = backup;
+
+  // 4. Nobody changed the file while this one was written: then the commit,
+  // made durable.
+  std::optional<FileStatus> now;
+  if (const std::error_code error = fs.status(path, now)) steps.fail("无法查看原来的文件", error);
+  const bool appeared = now && !old;
+  const bool replaced = now && old && now->identity != old->identity;
+  if (!options.overwriteChanged && (appeared || (replaced && !holdsWhatWasRead(steps, path, *now, options))))
+    steps.refuse(changedMessage(steps.shownName()));
   if (const std::error_code error = fs.rename(fresh, path)) steps.fail("无法替换原来的文件", error);
-  steps.undoWith(
-      [&fs, path, backup, hadOld = old.has_value()] { (void)(hadOld ? fs.rename(backup, path) : fs.remove(path)); });
+  steps.undoWith([&fs, path, restoreFrom = replacesBackup ? backup : previous] {
+    (void)(restoreFrom.empty() ? fs.remove(path) : fs.rename(restoreFrom, path));
+  });
   if (const std::error_code error = fs.syncFolder(steps.folder())) steps.fail("无法确认文件夹已写到磁盘上", error);
   steps.done();
-  if (!setAside.empty()) (void)fs.remove(setAside);
+  if (!oldBackup.empty()) (void)fs.remove(oldBackup);
+  if (old && !replacesBackup) (void)fs.remove(previous);
   return result;
 }
 

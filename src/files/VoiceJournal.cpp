@@ -10,6 +10,7 @@
 
 #include "engine/Grid.h"
 #include "files/FileError.h"
+#include "files/FileErrorReason.h"
 
 namespace tallowin::files {
 namespace {
@@ -21,15 +22,9 @@ constexpr std::size_t kFieldCount = 6;
 // Far beyond a term of marks typed without one save (997 students, dozens of tests).
 constexpr std::size_t kMaxJournalBytes = std::size_t{64} << 20U;
 
-std::string fileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
-std::string folderOf(const std::string& path) {
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  return folder.empty() ? "." : folder.string();
-}
-
-[[noreturn]] void fail(std::string_view what, const std::string& path, const std::error_code& error) {
-  throw FileError(std::string(what) + "语音键盘记录“" + fileNameOf(path) + "”：" + fileErrorReason(error));
+[[noreturn]] void fail(std::string_view what, const std::string& path, const std::error_code& error,
+                       FileAccess access = FileAccess::Writing) {
+  throw FileError(std::string(what) + "语音键盘记录“" + fileNameOf(path) + "”：" + reasonFor(error, access));
 }
 
 void appendEscaped(std::string& line, std::string_view field) {
@@ -144,7 +139,7 @@ std::optional<VoiceJournalContents> readVoiceJournal(const std::string& path, co
   FileIdentity ignored;
   if (const std::error_code error = fs->readFile(path, kMaxJournalBytes, bytes, ignored)) {
     if (error == std::errc::no_such_file_or_directory) return std::nullopt;
-    fail("无法读取", path, error);
+    fail("无法读取", path, error, FileAccess::Reading);
   }
   return parseVoiceJournal(bytes);
 }

@@ -1,9 +1,9 @@
 #include "files/WorkbookFileService.h"
 
-#include <cerrno>
 #include <filesystem>
 
 #include "files/FileError.h"
+#include "files/FileErrorReason.h"
 #include "files/sources/SourceFormat.h"
 #include "files/sources/SourceLimits.h"
 #include "host/Error.h"
@@ -15,24 +15,18 @@ namespace {
 // The largest class workbook file read; readXlsx bounds what it unpacks.
 constexpr std::size_t kMaxWorkbookFileBytes = std::size_t{512} << 20U;
 
-std::string fileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
 // The file's bytes and identity; FileError with a clear reason otherwise.
 std::string readWhole(FileSystem& fs, const std::string& path, std::size_t limit, FileIdentity& identity) {
   std::string bytes;
   const std::error_code error = fs.readFile(path, limit, bytes, identity);
   if (!error) return bytes;
-  std::string reason;
-  switch (error.value()) {
-    case ENOENT:
-    case ENOTDIR: reason = "找不到这个文件"; break;
-    case EACCES:
-    case EPERM: reason = "没有读取它的权限"; break;
-    case EISDIR: reason = "这是一个文件夹，不是文件"; break;
-    case EFBIG: reason = "文件太大（超过 " + std::to_string(limit >> 20U) + " MB）"; break;
-    default: reason = "系统错误：" + error.message(); break;
-  }
+  std::string reason = reasonFor(error, FileAccess::Reading);
+  if (error == std::errc::file_too_large) reason += "（超过 " + std::to_string(limit >> 20U) + " MB）";
   throw FileError("无法读取文件“" + fileNameOf(path) + "”：" + reason);
+}
+
+[[noreturn]] void cannotChange(const std::string& path, const std::error_code& error) {
+  throw FileError("无法打开“" + fileNameOf(path) + "”进行修改：" + reasonFor(error) + "。工作簿没有改动。");
 }
 
 template <class F>
@@ -76,7 +70,32 @@ void WorkbookFileService::openWorkbook(const std::string& path, host::Workbook& 
                     "，不能作为班级工作簿打开：班级工作簿只能是 .xlsx 或 .xlsm 文件。要从这个文件导入成绩，"
                     "请使用“导入成绩”。");
   XlsxReport report = readXlsx(bytes, into, name);
-  known_[keyFor(path)] = KnownFile{identity, std::move(report), false};
+  KnownFile& known = known_[keyFor(path)];
+  known.identity = identity;
+  known.content = digestOf(bytes);
+  known.report = std::move(report);
+  known.savedSinceRead = false;
+}
+
+void WorkbookFileService::lockForChange(const std::string& path, const LockWait& wait) {
+  std::string target;
+  if (const std::error_code error = fileSystem_->resolveLinks(path, target)) cannotChange(path, error);
+  WorkbookLock lock = WorkbookLock::take(target, wait);
+  std::optional<FileStatus> status;
+  if (const std::error_code error = fileSystem_->status(target, status)) cannotChange(path, error);
+  if (status && status->kind != FileKind::Regular)
+    cannotChange(path, status->kind == FileKind::Folder ? std::make_error_code(std::errc::is_a_directory)
+                                                        : make_error_code(FileProblem::notRegularFile));
+  if (status) {
+    if (const std::error_code error = fileSystem_->writable(target)) cannotChange(path, error);
+  }
+  if (const std::error_code error = fileSystem_->writable(folderOf(target))) cannotChange(path, error);
+  known_[keyFor(path)].lock = std::move(lock);
+}
+
+void WorkbookFileService::release(const std::string& path) {
+  const auto found = known_.find(keyFor(path));
+  if (found != known_.end()) found->second.lock.reset();
 }
 
 SaveResult WorkbookFileService::saveWorkbook(host::Workbook& book, const std::string& path,
@@ -86,10 +105,13 @@ SaveResult WorkbookFileService::saveWorkbook(host::Workbook& book, const std::st
   const bool firstSave = known.report && !known.savedSinceRead;
   SafeSaveOptions safe;
   safe.expected = known.identity;
+  safe.expectedContent = known.content;
   safe.overwriteChanged = options.overwriteChanged;
+  safe.removeLeftovers = known.lock.has_value();
   const SafeSaveResult saved = safeSave(*fileSystem_, path, bytes, safe);
 
   known.identity = saved.written;
+  known.content = digestOf(bytes);
   known.savedSinceRead = true;
   SaveResult result{saved.backupPath, {}};
   if (firstSave) result.dropped = known.report->unsupported;

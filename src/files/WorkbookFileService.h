@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "files/ContentDigest.h"
 #include "files/SafeSave.h"
+#include "files/WorkbookLock.h"
 #include "files/sources/SourceReader.h"
 #include "files/xlsx/Xlsx.h"
 #include "host/Application.h"
@@ -30,9 +32,10 @@ struct SaveResult {
 // The host's workbook files: class workbooks as .xlsx (read with readXlsx,
 // saved with writeXlsx and safeSave), and the files marks are imported from.
 //
-// It remembers, for each file it read or saved, the file's identity, so a
-// save over a file another program changed meanwhile is refused, and the
-// report of what the read could not keep.
+// It remembers, for each file it read or saved, the file's identity and
+// content, so a save over a file another program changed meanwhile is
+// refused, the report of what the read could not keep, and the lock of a
+// workbook opened to be changed.
 class WorkbookFileService : public host::WorkbookFiles {
  public:
   explicit WorkbookFileService(std::shared_ptr<FileSystem> fileSystem = systemFileSystem());
@@ -46,13 +49,25 @@ class WorkbookFileService : public host::WorkbookFiles {
   // its notes returned; a FileError raised as the host's error 1004.
   std::vector<std::string> readReadOnly(const std::string& path, host::Workbook& into) override;
 
+  // For a command that will change the workbook at `path` and save it:
+  // takes its lock (WorkbookLock, beside the file a link points to), held
+  // until release() or the end of the service, and makes sure it can be
+  // saved. Throws FileError when another program has it open (after
+  // `wait`), when it is not a regular file, or when it or its folder is
+  // read-only; a file not there yet is fine (a new workbook).
+  void lockForChange(const std::string& path, const LockWait& wait = {});
+  // Lets the workbook go: its lock file is removed.
+  void release(const std::string& path);
+
   // Reads a class workbook: .xlsx or .xlsm by its content. Another format
   // (an .xls, .ods or .csv file) is refused with a message that points to
   // the score import. Throws FileError.
   void openWorkbook(const std::string& path, host::Workbook& into);
   // Saves the workbook as .xlsx, keeping the previous version as the
   // backup (backupPathFor). Throws FileError, also when the file changed on
-  // disk since it was read or last saved, unless options.overwriteChanged.
+  // disk since it was read or last saved (its content, not its time alone),
+  // unless options.overwriteChanged. Under the workbook's lock, the hidden
+  // files an interrupted save left beside it are removed.
   SaveResult saveWorkbook(host::Workbook& book, const std::string& path, const SaveOptions& options = {});
 
   // Reads a file marks are imported from, of any format readSource reads,
@@ -67,8 +82,10 @@ class WorkbookFileService : public host::WorkbookFiles {
  private:
   struct KnownFile {
     std::optional<FileIdentity> identity;  // nullopt until read or saved
+    std::optional<ContentDigest> content;  // what it held then
     std::optional<XlsxReport> report;      // when the file was read
     bool savedSinceRead = false;
+    std::optional<WorkbookLock> lock;  // while it is opened to be changed
   };
 
   static std::string keyFor(const std::string& path);

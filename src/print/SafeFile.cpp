@@ -6,17 +6,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <system_error>
 #include <vector>
 
+#include "files/FileErrorReason.h"
 #include "host/Error.h"
 
 namespace tallowin::print {
 namespace {
 
 [[noreturn]] void refuse(const std::string& what, int error) {
-  throw host::Error(host::kRefused, what + "：" + std::strerror(error));
+  throw host::Error(host::kRefused, what + "：" + files::reasonFor({error, std::generic_category()}));
 }
 
 void syncFolder(const std::filesystem::path& folder) {

@@ -3,11 +3,16 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -74,13 +79,33 @@ inline bool spawnTallowin(const fs::path& dir, const std::vector<std::string>& a
   return spawned == 0;
 }
 
-// The exit status of a started command, and what it wrote to the files that
-// took its output.
-inline ProcessResult waitForTallowin(pid_t pid, const fs::path& out, const fs::path& err) {
-  ProcessResult result;
+// Waits for the command to end; with a `limit`, a command still running
+// then is killed (and did not exit): a test of something that must not
+// hang fails instead of hanging.
+inline int waitForExit(pid_t pid, std::chrono::seconds limit) {
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return result;
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (limit.count() == 0) {
+    waitpid(pid, &status, 0);
+  } else {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+      }
+      usleep(10'000);
+    }
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The exit status of a started command (killed after `limit` when one is
+// given), and what it wrote to the files that took its output.
+inline ProcessResult waitForTallowin(pid_t pid, const fs::path& out, const fs::path& err,
+                                     std::chrono::seconds limit = {}) {
+  ProcessResult result;
+  result.status = waitForExit(pid, limit);
   result.out = slurp(out);
   result.err = slurp(err);
   return result;
@@ -89,8 +114,8 @@ inline ProcessResult waitForTallowin(pid_t pid, const fs::path& out, const fs::p
 // Runs the command in `dir` with standard input from `input` (nobody at the
 // terminal), its output captured through files in `dir`.
 inline ProcessResult runTallowin(const fs::path& dir, const std::vector<std::string>& args,
-                                 const std::vector<std::string>& envOverrides = {},
-                                 const fs::path& input = "/dev/null") {
+                                 const std::vector<std::string>& envOverrides = {}, const fs::path& input = "/dev/null",
+                                 std::chrono::seconds limit = {}) {
   const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -101,7 +126,7 @@ inline ProcessResult runTallowin(const fs::path& dir, const std::vector<std::str
   const bool spawned = spawnTallowin(dir, args, &actions, envOverrides, pid);
   posix_spawn_file_actions_destroy(&actions);
   if (!spawned) return {};
-  return waitForTallowin(pid, out, err);
+  return waitForTallowin(pid, out, err, limit);
 }
 
 // runTallowin with the command's address space limited to `bytes`, as
@@ -129,5 +154,67 @@ inline ProcessResult runTallowinWithin(rlim_t bytes, const fs::path& dir, const 
   if (pid < 0) return {};
   return waitForTallowin(pid, out, err);
 }
+
+// The command at a terminal of the test's own (a pseudo-terminal), as a
+// teacher meets it: the test reads what it shows and types keys while it
+// runs, so the test decides when the command goes on, not the clock.
+class TallowinAtATerminal {
+ public:
+  TallowinAtATerminal() = default;
+  TallowinAtATerminal(const TallowinAtATerminal&) = delete;
+  TallowinAtATerminal& operator=(const TallowinAtATerminal&) = delete;
+  ~TallowinAtATerminal() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+
+  // Starts the command in `dir` with the terminal as its input and output;
+  // false when it could not start.
+  bool start(const fs::path& dir, const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int fd : {0, 1, 2}) posix_spawn_file_actions_adddup2(&actions, slave_, fd);
+    posix_spawn_file_actions_addclose(&actions, master_);
+    const bool started = spawnTallowin(dir, args, &actions, env, pid_);
+    posix_spawn_file_actions_destroy(&actions);
+    return started;
+  }
+
+  // Reads the terminal until `text` has appeared; false when the command
+  // ends or stays silent for long.
+  bool waitFor(const std::string& text) {
+    while (screen_.find(text) == std::string::npos) {
+      pollfd ready{master_, POLLIN, 0};
+      if (poll(&ready, 1, 20'000) <= 0) return false;
+      char buffer[4096];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      screen_.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+  bool type(const std::string& keys) { return write(master_, keys.data(), keys.size()) == ssize_t(keys.size()); }
+  void signal(int number) { kill(pid_, number); }
+  // Waits for the command to end: its exit status, -1 when it did not exit.
+  int exitStatus() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  const std::string& screen() const { return screen_; }
+  int terminal() const { return slave_; }  // the command's side, to read its modes
+
+ private:
+  int master_ = -1, slave_ = -1;
+  pid_t pid_ = 0;
+  std::string screen_;
+};
 
 }  // namespace tallowin::clitest

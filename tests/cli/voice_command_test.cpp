@@ -1,12 +1,7 @@
 // tallowin voice as a script and a teacher meet it: run as a subprocess,
 // silent (TALLOWIN_SOUND=off), with keys from --keys, from a pipe, or typed
 // on a terminal (a pseudo-terminal of the test's own).
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -52,10 +47,6 @@ class VoiceCommand : public ::testing::Test {
   // folder) or /dev/null.
   Result run(const std::vector<std::string>& args, const std::string& input = {}) {
     return tallowin::clitest::runTallowin(dir, args, kSilent, input.empty() ? fs::path("/dev/null") : dir / input);
-  }
-
-  bool spawn(const std::vector<std::string>& args, posix_spawn_file_actions_t* actions, pid_t& pid) {
-    return tallowin::clitest::spawnTallowin(dir, args, actions, kSilent, pid);
   }
 
   std::string marks() { return run({"get", "班级.xlsx", "试卷分!C3:C5"}).out; }
@@ -402,57 +393,23 @@ class VoiceAtATerminal : public VoiceCommand {
  protected:
   void SetUp() override {
     VoiceCommand::SetUp();
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    tcgetattr(slave, &before);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (int fd : {0, 1, 2}) posix_spawn_file_actions_adddup2(&actions, slave, fd);
-    posix_spawn_file_actions_addclose(&actions, master);
-    ASSERT_TRUE(spawn({"voice", "班级.xlsx"}, &actions, pid));
-    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_TRUE(command.start(dir, {"voice", "班级.xlsx"}, kSilent));
+    tcgetattr(command.terminal(), &before);
     ASSERT_TRUE(waitFor("学生：张三"));
   }
-  void TearDown() override {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    close(master);
-    close(slave);
-    VoiceCommand::TearDown();
-  }
 
-  // Reads the terminal until `text` has appeared; false when the command
-  // ends or stays silent for long.
-  bool waitFor(const std::string& text) {
-    while (screen.find(text) == std::string::npos) {
-      pollfd ready{master, POLLIN, 0};
-      if (poll(&ready, 1, 20'000) <= 0) return false;
-      char buffer[4096];
-      const ssize_t n = read(master, buffer, sizeof buffer);
-      if (n <= 0) return false;
-      screen.append(buffer, static_cast<std::size_t>(n));
-    }
-    return true;
-  }
-  void type(const std::string& keys) { ASSERT_EQ(write(master, keys.data(), keys.size()), ssize_t(keys.size())); }
-  int exitStatus() {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    pid = 0;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  bool waitFor(const std::string& text) { return command.waitFor(text); }
+  void type(const std::string& keys) { ASSERT_TRUE(command.type(keys)); }
+  int exitStatus() { return command.exitStatus(); }
   void expectTerminalRestored() {
     termios after{};
-    tcgetattr(slave, &after);
+    tcgetattr(command.terminal(), &after);
     EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), before.c_lflag & (ICANON | ECHO | ISIG));
     EXPECT_EQ(after.c_iflag & ICRNL, before.c_iflag & ICRNL);
   }
 
-  int master = -1, slave = -1;
+  tallowin::clitest::TallowinAtATerminal command;
   termios before{};
-  pid_t pid = 0;
-  std::string screen;
 };
 
 TEST_F(VoiceAtATerminal, TypesMarksAndClosesWithEsc) {
@@ -464,7 +421,7 @@ TEST_F(VoiceAtATerminal, TypesMarksAndClosesWithEsc) {
   type("\x1b");
   ASSERT_TRUE(waitFor("工作簿已保存"));
   EXPECT_EQ(exitStatus(), 0);
-  EXPECT_EQ(screen.find("85\r\n8"), std::string::npos);  // the keys are not echoed
+  EXPECT_EQ(command.screen().find("85\r\n8"), std::string::npos);  // the keys are not echoed
   expectTerminalRestored();
   EXPECT_EQ(marks(), "85\n\n\n");
 }
@@ -480,7 +437,7 @@ TEST_F(VoiceAtATerminal, ArrowKeysAreNotEsc) {
 TEST_F(VoiceAtATerminal, TerminationSavesTheMarksAndRestoresTheTerminal) {
   type("90\r");
   ASSERT_TRUE(waitFor("张三：90"));
-  kill(pid, SIGTERM);
+  command.signal(SIGTERM);
   EXPECT_EQ(exitStatus(), 0);
   expectTerminalRestored();
   EXPECT_EQ(marks(), "90\n\n\n");

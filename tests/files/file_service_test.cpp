@@ -1,6 +1,11 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,6 +190,8 @@ TEST(WorkbookFileService, AFailedSaveKeepsTheWorkbookItsBackupAndTheUnsavedState
 TEST(WorkbookFileService, OpensOnlyXlsxAsAClassWorkbook) {
   TempFolder folder;
   std::filesystem::create_directories(folder.file("文件夹.xlsx"));
+  ASSERT_EQ(::mkfifo(folder.file("管道.xlsx").c_str(), 0644), 0);  // would block a reader for ever
+  std::filesystem::create_symlink("循环.xlsx", folder.file("循环.xlsx"));
   struct Case {
     const char* fileName;
     std::string bytes;
@@ -199,6 +206,8 @@ TEST(WorkbookFileService, OpensOnlyXlsxAsAClassWorkbook) {
       {"网页.xls", "<html></html>", "网页"},
       {"没有.xlsx", "", "找不到这个文件"},
       {"文件夹.xlsx", "", "这是一个文件夹"},
+      {"管道.xlsx", "", "这不是一个普通文件（是管道、设备或其他特殊文件）"},
+      {"循环.xlsx", "", "快捷方式（符号链接）套了太多层，或者指向了自己"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fileName);
@@ -258,6 +267,105 @@ TEST(WorkbookFileService, OpensImportSourcesOfEachFormatReadOnly) {
   host::Application app;
   const std::string message = fileErrorOf([&] { service.openSource(folder.file("没有.xls"), app.Workbooks().Add()); });
   EXPECT_NE(message.find("无法读取文件“没有.xls”：找不到这个文件"), std::string::npos) << message;
+}
+
+// A backup or sync tool that touches the workbook's time, or puts the same
+// bytes back as a new file, has not changed the marks: the save goes ahead.
+TEST(WorkbookFileService, SavesOverAWorkbookWhoseTimeAloneChanged) {
+  struct Change {
+    const char* what;
+    std::function<void(const std::string& path)> make;
+  };
+  const std::vector<Change> changes = {
+      {"touched",
+       [](const std::string& path) {
+         std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::hours(2));
+       }},
+      {"copied back",
+       [](const std::string& path) {
+         const std::string bytes = readFile(path);
+         std::filesystem::remove(path);
+         writeFile(path, bytes);
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    TempFolder folder;
+    const std::string path = folder.file("班级.xlsx");
+    writeFile(path, otherProgramsXlsx());
+    WorkbookFileService service;
+    host::Application app;
+    host::Workbook& book = app.Workbooks().Add("班级.xlsx");
+    service.openWorkbook(path, book);
+    change.make(path);
+    book.Worksheets(1).Range("C1").Value(60);
+    EXPECT_EQ(fileErrorOf([&] { service.saveWorkbook(book, path); }), "");
+    change.make(path);  // and after a save of ours
+    EXPECT_EQ(fileErrorOf([&] { service.saveWorkbook(book, path); }), "");
+  }
+}
+
+TEST(WorkbookFileService, HoldsTheLockOfAWorkbookOpenedToChangeIt) {
+  TempFolder folder;
+  const std::string path = folder.file("班级.xlsx");
+  writeFile(path, otherProgramsXlsx());
+  const std::string leftover = folder.file(".班级.xlsx.k1lled00.tmp");
+  writeFile(leftover, "一次被打断的保存");
+  WorkbookFileService service;
+  host::Application app;
+  host::Workbook& book = app.Workbooks().Add("班级.xlsx");
+
+  service.openWorkbook(path, book);
+  service.saveWorkbook(book, path);
+  EXPECT_TRUE(std::filesystem::exists(leftover)) << "removed without the lock";
+
+  service.lockForChange(path);
+  EXPECT_TRUE(std::filesystem::exists(lockPathFor(path)));
+  host::Workbook& again = app.Workbooks().Add("班级.xlsx");
+  service.openWorkbook(path, again);
+  service.saveWorkbook(again, path);
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  service.release(path);
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"班级.xlsx", "班级.xlsx.bak"}));
+}
+
+// What cannot be saved is refused when the command opens it, before the
+// teacher's work is done in vain.
+TEST(WorkbookFileService, RefusesToOpenForChangeWhatCannotBeSaved) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempFolder& folder, const std::string& path)> setUp;
+    std::vector<const char*> reasons;  // as the administrator, or as the teacher
+  };
+  const std::vector<Case> cases = {
+      {"a read-only file",
+       [](const TempFolder&, const std::string& path) { ::chmod(path.c_str(), 0444); },
+       {"文件被设为只读", "没有写入权限"}},
+      {"a read-only folder",
+       [](const TempFolder& folder, const std::string&) { ::chmod(folder.path().c_str(), 0555); },
+       {"文件夹被设为只读", "没有写入权限"}},
+      {"a pipe",
+       [](const TempFolder&, const std::string& path) {
+         std::filesystem::remove(path);
+         ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+       },
+       {"这不是一个普通文件"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const std::string path = folder.file("班级.xlsx");
+    writeFile(path, otherProgramsXlsx());
+    c.setUp(folder, path);
+    WorkbookFileService service;
+    const std::string message = fileErrorOf([&] { service.lockForChange(path); });
+    ::chmod(folder.path().c_str(), 0755);
+    EXPECT_NE(message.find("无法打开“班级.xlsx”进行修改："), std::string::npos) << message;
+    EXPECT_TRUE(std::any_of(c.reasons.begin(), c.reasons.end(), [&](const char* reason) {
+      return message.find(reason) != std::string::npos;
+    })) << message;
+    EXPECT_FALSE(std::filesystem::exists(lockPathFor(path))) << "the lock stayed";
+  }
 }
 
 }  // namespace

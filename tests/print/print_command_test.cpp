@@ -65,6 +65,7 @@ TEST(PrintCommand, NamesTheFileAfterTheSheet) {
   const std::filesystem::path folder = freshFolder();
   const std::filesystem::path book = classBook(folder);
   ASSERT_EQ(tallowin({"run", book.string(), "clsPrintReport.PrintXkmc", "--answer", "no", "--answer", "no"}).status, 0);
+  std::filesystem::create_directory(folder / "输出");  // a folder named for printing must be there
   const Outcome printed = tallowin({"print", book.string(), "报表", "--print-to", (folder / "输出").string()});
   ASSERT_EQ(printed.status, 0) << printed.err;
   const std::vector<std::string> files = filesIn(folder / "输出");
@@ -83,10 +84,10 @@ TEST(PrintCommand, ASheetThatIsNotThereIsAUsageError) {
 TEST(PrintCommand, AnEmptySheetPrintsNothingAndSaysSo) {
   const std::filesystem::path folder = freshFolder();
   const std::filesystem::path book = classBook(folder);
-  const Outcome printed = tallowin({"print", book.string(), "报表", "--print-to", (folder / "输出").string()});
+  const Outcome printed = tallowin({"print", book.string(), "报表"});
   EXPECT_EQ(printed.status, cli::kHostError);
   EXPECT_NE(printed.err.find("未发现打印内容"), std::string::npos) << printed.err;
-  EXPECT_FALSE(std::filesystem::exists(folder / "输出"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "打印"));
 }
 
 // The raw-score report answered No (not fitted) and Yes (print now): one
@@ -111,6 +112,7 @@ TEST(RunCommand, PrintToNamesAnotherFolder) {
   const std::filesystem::path folder = freshFolder();
   const std::filesystem::path book = classBook(folder);
   const std::filesystem::path target = folder / "期末打印";
+  std::filesystem::create_directory(target);  // a folder named on the command line must be there
   const Outcome ran = tallowin({"run", book.string(), "clsPrintReport.PrintSJF", "--answer", "no", "--answer", "yes",
                                 "--print-to", target.string()});
   ASSERT_EQ(ran.status, 0) << ran.err;
