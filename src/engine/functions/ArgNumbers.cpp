@@ -5,10 +5,11 @@
 
 namespace tallowin::engine::functions {
 
-NumbersOrError collectNumbers(Evaluator& evaluator, CallArgs& args, std::size_t first, std::size_t last) {
+NumbersOrError collectNumbers(Evaluator& evaluator, CallArgs& args, std::size_t first, std::size_t last,
+                              RangeTexts texts) {
   std::vector<double> numbers;
-  const auto error =
-      forEachNumber(evaluator, args, first, last, ErrorPolicy::Propagate, [&](double n) { numbers.push_back(n); });
+  const auto error = forEachNumber(
+      evaluator, args, first, last, ErrorPolicy::Propagate, [&](double n) { numbers.push_back(n); }, texts);
   if (error) return *error;
   return numbers;
 }

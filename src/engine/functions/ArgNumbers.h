@@ -26,24 +26,46 @@ enum class ErrorPolicy {
   Skip,       // it is passed over, as COUNT does
 };
 
+// Calls f(const Value&) for every value of a range argument that is not
+// blank: a reference's cells column by column, or an array's elements row
+// by row (an array is read the way a range is). False, and nothing visited,
+// when the argument is a single value.
+template <class F>
+bool forEachRangeValue(Evaluator& evaluator, const EvalResult& arg, F&& f) {
+  if (const auto* ref = std::get_if<Reference>(&arg)) {
+    evaluator.forEachValue(*ref, [&](CellPos, const Value& value) { f(value); });
+    return true;
+  }
+  if (const auto* array = std::get_if<ArrayPtr>(&arg)) {
+    for (const Value& value : (*array)->values)
+      if (!value.isEmpty()) f(value);
+    return true;
+  }
+  return false;
+}
+
+// What the A-functions (AVERAGEA, MAXA, STDEVA, …) add: in a range a text
+// is 0 and a boolean 1 or 0, instead of being passed over.
+enum class RangeTexts { Skip, AsNumbers };
+
 // Calls f(double) for every number of argument i, in order (a reference's
 // cells column by column). Returns the first error met under Propagate.
 // A missing argument (SUM(1,)) is the number 0 in direct mode.
 template <class F>
-std::optional<ErrorCode> forEachNumberOf(Evaluator& evaluator, CallArgs& args, std::size_t i, ErrorPolicy policy,
-                                         F&& f) {
+std::optional<ErrorCode> forEachNumberOf(Evaluator& evaluator, CallArgs& args, std::size_t i, ErrorPolicy policy, F&& f,
+                                         RangeTexts texts = RangeTexts::Skip) {
   const EvalResult& arg = args[i];
-  if (const auto* ref = std::get_if<Reference>(&arg)) {
-    std::optional<ErrorCode> error;
-    evaluator.forEachValue(*ref, [&](CellPos, const Value& value) {
-      if (value.isNumber()) {
-        if (!error) f(value.asNumber());
-      } else if (value.isError() && policy == ErrorPolicy::Propagate && !error) {
-        error = value.asError();
-      }
-    });
-    return error;
-  }
+  std::optional<ErrorCode> firstError;
+  const bool isRange = forEachRangeValue(evaluator, arg, [&](const Value& value) {
+    if (value.isNumber()) {
+      if (!firstError) f(value.asNumber());
+    } else if (value.isError()) {
+      if (policy == ErrorPolicy::Propagate && !firstError) firstError = value.asError();
+    } else if (texts == RangeTexts::AsNumbers && !firstError) {
+      f(value.isBoolean() && value.asBoolean() ? 1.0 : 0.0);
+    }
+  });
+  if (isRange) return firstError;
   const auto number = toNumber(std::get<Value>(arg));
   if (const auto* error = std::get_if<ErrorCode>(&number)) {
     if (policy == ErrorPolicy::Propagate) return *error;
@@ -56,15 +78,16 @@ std::optional<ErrorCode> forEachNumberOf(Evaluator& evaluator, CallArgs& args, s
 // forEachNumberOf over the arguments first .. last-1.
 template <class F>
 std::optional<ErrorCode> forEachNumber(Evaluator& evaluator, CallArgs& args, std::size_t first, std::size_t last,
-                                       ErrorPolicy policy, F&& f) {
+                                       ErrorPolicy policy, F&& f, RangeTexts texts = RangeTexts::Skip) {
   for (std::size_t i = first; i < last && i < args.size(); ++i)
-    if (auto error = forEachNumberOf(evaluator, args, i, policy, f)) return error;
+    if (auto error = forEachNumberOf(evaluator, args, i, policy, f, texts)) return error;
   return std::nullopt;
 }
 
 // Every number of the arguments first .. last-1, in order; or the first error.
 using NumbersOrError = std::variant<std::vector<double>, ErrorCode>;
-NumbersOrError collectNumbers(Evaluator& evaluator, CallArgs& args, std::size_t first, std::size_t last);
+NumbersOrError collectNumbers(Evaluator& evaluator, CallArgs& args, std::size_t first, std::size_t last,
+                              RangeTexts texts = RangeTexts::Skip);
 inline NumbersOrError collectAllNumbers(Evaluator& evaluator, CallArgs& args) {
   return collectNumbers(evaluator, args, 0, args.size());
 }
@@ -72,8 +95,8 @@ inline NumbersOrError collectAllNumbers(Evaluator& evaluator, CallArgs& args) {
 // The value of `statistic(std::vector<double>&)` over every number of all
 // the arguments, or the first error among them.
 template <class Statistic>
-Value withAllNumbers(Evaluator& evaluator, CallArgs& args, Statistic&& statistic) {
-  NumbersOrError numbers = collectAllNumbers(evaluator, args);
+Value withAllNumbers(Evaluator& evaluator, CallArgs& args, Statistic&& statistic, RangeTexts texts = RangeTexts::Skip) {
+  NumbersOrError numbers = collectNumbers(evaluator, args, 0, args.size(), texts);
   if (const auto* error = std::get_if<ErrorCode>(&numbers)) return Value(*error);
   return statistic(std::get<std::vector<double>>(numbers));
 }

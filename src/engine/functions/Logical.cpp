@@ -4,6 +4,7 @@
 
 #include "engine/Coercion.h"
 #include "engine/Functions.h"
+#include "engine/functions/ArgNumbers.h"
 
 namespace tallowin::engine {
 namespace {
@@ -52,15 +53,13 @@ LogicalTally tallyLogicals(Evaluator& evaluator, CallArgs& args) {
   LogicalTally tally;
   for (std::size_t i = 0; i < args.size() && !tally.error; ++i) {
     const EvalResult& arg = args[i];
-    if (const auto* ref = std::get_if<Reference>(&arg)) {
-      evaluator.forEachValue(*ref, [&](CellPos, const Value& v) {
-        if (tally.error) return;
-        if (v.isBoolean()) tally.add(v.asBoolean());
-        if (v.isNumber()) tally.add(v.asNumber() != 0.0);
-        if (v.isError()) tally.error = v.asError();
-      });
-      continue;
-    }
+    const bool isRange = functions::forEachRangeValue(evaluator, arg, [&](const Value& v) {
+      if (tally.error) return;
+      if (v.isBoolean()) tally.add(v.asBoolean());
+      if (v.isNumber()) tally.add(v.asNumber() != 0.0);
+      if (v.isError()) tally.error = v.asError();
+    });
+    if (isRange) continue;
     const auto b = toBoolean(std::get<Value>(arg));
     if (const auto* error = std::get_if<ErrorCode>(&b))
       tally.error = *error;
@@ -96,9 +95,9 @@ EvalResult isBlank(Evaluator&, CallArgs& args, SheetId, CellPos) { return Value(
 EvalResult isError(Evaluator&, CallArgs& args, SheetId, CellPos) { return Value(args.scalar(0).isError()); }
 
 constexpr FunctionInfo kLogical[] = {
-    {"AND", 1, -1, andFunction}, {"IF", 2, 3, ifFunction},   {"IFERROR", 2, 2, ifError},
-    {"ISBLANK", 1, 1, isBlank},  {"ISERROR", 1, 1, isError}, {"ISNUMBER", 1, 1, isNumber},
-    {"ISTEXT", 1, 1, isText},    {"NOT", 1, 1, notFunction}, {"OR", 1, -1, orFunction},
+    {"AND", 1, -1, andFunction, "r"}, {"IF", 2, 3, ifFunction},   {"IFERROR", 2, 2, ifError},
+    {"ISBLANK", 1, 1, isBlank},       {"ISERROR", 1, 1, isError}, {"ISNUMBER", 1, 1, isNumber},
+    {"ISTEXT", 1, 1, isText},         {"NOT", 1, 1, notFunction}, {"OR", 1, -1, orFunction, "r"},
 };
 
 }  // namespace

@@ -63,9 +63,39 @@ EvalResult round(Evaluator&, CallArgs& args, SheetId, CellPos) {
 EvalResult roundUp(Evaluator&, CallArgs& args, SheetId, CellPos) { return roundWith(args, RoundingMode::AwayFromZero); }
 EvalResult roundDown(Evaluator&, CallArgs& args, SheetId, CellPos) { return roundWith(args, RoundingMode::TowardZero); }
 
+// The sum of the products of the elements at the same place in arrays of
+// one shape; elements that are not numbers count as 0, an error is the
+// result, arrays of different shapes give #VALUE!.
+EvalResult sumProduct(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
+  std::vector<ArrayPtr> arrays;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    arrays.push_back(evaluator.toArray(args[i]));
+    if (arrays.back()->rows != arrays.front()->rows || arrays.back()->cols != arrays.front()->cols)
+      return Value(ErrorCode::Value);
+  }
+  double total = 0;
+  for (std::size_t at = 0; at < arrays.front()->size(); ++at) {
+    double product = 1;
+    for (const ArrayPtr& array : arrays) {
+      const Value& v = array->values[at];
+      if (v.isError()) return v;
+      product *= v.isNumber() ? v.asNumber() : 0.0;
+    }
+    total += product;
+  }
+  return numberResult(total);
+}
+
 constexpr FunctionInfo kMath[] = {
-    {"ABS", 1, 1, absolute},    {"INT", 1, 1, integer},     {"ROUND", 2, 2, round}, {"ROUNDDOWN", 2, 2, roundDown},
-    {"ROUNDUP", 2, 2, roundUp}, {"SQRT", 1, 1, squareRoot}, {"SUM", 1, -1, sum},    {"SUMIF", 2, 3, functions::sumIf},
+    {"ABS", 1, 1, absolute},
+    {"INT", 1, 1, integer},
+    {"ROUND", 2, 2, round},
+    {"ROUNDDOWN", 2, 2, roundDown},
+    {"ROUNDUP", 2, 2, roundUp},
+    {"SQRT", 1, 1, squareRoot},
+    {"SUM", 1, -1, sum, "r"},
+    {"SUMIF", 2, 3, functions::sumIf, "rsr"},
+    {"SUMPRODUCT", 1, -1, sumProduct, "a"},
 };
 
 }  // namespace
