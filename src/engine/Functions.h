@@ -36,5 +36,6 @@ std::span<const FunctionInfo> statisticalFunctions();
 std::span<const FunctionInfo> textFunctions();
 std::span<const FunctionInfo> logicalFunctions();
 std::span<const FunctionInfo> lookupFunctions();
+std::span<const FunctionInfo> dateFunctions();
 
 }  // namespace tallowin::engine

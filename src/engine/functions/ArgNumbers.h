@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -116,5 +117,38 @@ IntegerOrError integerArg(CallArgs& args, std::size_t i, std::int64_t limit = st
 // A function's number result: the number as a value (infinities and NaN
 // become #NUM!), or the error.
 Value toResult(const NumberOrError& number);
+
+// An optional argument read as a number: `otherwise` when it is not given
+// or left empty (LOG(8,) is LOG(8)).
+NumberOrError numberArgOr(CallArgs& args, std::size_t i, double otherwise);
+
+// An argument read as a boolean: a number is TRUE unless 0, the texts TRUE
+// and FALSE in any case, other text #VALUE!; `otherwise` when not given.
+std::variant<bool, ErrorCode> booleanArg(CallArgs& args, std::size_t i, bool otherwise);
+
+// An argument read as a date serial, whole days (the time of day dropped):
+// #NUM! before day 0 or after 9999-12-31 (2958465).
+IntegerOrError dateArg(CallArgs& args, std::size_t i);
+
+inline Value asResult(const Value& value) { return value; }
+inline Value asResult(double number) { return numberResult(number); }
+
+// f(x...) of the first arguments, each read as a number with numberArg: the
+// first error among them, else f's value (a double goes through
+// numberResult, so an infinite or NaN result is #NUM!).
+template <class F>
+Value ofNumbers(CallArgs& args, F&& f) {
+  if constexpr (std::is_invocable_v<F, double>) {
+    const NumberOrError x = numberArg(args, 0);
+    if (const auto* error = std::get_if<ErrorCode>(&x)) return Value(*error);
+    return asResult(f(std::get<double>(x)));
+  } else {
+    const NumberOrError x = numberArg(args, 0);
+    if (const auto* error = std::get_if<ErrorCode>(&x)) return Value(*error);
+    const NumberOrError y = numberArg(args, 1);
+    if (const auto* error = std::get_if<ErrorCode>(&y)) return Value(*error);
+    return asResult(f(std::get<double>(x), std::get<double>(y)));
+  }
+}
 
 }  // namespace tallowin::engine::functions
