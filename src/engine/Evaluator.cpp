@@ -6,6 +6,7 @@
 
 #include "engine/Coercion.h"
 #include "engine/Functions.h"
+#include "engine/Operators.h"
 #include "engine/Sheet.h"
 #include "engine/Workbook.h"
 
@@ -28,10 +29,16 @@ const Value kCycle(ErrorCode::Ref);
 
 Value errorValue(ErrorCode code) { return Value(code); }
 
-bool isComparison(BinaryOp op) {
-  return op == BinaryOp::Eq || op == BinaryOp::Ne || op == BinaryOp::Lt || op == BinaryOp::Gt || op == BinaryOp::Le ||
-         op == BinaryOp::Ge;
-}
+// Sets whether operators on ranges give arrays for the scope of one
+// computation and puts the outer setting back however it ends.
+struct ArrayContext {
+  bool& flag;
+  bool outer;
+  ArrayContext(bool& f, bool on) : flag(f), outer(f) { flag = on; }
+  ~ArrayContext() { flag = outer; }
+  ArrayContext(const ArrayContext&) = delete;
+  ArrayContext& operator=(const ArrayContext&) = delete;
+};
 
 // The guard of one formula being computed: clears the cell's mark and the
 // depth however the computation ends.
@@ -54,19 +61,29 @@ struct ComputeGuard {
 
 // ---------------------------------------------------------------- CallArgs
 
-CallArgs::CallArgs(Evaluator& evaluator, const std::vector<ExprPtr>& exprs, SheetId sheet, CellPos origin)
+CallArgs::CallArgs(Evaluator& evaluator, const std::vector<ExprPtr>& exprs, SheetId sheet, CellPos origin,
+                   std::string_view kinds)
     : evaluator_(evaluator),
       exprs_(exprs),
       sheet_(sheet),
       origin_(origin),
+      kinds_(kinds),
       moreResults_(exprs.size() > kInlineResults ? exprs.size() - kInlineResults : 0) {}
 
 bool CallArgs::isMissing(std::size_t i) const { return i >= exprs_.size() || exprs_[i]->kind == Expr::Kind::Missing; }
 
 const EvalResult& CallArgs::operator[](std::size_t i) {
-  std::optional<EvalResult>& slot = result(i);
-  if (!slot) slot = evaluator_.eval(*exprs_[i], sheet_, origin_);
+  std::optional<EvalResult>& slot = this->slot(i);
+  if (!slot) {
+    ArrayContext context(evaluator_.arrayContext_, evaluator_.arrayContext_ || kind(i) == 'a');
+    slot = evaluator_.eval(*exprs_[i], sheet_, origin_);
+  }
   return *slot;
+}
+
+char CallArgs::kind(std::size_t i) const {
+  if (kinds_.empty()) return 's';
+  return kinds_[std::min(i, kinds_.size() - 1)];
 }
 
 Value CallArgs::scalar(std::size_t i) {
@@ -113,6 +130,7 @@ const Value& Evaluator::computeFound(SheetId sheetId, CellPos pos, Cell& cell, b
   if (!topLevel) {
     if (depth_ >= kMaxDepth || stackBase_ - stackHere() > kStackBudget) throw DeepChain{sheetId, pos};
     ComputeGuard guard(cell, depth_);
+    ArrayContext ownFormula(arrayContext_, false);  // a cell's formula is its own, whoever reads it
     Value result = toScalar(eval(*cell.formula, sheetId, pos), pos);
     if (result.isEmpty()) result = Value(0.0);
     cell.value = std::move(result);
@@ -200,6 +218,7 @@ const std::vector<double>& Evaluator::sortedNumbers(const Reference& ref) {
 
 Value Evaluator::toScalar(const EvalResult& result, CellPos origin) {
   if (const auto* value = std::get_if<Value>(&result)) return *value;
+  if (const auto* array = std::get_if<ArrayPtr>(&result)) return (*array)->at(0, 0);
   const auto& ref = std::get<Reference>(result);
   const Area& a = ref.area;
   if (a.isSingleCell()) return cellValue(ref.sheet, a.topLeft());
@@ -229,6 +248,7 @@ EvalResult Evaluator::eval(const Expr& e, SheetId sheet, CellPos origin) {
     case Expr::Kind::Unary: return evalUnary(e, sheet, origin);
     case Expr::Kind::Binary: return evalBinary(e, sheet, origin);
     case Expr::Kind::Call: return evalCall(e, sheet, origin);
+    case Expr::Kind::Array: return evalArrayConstant(e);
   }
   return errorValue(ErrorCode::Value);
 }
@@ -248,15 +268,9 @@ EvalResult Evaluator::evalName(const Expr& e, SheetId sheet, CellPos origin) {
 }
 
 EvalResult Evaluator::evalUnary(const Expr& e, SheetId sheet, CellPos origin) {
-  const auto operand = toNumber(toScalar(eval(*e.children[0], sheet, origin), origin));
-  if (const auto* error = std::get_if<ErrorCode>(&operand)) return errorValue(*error);
-  const double n = std::get<double>(operand);
-  switch (e.unaryOp) {
-    case UnaryOp::Plus: return Value(n);
-    case UnaryOp::Minus: return numberResult(-n);
-    case UnaryOp::Percent: return numberResult(n / 100.0);
-  }
-  return errorValue(ErrorCode::Value);
+  const EvalResult operand = eval(*e.children[0], sheet, origin);
+  if (wantsElementwise(operand)) return evalElementwise(e, operand, nullptr, origin);
+  return applyUnary(e.unaryOp, toScalar(operand, origin));
 }
 
 EvalResult Evaluator::evalBinary(const Expr& e, SheetId sheet, CellPos origin) {
@@ -275,47 +289,10 @@ EvalResult Evaluator::evalBinary(const Expr& e, SheetId sheet, CellPos origin) {
                                     std::max(a->area.bottom, b->area.bottom), std::max(a->area.right, b->area.right)}};
   }
 
-  const Value left = toScalar(eval(*e.children[0], sheet, origin), origin);
-  const Value right = toScalar(eval(*e.children[1], sheet, origin), origin);
-
-  // Left to right: an error or an unreadable operand on the left decides.
-  if (e.binaryOp == BinaryOp::Concat || isComparison(e.binaryOp)) {
-    if (left.isError()) return left;
-    if (right.isError()) return right;
-  }
-  switch (e.binaryOp) {
-    case BinaryOp::Concat: {
-      return Value(std::get<std::string>(toText(left)) + std::get<std::string>(toText(right)));
-    }
-    case BinaryOp::Eq: return Value(compareValues(left, right) == 0);
-    case BinaryOp::Ne: return Value(compareValues(left, right) != 0);
-    case BinaryOp::Lt: return Value(compareValues(left, right) < 0);
-    case BinaryOp::Gt: return Value(compareValues(left, right) > 0);
-    case BinaryOp::Le: return Value(compareValues(left, right) <= 0);
-    case BinaryOp::Ge: return Value(compareValues(left, right) >= 0);
-    default: break;
-  }
-
-  const auto a = toNumber(left);
-  if (const auto* error = std::get_if<ErrorCode>(&a)) return errorValue(*error);
-  const auto b = toNumber(right);
-  if (const auto* error = std::get_if<ErrorCode>(&b)) return errorValue(*error);
-  const double x = std::get<double>(a);
-  const double y = std::get<double>(b);
-  switch (e.binaryOp) {
-    case BinaryOp::Add: return numberResult(x + y);
-    case BinaryOp::Sub: return numberResult(x - y);
-    case BinaryOp::Mul: return numberResult(x * y);
-    case BinaryOp::Div:
-      if (y == 0.0) return errorValue(ErrorCode::Div0);
-      return numberResult(x / y);
-    case BinaryOp::Pow:
-      if (x == 0.0 && y == 0.0) return errorValue(ErrorCode::Num);
-      if (x == 0.0 && y < 0.0) return errorValue(ErrorCode::Div0);
-      return numberResult(std::pow(x, y));
-    default: break;
-  }
-  return errorValue(ErrorCode::Value);
+  const EvalResult left = eval(*e.children[0], sheet, origin);
+  const EvalResult right = eval(*e.children[1], sheet, origin);
+  if (wantsElementwise(left) || wantsElementwise(right)) return evalElementwise(e, left, &right, origin);
+  return applyBinary(e.binaryOp, toScalar(left, origin), toScalar(right, origin));
 }
 
 EvalResult Evaluator::evalCall(const Expr& e, SheetId sheet, CellPos origin) {
@@ -328,7 +305,9 @@ EvalResult Evaluator::evalCall(const Expr& e, SheetId sheet, CellPos origin) {
   const auto count = static_cast<int>(e.children.size());
   if (count < function->minArgs || (function->maxArgs >= 0 && count > function->maxArgs))
     return errorValue(ErrorCode::Value);
-  CallArgs args(*this, e.children, sheet, origin);
+  CallArgs args(*this, e.children, sheet, origin, function->args);
+  if (arrayContext_)
+    if (auto lifted = liftCall(*function, args, sheet, origin)) return std::move(*lifted);
   return function->impl(*this, args, sheet, origin);
 }
 

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/Array.h"
 #include "engine/Expr.h"
 #include "engine/Grid.h"
 #include "engine/Value.h"
@@ -26,9 +27,10 @@ struct Reference {
   bool operator==(const Reference&) const = default;
 };
 
-// What an expression computes: a value, or a reference (A1:B3, OFFSET(...),
-// a name), which the function that receives it can read as a range.
-using EvalResult = std::variant<Value, Reference>;
+// What an expression computes: a value, a reference (A1:B3, OFFSET(...),
+// a name), which the function that receives it can read as a range, or an
+// array of values (docs/engine/arrays.md).
+using EvalResult = std::variant<Value, Reference, ArrayPtr>;
 
 class Evaluator;
 
@@ -36,7 +38,10 @@ class Evaluator;
 // computes only the branch it takes.
 class CallArgs {
  public:
-  CallArgs(Evaluator& evaluator, const std::vector<ExprPtr>& exprs, SheetId sheet, CellPos origin);
+  // `kinds` says how each argument is computed, one letter per argument, the
+  // last repeated (see FunctionInfo::args).
+  CallArgs(Evaluator& evaluator, const std::vector<ExprPtr>& exprs, SheetId sheet, CellPos origin,
+           std::string_view kinds = {});
 
   std::size_t size() const { return exprs_.size(); }
   bool isMissing(std::size_t i) const;
@@ -46,15 +51,23 @@ class CallArgs {
   Value scalar(std::size_t i);
   // The argument when it must be a reference; nullopt when it is a value.
   std::optional<Reference> reference(std::size_t i);
+  // The argument's letter in `kinds`: 's' a single value, 'r' a range or
+  // array taken as it is, 'a' a range or array computed as arrays.
+  char kind(std::size_t i) const;
+  // Gives argument i a result without computing it (one element of an
+  // argument the call is lifted over, see Evaluator::liftCall).
+  void preset(std::size_t i, EvalResult result) { slot(i) = std::move(result); }
 
  private:
+  friend class Evaluator;
   Evaluator& evaluator_;
   const std::vector<ExprPtr>& exprs_;
   SheetId sheet_;
   CellPos origin_;
+  std::string_view kinds_;
   // The first few results live here, so a call allocates nothing.
   static constexpr std::size_t kInlineResults = 4;
-  std::optional<EvalResult>& result(std::size_t i) {
+  std::optional<EvalResult>& slot(std::size_t i) {
     return i < kInlineResults ? inlineResults_[i] : moreResults_[i - kInlineResults];
   }
   std::array<std::optional<EvalResult>, kInlineResults> inlineResults_;
@@ -87,6 +100,13 @@ class Evaluator {
   template <class F>
   void forEachValue(const Reference& ref, F&& f);
 
+  // The values of a result as an array: a reference's cells (formulas
+  // computed, blanks empty), a value as one element.
+  ArrayPtr toArray(const EvalResult& result);
+  // Whether operators on ranges give arrays instead of the value in the
+  // formula's row or column (inside SUMPRODUCT's arguments and the like).
+  bool inArrayContext() const { return arrayContext_; }
+
   // The numbers of a reference, sorted ascending, cached until the next
   // change of the workbook (RANK over a column is asked once per student).
   const std::vector<double>& sortedNumbers(const Reference& ref);
@@ -104,6 +124,10 @@ class Evaluator {
   EvalResult evalCall(const Expr& e, SheetId sheet, CellPos origin);
   EvalResult evalBinary(const Expr& e, SheetId sheet, CellPos origin);
   EvalResult evalUnary(const Expr& e, SheetId sheet, CellPos origin);
+  EvalResult evalElementwise(const Expr& e, const EvalResult& left, const EvalResult* right, CellPos origin);
+  bool wantsElementwise(const EvalResult& operand) const;
+  std::optional<EvalResult> liftCall(const FunctionInfo& function, CallArgs& args, SheetId sheet, CellPos origin);
+  EvalResult evalArrayConstant(const Expr& e);
   void dropStaleCaches();
   Sheet* sheetFor(SheetId sheet) const;
 
@@ -111,6 +135,7 @@ class Evaluator {
   int depth_ = 0;                 // formula cells being computed, one inside the other
   std::uintptr_t stackBase_ = 0;  // where the outermost computation started
   int nameDepth_ = 0;
+  bool arrayContext_ = false;
   const FunctionInfo* lastFunction_ = nullptr;  // the function of the last call
   std::uint64_t cacheGeneration_ = 0;
   using SortedKey = std::tuple<SheetId, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;

@@ -79,6 +79,13 @@ ExprPtr Expr::makeParen(ExprPtr inner) {
   e->depth = depthOver(e->children);
   return e;
 }
+ExprPtr Expr::makeArray(std::vector<ExprPtr> elements, std::uint32_t columns) {
+  auto e = node(Kind::Array);
+  e->children = std::move(elements);
+  e->columns = columns;
+  e->depth = depthOver(e->children);
+  return e;
+}
 
 bool sameTree(const Expr& a, const Expr& b) {
   if (a.kind != b.kind || a.children.size() != b.children.size()) return false;
@@ -105,6 +112,9 @@ bool sameTree(const Expr& a, const Expr& b) {
       break;
     case Expr::Kind::Binary:
       if (a.binaryOp != b.binaryOp) return false;
+      break;
+    case Expr::Kind::Array:
+      if (a.columns != b.columns) return false;
       break;
     case Expr::Kind::Missing:
     case Expr::Kind::Paren: break;

@@ -37,6 +37,7 @@ struct Expr {
     Binary,   // op, children[0], children[1]
     Call,     // text = upper-case function name, children = arguments
     Paren,    // children[0] in parentheses, kept so the formula prints as written
+    Array,    // an array constant {1,2;3,4}: children = constants row after row, `columns` per row
   };
 
   Kind kind = Kind::Missing;
@@ -49,6 +50,7 @@ struct Expr {
   AreaRef ref;
   std::string text;
   std::vector<ExprPtr> children;
+  std::uint32_t columns = 0;  // Array: elements in each row
   // Levels of the tree below and including this node; the parser keeps it
   // bounded, so walking a tree recursively cannot exhaust the stack.
   std::uint32_t depth = 1;
@@ -64,6 +66,7 @@ struct Expr {
   static ExprPtr makeBinary(BinaryOp op, ExprPtr left, ExprPtr right);
   static ExprPtr makeCall(std::string upperName, std::vector<ExprPtr> args);
   static ExprPtr makeParen(ExprPtr inner);
+  static ExprPtr makeArray(std::vector<ExprPtr> elements, std::uint32_t columns);
 };
 
 // Structural equality of two trees.

@@ -14,6 +14,9 @@
 //             | NAME "(" [arg ("," arg)*] ")"    arg := [expr]
 //             | NAME
 //             | "(" expr ")"
+//             | "{" row (";" row)* "}"           rows of one length
+//   row      := constant ("," constant)*
+//   constant := ["-" | "+"] NUMBER | STRING | TRUE | FALSE | ERROR
 #include "engine/FormulaParser.h"
 
 #include <array>
@@ -29,6 +32,7 @@ namespace {
 constexpr std::size_t kMaxFormulaLength = 8192;
 constexpr int kMaxNesting = 100;
 constexpr std::uint32_t kMaxTreeDepth = 400;  // e.g. 400 terms added in a row
+constexpr std::size_t kMaxArrayElements = 8192;
 
 struct OperatorToken {
   std::string_view text;
@@ -164,7 +168,7 @@ class Parser {
     }
     if (c == '"') return parseString();
     if (c == '#') return parseError();
-    if (c == '{') fail("不支持数组常量");
+    if (c == '{') return parseArray();
     if (auto ref = tryReference(kNoSheet)) return ref;
     if (isAsciiDigit(c) || c == '.') return parseNumber();
     if (c == '\'') return parseQualified();
@@ -211,6 +215,50 @@ class Parser {
       }
     }
     fail("无法识别的错误值");
+  }
+
+  ExprPtr parseArray() {
+    ++pos_;
+    std::vector<ExprPtr> elements;
+    std::size_t columns = 0;
+    std::size_t inRow = 0;
+    while (true) {
+      elements.push_back(parseConstant());
+      ++inRow;
+      if (elements.size() > kMaxArrayElements) fail("数组常量太大");
+      if (takeToken(",")) continue;
+      const bool rowEnds = takeToken(";");
+      if (!rowEnds && !takeToken("}")) fail(atEnd() ? "缺少右花括号" : "数组常量的元素之间应为逗号或分号");
+      if (columns == 0) columns = inRow;
+      if (inRow != columns) fail("数组常量的各行长度应相同");
+      inRow = 0;
+      if (!rowEnds) break;
+    }
+    return Expr::makeArray(std::move(elements), static_cast<std::uint32_t>(columns));
+  }
+
+  ExprPtr parseConstant() {
+    skipBlanks();
+    const bool negative = peek() == '-';
+    if (negative || peek() == '+') {
+      ++pos_;
+      skipBlanks();
+      if (!isAsciiDigit(peek()) && peek() != '.') fail("数组常量只能含数字、文本、逻辑值或错误值");
+    }
+    const char c = peek();
+    if (isAsciiDigit(c) || c == '.') {
+      ExprPtr number = parseNumber();
+      return negative ? Expr::makeNumber(-number->number) : number;
+    }
+    if (c == '"') return parseString();
+    if (c == '#') return parseError();
+    const std::size_t start = pos_;
+    while (!atEnd() && isNameChar(peek())) ++pos_;
+    const std::string_view word = text_.substr(start, pos_ - start);
+    if (equalsIgnoreAsciiCase(word, "TRUE")) return Expr::makeBoolean(true);
+    if (equalsIgnoreAsciiCase(word, "FALSE")) return Expr::makeBoolean(false);
+    pos_ = start;
+    fail("数组常量只能含数字、文本、逻辑值或错误值");
   }
 
   ExprPtr parseNumber() {

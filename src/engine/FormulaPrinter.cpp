@@ -95,6 +95,14 @@ class Printer {
         printOperand(*e.children[1], p, true, out);
         break;
       }
+      case Expr::Kind::Array:
+        out += '{';
+        for (std::size_t i = 0; i < e.children.size(); ++i) {
+          if (i) out += i % e.columns == 0 ? ';' : ',';
+          print(*e.children[i], out);
+        }
+        out += '}';
+        break;
       case Expr::Kind::Call:
         out += e.text;
         out += '(';

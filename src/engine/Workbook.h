@@ -15,6 +15,7 @@
 #include "engine/FormulaPrinter.h"
 #include "engine/Sheet.h"
 #include "engine/StructureEdit.h"
+#include "engine/Volatile.h"
 
 namespace tallowin::engine {
 
@@ -109,7 +110,10 @@ class Workbook {
   const StyleTable& styles() const { return styles_; }
   std::uint64_t generation() const { return generation_; }
   void contentChanged() { ++generation_; }
+  // Computes every formula again on its next read, TODAY and RAND included.
+  void recalculate() { contentChanged(); }
   Evaluator& evaluator() { return *evaluator_; }
+  VolatileSources& volatileSources() { return volatileSources_; }
 
  private:
   void applyStructureEdit(const StructureEdit& edit);
@@ -123,6 +127,7 @@ class Workbook {
   StyleTable styles_;
   std::uint64_t generation_ = 1;
   std::unique_ptr<Evaluator> evaluator_;
+  VolatileSources volatileSources_ = VolatileSources::system();
 };
 
 }  // namespace tallowin::engine

@@ -53,6 +53,11 @@ std::vector<Variant> seriesCells(const Chart& chart, const engine::ExprPtr& tree
     if (!value->isError()) cells.push_back(*value);
     return cells;
   }
+  if (const auto* array = std::get_if<engine::ArrayPtr>(&result)) {  // ={1,2,3}
+    for (const Variant& element : (*array)->values)
+      if (!element.isError()) cells.push_back(element);
+    return cells;
+  }
   const auto& ref = std::get<engine::Reference>(result);
   const engine::Sheet* sheet = book.sheetById(ref.sheet);
   if (!sheet) return cells;

@@ -1,5 +1,6 @@
 // Whether a typed value keeps a cell's validation rule, and the complaint
 // the host shows when it does not.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Coercion.h"
@@ -144,6 +145,10 @@ bool inList(const ValidationRule& rule, const RuleFormulas& formulas, const Vari
   const engine::EvalResult source = formulas.result(rule.formula1);
   if (const auto* values = std::get_if<Variant>(&source))
     return (rule.ignoreBlank && isBlank(*values)) || sameEntry(value, *values);
+  if (const auto* array = std::get_if<engine::ArrayPtr>(&source)) {
+    const auto& elements = (*array)->values;
+    return std::any_of(elements.begin(), elements.end(), [&](const Variant& v) { return sameEntry(value, v); });
+  }
   const auto& ref = std::get<engine::Reference>(source);
   bool found = false;
   std::int64_t filled = 0;

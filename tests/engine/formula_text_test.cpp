@@ -50,7 +50,7 @@ TEST_F(FormulaText, PrintsAsWritten) {
   for (const char* text :
        {"=SUM(A1:A3)/2", "=(A1+B1)/2", "=-2^2", "=A1&\"分\"", "=IF(A1>=60,\"及格\",\"不及格\")", "=\"say \"\"hi\"\"\"",
         "=OFFSET(A1,,2,,3)", "=50%", "=1E+20", "=#N/A", "=TRUE", "=A1:OFFSET(A1,2,0)", "=A1<>B1", "=((1))",
-        "=试卷分!C3", "=成绩", "=MAX(C3:C42)-MIN(C3:C42)"}) {
+        "=试卷分!C3", "=成绩", "=MAX(C3:C42)-MIN(C3:C42)", "=SUM({1,2;-3,4})", "={\"a\",TRUE;#N/A,0.5}"}) {
     EXPECT_EQ(reprint(text, Notation::A1, Notation::A1, {1, 1}), text);
   }
   EXPECT_EQ(reprint("=sum( a1 , b2 )", Notation::A1, Notation::A1, {1, 1}), "=SUM(A1,B2)");
@@ -105,10 +105,10 @@ TEST_F(FormulaText, RefusesTextItCannotRead) {
     const char* reason;
   };
   const std::vector<Case> cases{
-      {"=SUM(A1", "缺少右括号"},  {"=1+", "公式不完整"},          {"=\"abc", "缺少右引号"},
-      {"=A1)", "多了一个右括号"}, {"=nosuch!A1", "找不到工作表"}, {"={1,2}", "不支持数组常量"},
-      {"=1 2", "无法识别的内容"}, {"=#WHAT", "无法识别的错误值"}, {"=ROUND(1)", "参数个数不对"},
-      {"=SUM(1,,)", ""},
+      {"=SUM(A1", "缺少右括号"},     {"=1+", "公式不完整"},          {"=\"abc", "缺少右引号"},
+      {"=A1)", "多了一个右括号"},    {"=nosuch!A1", "找不到工作表"}, {"={1,2;3}", "各行长度应相同"},
+      {"=1 2", "无法识别的内容"},    {"=#WHAT", "无法识别的错误值"}, {"=ROUND(1)", "参数个数不对"},
+      {"={A1,2}", "数组常量只能含"}, {"={1,2", "缺少右花括号"},      {"=SUM(1,,)", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

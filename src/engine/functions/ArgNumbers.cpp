@@ -5,10 +5,15 @@
 
 namespace tallowin::engine::functions {
 
-NumbersOrError collectNumbers(Evaluator& evaluator, CallArgs& args, std::size_t first, std::size_t last) {
+namespace {
+constexpr double kLastDateSerial = 2958465;  // 9999-12-31
+}  // namespace
+
+NumbersOrError collectNumbers(Evaluator& evaluator, CallArgs& args, std::size_t first, std::size_t last,
+                              RangeTexts texts) {
   std::vector<double> numbers;
-  const auto error =
-      forEachNumber(evaluator, args, first, last, ErrorPolicy::Propagate, [&](double n) { numbers.push_back(n); });
+  const auto error = forEachNumber(
+      evaluator, args, first, last, ErrorPolicy::Propagate, [&](double n) { numbers.push_back(n); }, texts);
   if (error) return *error;
   return numbers;
 }
@@ -26,6 +31,24 @@ IntegerOrError integerArg(CallArgs& args, std::size_t i, std::int64_t limit) {
 Value toResult(const NumberOrError& number) {
   if (const auto* error = std::get_if<ErrorCode>(&number)) return Value(*error);
   return numberResult(std::get<double>(number));
+}
+
+NumberOrError numberArgOr(CallArgs& args, std::size_t i, double otherwise) {
+  if (args.isMissing(i)) return otherwise;
+  return numberArg(args, i);
+}
+
+std::variant<bool, ErrorCode> booleanArg(CallArgs& args, std::size_t i, bool otherwise) {
+  if (args.isMissing(i)) return otherwise;
+  return toBoolean(args.scalar(i));
+}
+
+IntegerOrError dateArg(CallArgs& args, std::size_t i) {
+  const NumberOrError number = numberArg(args, i);
+  if (const auto* error = std::get_if<ErrorCode>(&number)) return *error;
+  const double serial = std::floor(std::get<double>(number));
+  if (serial < 0 || serial > kLastDateSerial) return ErrorCode::Num;
+  return static_cast<std::int64_t>(serial);
 }
 
 }  // namespace tallowin::engine::functions

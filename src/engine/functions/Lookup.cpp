@@ -199,10 +199,10 @@ EvalResult vlookup(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
 }
 
 constexpr FunctionInfo kLookup[] = {
-    {"INDEX", 2, 4, index},
-    {"MATCH", 2, 3, match},
-    {"OFFSET", 3, 5, offset},
-    {"VLOOKUP", 3, 4, vlookup},
+    {"INDEX", 2, 4, index, "rs"},
+    {"MATCH", 2, 3, match, "srs"},
+    {"OFFSET", 3, 5, offset, "rs"},
+    {"VLOOKUP", 3, 4, vlookup, "srs"},
 };
 
 }  // namespace

@@ -43,10 +43,7 @@ EvalResult count(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
 EvalResult countA(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
   double counted = 0;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (const auto* ref = std::get_if<Reference>(&args[i]))
-      evaluator.forEachValue(*ref, [&](CellPos, const Value&) { ++counted; });
-    else
-      ++counted;
+    if (!functions::forEachRangeValue(evaluator, args[i], [&](const Value&) { ++counted; })) ++counted;
   }
   return Value(counted);
 }
@@ -209,28 +206,28 @@ EvalResult aveDev(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
 }
 
 constexpr FunctionInfo kStatistical[] = {
-    {"AVEDEV", 1, -1, aveDev},
-    {"AVERAGE", 1, -1, average},
-    {"AVERAGEIF", 2, 3, functions::averageIf},
-    {"COUNT", 1, -1, count},
-    {"COUNTA", 1, -1, countA},
-    {"COUNTBLANK", 1, 1, countBlank},
-    {"COUNTIF", 2, 2, functions::countIf},
-    {"DEVSQ", 1, -1, devSq},
-    {"LARGE", 2, 2, large},
-    {"MAX", 1, -1, maxOf},
-    {"MEDIAN", 1, -1, median},
-    {"MIN", 1, -1, minOf},
-    {"MODE", 1, -1, mode},
-    {"PERCENTRANK", 2, 3, functions::percentRank},
-    {"RANK", 2, 3, functions::rankEq},
-    {"RANK.AVG", 2, 3, functions::rankAvg},
-    {"RANK.EQ", 2, 3, functions::rankEq},
-    {"SMALL", 2, 2, small},
-    {"STDEV", 1, -1, stDev},
-    {"STDEVP", 1, -1, stDevP},
-    {"VAR", 1, -1, var},
-    {"VARP", 1, -1, varP},
+    {"AVEDEV", 1, -1, aveDev, "r"},
+    {"AVERAGE", 1, -1, average, "r"},
+    {"AVERAGEIF", 2, 3, functions::averageIf, "rsr"},
+    {"COUNT", 1, -1, count, "r"},
+    {"COUNTA", 1, -1, countA, "r"},
+    {"COUNTBLANK", 1, 1, countBlank, "r"},
+    {"COUNTIF", 2, 2, functions::countIf, "rs"},
+    {"DEVSQ", 1, -1, devSq, "r"},
+    {"LARGE", 2, 2, large, "rs"},
+    {"MAX", 1, -1, maxOf, "r"},
+    {"MEDIAN", 1, -1, median, "r"},
+    {"MIN", 1, -1, minOf, "r"},
+    {"MODE", 1, -1, mode, "r"},
+    {"PERCENTRANK", 2, 3, functions::percentRank, "rs"},
+    {"RANK", 2, 3, functions::rankEq, "srs"},
+    {"RANK.AVG", 2, 3, functions::rankAvg, "srs"},
+    {"RANK.EQ", 2, 3, functions::rankEq, "srs"},
+    {"SMALL", 2, 2, small, "rs"},
+    {"STDEV", 1, -1, stDev, "r"},
+    {"STDEVP", 1, -1, stDevP, "r"},
+    {"VAR", 1, -1, var, "r"},
+    {"VARP", 1, -1, varP, "r"},
 };
 
 }  // namespace
