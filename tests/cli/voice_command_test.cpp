@@ -201,6 +201,17 @@ INSTANTIATE_TEST_SUITE_P(
                       KeysCase{{}, "\\e85\\n", "\n\n\n"},              // Esc first: nothing typed
                       KeysCase{{}, "1\\n2\\n3\\n4\\n", "1\n2\n\n"}));  // no mark below the class
 
+// Hide-as-you-enter, switched on from the menu: the saved workbook has the
+// row of each spoken mark hidden.
+TEST_F(VoiceCommand, InHideModeEachMarkHidesItsStudentsRow) {
+  ASSERT_EQ(run({"run", "班级.xlsx", "HideStu_Click"}).status, 0);
+  const Result result = run({"voice", "班级.xlsx", "--keys", "85\\n"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(marks(), "85\n\n\n");
+  const Result shown = run({"inspect", "班级.xlsx", "试卷分", "--json"});
+  EXPECT_NE(shown.out.find("\"隐藏的行\":[\"3\"]"), std::string::npos) << shown.out;
+}
+
 TEST_F(VoiceCommand, AfterTheLastStudentItSaysTheClassIsEntered) {
   const Result result = run({"voice", "班级.xlsx", "--keys", "1\\n2\\n3\\n"});
   EXPECT_EQ(result.status, 0);
