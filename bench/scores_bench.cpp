@@ -1,7 +1,11 @@
 // Score processing on the largest class: 997 students, 30 tests with their
 // marks in, the last one current. Measures one-key analysis with a scripted
 // "yes" (again on the same workbook, and first after the marks are in), and
-// each of its steps alone, so a slow run shows where its time goes.
+// each of its steps alone, so a slow run shows where its time goes. Every
+// write of cells raises the sheet change event: one-key analysis and a test's
+// marks written one by one (as the voice keyboard and the import write them)
+// are also measured with the class workbook's macros listening, as on the
+// command line, the marks in hide-as-you-enter mode.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -15,6 +19,7 @@
 #include "scores/clsChkScore.h"
 #include "scores/clsOneKey.h"
 #include "scores/clsOrder.h"
+#include "workbook/Macros.h"
 
 namespace tallowin::scores {
 namespace {
@@ -69,6 +74,31 @@ void BM_OneKeyFirstRun(benchmark::State& state) {
   }
 }
 
+void BM_OneKeyWithTheWorkbookMacros(benchmark::State& state) {
+  fixture::ClassWorkbook w;
+  fillLargestClass(w);
+  workbook::installMacros(w.book);
+  for (auto _ : state) {
+    w.prompts->add(host::ScriptedAnswer::pressing(host::vbYes));
+    clsOneKey().OneKey();
+  }
+}
+
+// Each mark its own write, each write a change event whose macro hides the
+// student's row.
+void BM_MarksEnteredOneByOneInHideMode(benchmark::State& state) {
+  fixture::ClassWorkbook w;
+  fillLargestClass(w);
+  workbook::installMacros(w.book);
+  w.withSettingsUnprotected([&] { w.settings().Range(layout::kHideFlag).Value(1); });
+  Marks marks;
+  for (auto _ : state) {
+    for (int row = layout::kFirstStudentRow; row <= layout::kLastRow; ++row)
+      w.raw().Cells(row, layout::scoreCol(kTests)).Value(marks.next());
+  }
+  if (!w.raw().Rows(layout::kLastRow).Hidden()) state.SkipWithError("the last student's row is not hidden");
+}
+
 void BM_ChkScore(benchmark::State& state) {
   measure(state, Asks::No, [] { clsChkScore().ChkScore(); });
 }
@@ -90,6 +120,8 @@ void BM_ChartK(benchmark::State& state) {
 
 BENCHMARK(BM_OneKey)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneKeyFirstRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneKeyWithTheWorkbookMacros)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarksEnteredOneByOneInHideMode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChkScore)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZSF)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BZF)->Unit(benchmark::kMillisecond);

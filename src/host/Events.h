@@ -21,7 +21,11 @@ class WorkbookEvents {
     (void)sheet;
     (void)target;
   }
-  // Cells changed by the user (typed, pasted, imported through the user path).
+  // Cells whose contents were written, by the user or by code: a value or
+  // formula stored, cells cleared, pasted, filled down, sorted, inserted or
+  // deleted. Raised once per range written, with that range as the target,
+  // after the write. Formats, row heights, hiding and a control writing its
+  // linked cell raise nothing, as in the spreadsheet.
   virtual void SheetChange(Worksheet& sheet, const Range& target) {
     (void)sheet;
     (void)target;

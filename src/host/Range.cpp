@@ -79,7 +79,7 @@ void Range::StoreValue(const Variant& value) const {
         for (std::int32_t r = area.top; r <= area.bottom; ++r) sheet.setValue({r, c}, value);
     });
   }
-  sheet_->Parent().changed();
+  sheet_->cellsChanged(*this);
 }
 
 std::vector<std::vector<Variant>> Range::Values() const {
@@ -110,7 +110,7 @@ void writeFormula(const Range& range, std::string_view text, const std::optional
         for (std::int32_t r = area.top; r <= area.bottom; ++r) sheet.setFormulaTree({r, c}, tree);
     });
   }
-  range.Worksheet().Parent().changed();
+  range.Worksheet().cellsChanged(range);
 }
 
 std::string formulaOrValueText(const Range& range, engine::Notation notation) {
@@ -298,14 +298,14 @@ void Range::Activate() const {
 void Range::ClearContents() const {
   sheet_->checkCellsWritable(areas_);
   for (const Area& a : areas_) engineCall([&] { sheet_->engine().clearContents(a); });
-  sheet_->Parent().changed();
+  sheet_->cellsChanged(*this);
 }
 
 void Range::Clear() const {
   sheet_->checkCellsWritable(areas_);
   sheet_->checkFormattingCells();
   for (const Area& a : areas_) engineCall([&] { sheet_->engine().clearAll(a); });
-  sheet_->Parent().changed();
+  sheet_->cellsChanged(*this);
 }
 
 void Range::Delete(std::optional<XlDeleteShiftDirection> shift) const {
@@ -324,7 +324,7 @@ void Range::Delete(std::optional<XlDeleteShiftDirection> shift) const {
     const bool left = shift == xlShiftToLeft;
     engineCall([&] { book.deleteCells(sheet, a, left ? engine::ShiftDirection::Left : engine::ShiftDirection::Up); });
   }
-  sheet_->Parent().changed();
+  sheet_->cellsChanged(*this);
 }
 
 void Range::Insert(std::optional<XlInsertShiftDirection> shift) const {
@@ -344,13 +344,13 @@ void Range::Insert(std::optional<XlInsertShiftDirection> shift) const {
     engineCall(
         [&] { book.insertCells(sheet, a, right ? engine::ShiftDirection::Right : engine::ShiftDirection::Down); });
   }
-  sheet_->Parent().changed();
+  sheet_->cellsChanged(*this);
 }
 
 void Range::FillDown() const {
   sheet_->checkCellsWritable(areas_);
   for (const Area& a : areas_) engineCall([&] { bookOf(*this).fillDown(sheet_->engine(), a); });
-  sheet_->Parent().changed();
+  sheet_->cellsChanged(*this);
 }
 
 void Range::Copy() const {
@@ -415,7 +415,7 @@ void Range::PasteSpecial(const PasteSpecialOptions& options) const {
       break;
     }
   }
-  sheet_->Parent().changed();
+  sheet_->cellsChanged(host::Range(*sheet_, target));
 }
 
 void Range::Sort(const SortOptions& options) const {
@@ -433,7 +433,7 @@ void Range::Sort(const SortOptions& options) const {
   sort.hasHeader = options.Header == xlYes;
   sort.caseSensitive = options.MatchCase;
   engineCall([&] { engine::sortRows(bookOf(*this), sheet_->engine(), block, sort); });
-  sheet_->Parent().changed();
+  sheet_->cellsChanged(*this);
 }
 
 }  // namespace tallowin::host

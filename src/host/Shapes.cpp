@@ -261,8 +261,9 @@ void LinkedControl::userSetValue(int value) {
 // The linked cell is written through the engine, past the sheet's
 // protection: the user operates controls on protected sheets, so the cell
 // takes the value even when it is locked (the workbook should leave it
-// unlocked so the user can also type there). Like the spreadsheet, a
-// control's write is not a change typed by the user: no SheetChange runs.
+// unlocked so the user can also type there). As in the spreadsheet, a form
+// control writing its linked cell raises no SheetChange (unlike a write
+// through a Range): the workbook hears of it through ControlChanged.
 void LinkedControl::store(int value) {
   value_ = value;
   if (linked_.area && followsLinkedCell()) {

@@ -39,9 +39,8 @@ TypedResult UserActions::typeIn(Worksheet& sheet, engine::CellPos pos, std::stri
     const Variant value = readTypedValue(text);
     if (auto failure = sheet.validations().check(pos, value); failure && !keepDespiteRule(app_.prompts(), *failure))
       return TypedResult::Declined;
-    cell.StoreValue(value);
+    cell.StoreValue(value);  // the write raises the change event, as every write does
   }
-  if (WorkbookEvents* events = sheet.Parent().events()) events->SheetChange(sheet, cell);
   return TypedResult::Stored;
 }
 

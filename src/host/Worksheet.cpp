@@ -201,4 +201,9 @@ void Worksheet::setSelection(std::vector<engine::Area> areas, engine::CellPos ac
   if (WorkbookEvents* events = book_.events()) events->SheetSelectionChange(*this, host::Range(*this, view_.selection));
 }
 
+void Worksheet::cellsChanged(const host::Range& target) {
+  book_.changed();
+  if (WorkbookEvents* events = book_.events()) events->SheetChange(*this, target);
+}
+
 }  // namespace tallowin::host

@@ -108,6 +108,10 @@ class Worksheet {
   const SheetView& view() const { return view_; }
   // Changes the selection and raises the selection event when it changed.
   void setSelection(std::vector<engine::Area> areas, engine::CellPos active);
+  // After cells' contents were written, by the user or by code: the workbook
+  // has unsaved changes and its macros hear of the range, once for all its
+  // cells, as the spreadsheet raises its sheet change event.
+  void cellsChanged(const host::Range& target);
 
  private:
   host::Workbook& book_;

@@ -63,11 +63,16 @@ bool covers(const host::Range& target, std::string_view cell) {
 }
 
 // Hide-as-you-enter: each student row of the target that now holds a mark
-// in a test column is hidden, so the next student's row comes up.
+// in a test column is hidden, so the next student's row comes up. Whole rows
+// or columns are changed by inserting, deleting or sorting them (a student
+// or a test deleted, the class list sorted), not by entering marks: the rows
+// that hold the marks moved there stay as they are. Hiding writes no cell, so
+// the handler never raises the change again.
 void hideRowsWithMarks(host::Worksheet& raw, const host::Range& target) {
   host::Worksheet* settings = raw.Parent().Worksheets().find(layout::kSettings);
   if (!settings || !(settings->Range(layout::kHideFlag).Value() == host::Variant(1.0))) return;
   for (const engine::Area& area : target.areas()) {
+    if (area.isWholeRows() || area.isWholeColumns()) continue;
     const int top = std::max(area.top, layout::kFirstStudentRow);
     const int bottom = std::min(area.bottom, layout::kLastRow);
     const int left = std::max(area.left, layout::scoreCol(1));
@@ -178,17 +183,24 @@ class ClassWorkbookMacros final : public host::WorkbookEvents,
   }
 
   // References to the sheets as they are now, so that a deleted sheet can
-  // still be named to the guard afterwards.
+  // still be named to the guard afterwards. Every write of cells asks, so
+  // the references are only taken again when the tabs changed.
   void rememberSheets() {
+    const auto& tabs = book_.sheetList();
+    if (std::equal(tabs.begin(), tabs.end(), sheets_.begin(), sheets_.end(),
+                   [](const auto& sheet, const KnownSheet& known) {
+                     return sheet.get() == known.sheet && sheet->Name() == known.name;
+                   }))
+      return;
     sheets_.clear();
-    for (const auto& sheet : book_.sheetList()) sheets_.emplace_back(sheet->Name(), frame::SheetRef(*sheet));
+    for (const auto& sheet : tabs) sheets_.push_back({sheet->Name(), sheet.get(), frame::SheetRef(*sheet)});
   }
 
   // The reference to the sheet that had this name; Nothing when the sheet
   // came and went between two events.
   frame::SheetRef formerSheet(std::string_view name) const {
-    for (const auto& [known, ref] : sheets_)
-      if (known == name) return ref;
+    for (const KnownSheet& known : sheets_)
+      if (known.name == name) return known.ref;
     return frame::SheetRef();
   }
 
@@ -196,7 +208,12 @@ class ClassWorkbookMacros final : public host::WorkbookEvents,
   host::Workbook& book_;
   const frame::Registry& registry_;
   CommandHooks hooks_;
-  std::vector<std::pair<std::string, frame::SheetRef>> sheets_;
+  struct KnownSheet {
+    std::string name;
+    const host::Worksheet* sheet;  // to tell the tabs unchanged; never followed
+    frame::SheetRef ref;
+  };
+  std::vector<KnownSheet> sheets_;
 };
 
 }  // namespace

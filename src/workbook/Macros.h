@@ -22,9 +22,10 @@
 //                                       manual is and what a term's work is
 //   the selection changed on the Raw Score sheet
 //                                       clsQuickInput.LightDispRow(Target)
-//   a mark typed on the Raw Score sheet while Settings H2 holds 1
+//   a mark written on the Raw Score sheet while Settings H2 holds 1 (typed,
+//   spoken on the voice keyboard, imported, or by any code)
 //                                       the student's row is hidden
-//   the Growth Chart's B29 typed        clsChangeData.ChangeData
+//   the Growth Chart's B29 changed      clsChangeData.ChangeData
 //   the confirm button clicked          clsAddTest.AddTestOK
 //   the button 一键分析 clicked          clsOneKey.OneKey
 //   a test chosen in the drop-down      Settings D2 := that test

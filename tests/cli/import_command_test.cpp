@@ -88,6 +88,18 @@ TEST_F(ImportCommand, TheBuiltCommandImportsAndSaves) {
   EXPECT_EQ(marks(), "95\n51\n52\n");
 }
 
+// Hide-as-you-enter, switched on from the menu: the saved workbook has the
+// row of each imported mark hidden, and only those.
+TEST_F(ImportCommand, TheBuiltCommandInHideModeHidesTheRowsOfTheImportedMarks) {
+  ASSERT_EQ(spawn({"run", classFile, "HideStu_Click"}).status, 0);
+  const Outcome done = spawn({"import", classFile, "--from", (dir / "成绩.csv").string(), "--title-row", "1",
+                              "--name-col", "姓名", "--mark-col", "语文", "--answer", "yes"});
+  EXPECT_EQ(done.status, 0) << done.err;
+  EXPECT_EQ(marks(), "95\n51\n52\n");
+  const Outcome shown = spawn({"inspect", classFile, "试卷分", "--json"});
+  EXPECT_NE(shown.out.find("\"隐藏的行\":[\"3\"]"), std::string::npos) << shown.out;
+}
+
 TEST_F(ImportCommand, ImportsAsTheDialogDoesAndSaves) {
   const Outcome done = import({"--title-row", "1", "--name-col", "姓名", "--mark-col", "语文", "--answer", "yes"});
   EXPECT_EQ(done.status, 0) << done.err;

@@ -194,6 +194,17 @@ INSTANTIATE_TEST_SUITE_P(
                       KeysCase{{"--from-student", "2"}, "77\\n", "\n77\n\n"},  // resumed at the second
                       KeysCase{{"--from-student", "李四"}, "77\\n", "\n77\n\n"}));
 
+// Hide-as-you-enter, switched on from the menu: the saved workbook has the
+// row of each spoken mark hidden.
+TEST_F(VoiceCommand, InHideModeEachMarkHidesItsStudentsRow) {
+  ASSERT_EQ(run({"run", "班级.xlsx", "HideStu_Click"}).status, 0);
+  const Result result = run({"voice", "班级.xlsx", "--keys", "85\\n"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(marks(), "85\n\n\n");
+  const Result shown = run({"inspect", "班级.xlsx", "试卷分", "--json"});
+  EXPECT_NE(shown.out.find("\"隐藏的行\":[\"3\"]"), std::string::npos) << shown.out;
+}
+
 TEST_F(VoiceCommand, AfterTheLastStudentItSaysTheClassIsEntered) {
   const Result result = run({"voice", "班级.xlsx", "--keys", "1\\n2\\n3\\n"});
   EXPECT_EQ(result.status, 0);

@@ -1,6 +1,7 @@
 // "开始导入": the question, the matching by exact name, the values copied
 // as they are, and every way the import stops with "操作有误！".
 #include "import_fixture.h"
+#include "workbook/Macros.h"
 
 namespace tallowin::entry::importtest {
 namespace {
@@ -41,6 +42,24 @@ TEST_F(Import, CopiesEachStudentsMarkFoundByExactName) {
   EXPECT_EQ(raw().Range("C3").Value(), Variant());
   // The dialog stays open for another import.
   EXPECT_NE(app.forms().find(frmImportData::kName), nullptr);
+}
+
+// Hide-as-you-enter: each imported mark hides its student's row, as a typed
+// one does; a student left alone or whose mark was emptied stays in view.
+TEST_F(Import, InHideModeTheRowsOfTheImportedMarksAreHidden) {
+  classList({"张三", "李四", "王五", "赵六"}, {num(1), num(2), Variant(), num(4)});
+  workbook::installMacros(book);
+  layout::unprotectSettings(book);
+  settings().Range(layout::kHideFlag).Value(1);
+  layout::protectSettings(book);
+  frmImportData& form = dialogOn({{text("王五"), num(66)}, {text("张三"), text("缺考")}, {text("赵六"), Variant()}});
+  answer(host::vbYes);
+  form.btnImport_Click();
+  EXPECT_EQ(marks(4), (std::vector<Variant>{text("缺考"), num(2), num(66), Variant()}));
+  std::vector<bool> hidden;
+  for (int row = 3; row <= 6; ++row) hidden.push_back(raw().Rows(row).Hidden());
+  EXPECT_EQ(hidden, (std::vector<bool>{true, false, true, false}));
+  EXPECT_EQ(boxes(), (std::vector<std::string>{kQuestion, "成绩导入完成。"}));
 }
 
 TEST_F(Import, AnEmptySourceMarkEmptiesTheMark) {

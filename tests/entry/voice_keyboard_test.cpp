@@ -96,6 +96,22 @@ TEST_F(VoiceKeyboard, EightFiveEnterReadsEachKeyAndWritesTheMark) {
   EXPECT_EQ(form.CurRow, 4);
 }
 
+// Hide-as-you-enter: each mark the dialog writes hides its student's row,
+// as a typed one does, so the next student's row comes up.
+TEST_F(VoiceKeyboard, InHideModeEachMarkHidesItsStudentsRow) {
+  entry::clsQuickInput().HideStu();
+  entry::frmSpeakNum& form = open();
+  type(form, "85\r");
+  EXPECT_TRUE(w.raw().Rows(3).Hidden());
+  EXPECT_FALSE(w.raw().Rows(4).Hidden());
+  type(form, "\r");  // an empty box writes 0, a mark too
+  EXPECT_TRUE(w.raw().Rows(4).Hidden());
+  EXPECT_FALSE(w.raw().Rows(5).Hidden());
+  EXPECT_EQ(form.txtName.Text, "王五");
+  EXPECT_EQ(w.mark(4), Variant(0.0));
+  EXPECT_TRUE(w.prompts->transcript().empty());
+}
+
 TEST_F(VoiceKeyboard, EveryKeyOfTheTableHasItsSound) {
   entry::frmSpeakNum& form = open();
   form.chk2Digit.Value = false;

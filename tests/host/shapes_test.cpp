@@ -36,11 +36,11 @@ constexpr ShapeBounds kBox{.left = 10, .top = 20, .width = 120, .height = 18};
 class ShapesTest : public ::testing::Test {
  protected:
   ShapesTest() {
-    book.setEvents(events);
     for (int i = 1; i <= 40; ++i) raw.Cells(i + 2, 2).Value("学生" + std::to_string(i));
     const char* testNames[] = {"期中", "月考", "期末"};
     for (int k = 0; k < 3; ++k) settings.Cells(11 + k, 2).Value(testNames[k]);
     growth.Select();
+    book.setEvents(events);  // the tests hear what happens after the set-up's writes
   }
 
   Application app;

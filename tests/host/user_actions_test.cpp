@@ -59,6 +59,26 @@ TEST_F(Typing, StoresTheEntryAndRaisesTheChange) {
   EXPECT_EQ(raw.Range("E3").Value(), Variant(96.0));
 }
 
+// The typed value is stored through the same writes as code uses, which
+// raise the change themselves: typing must not add a second one.
+TEST_F(Typing, EachTypedEntryRaisesTheChangeOnce) {
+  struct Case {
+    const char* typed;
+    engine::Notation notation;
+  };
+  const std::vector<Case> cases{{"95", engine::Notation::A1},
+                                {"=C3*2", engine::Notation::A1},
+                                {"=RC[-2]+1", engine::Notation::R1C1},
+                                {"张三", engine::Notation::A1},
+                                {"", engine::Notation::A1}};
+  user.select(raw, raw.Range("D3"));  // typing there selects nothing new
+  for (const Case& c : cases) {
+    events->seen.clear();
+    user.typeIn(raw, {3, 4}, c.typed, c.notation);
+    EXPECT_EQ(events->seen, std::vector<std::string>{"change 试卷分!D3"}) << c.typed;
+  }
+}
+
 TEST_F(Typing, AWarningRuleAsksAndKeepsTheEntryOnYes) {
   prompts->add(ScriptedAnswer::pressing(vbYes));
   EXPECT_EQ(user.typeIn(raw, {4, 3}, "160"), TypedResult::Stored);

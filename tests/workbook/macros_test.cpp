@@ -3,6 +3,7 @@
 // their calls, unless a test checks a real one.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -198,6 +199,77 @@ TEST_F(ClassWorkbookMacros, AMarkTypedWhileTheHideFlagIsOnHidesTheStudentsRow) {
   }
 }
 
+// The hidden rows among the first ten of the Raw Score sheet, "3 5".
+std::string hiddenRows(host::Worksheet& raw) {
+  std::string rows;
+  for (int row = 1; row <= 10; ++row)
+    if (raw.Rows(row).Hidden()) rows += (rows.empty() ? "" : " ") + std::to_string(row);
+  return rows;
+}
+
+// Marks written by code (the voice keyboard, the import, any command) raise
+// the change as typed ones do: one event for the range written, whose rows
+// with a mark in a test column are hidden.
+TEST_F(ClassWorkbookMacros, AMarkWrittenByCodeWhileTheHideFlagIsOnHidesTheStudentsRow) {
+  struct CodeWrite {
+    const char* what;
+    std::function<void(host::Worksheet& raw)> write;
+    const char* hidden;
+  };
+  const std::vector<CodeWrite> cases{
+      {"a mark", [](host::Worksheet& raw) { raw.Range("C4").Value(88); }, "4"},
+      {"a note of test 3", [](host::Worksheet& raw) { raw.Range("E5").StoreValue(Variant("缺考")); }, "5"},
+      {"a formula", [](host::Worksheet& raw) { raw.Range("D3").FormulaR1C1("=40+50"); }, "3"},
+      {"a block of marks", [](host::Worksheet& raw) { raw.Range("C3:C5").Value(60); }, "3 4 5"},
+      {"marks copied in", [](host::Worksheet& raw) { raw.Range("C3:C4").Copy(raw.Range("D4")); }, "4 5"},
+      {"marks pasted as values",
+       [](host::Worksheet& raw) {
+         raw.Range("C3").Copy();
+         raw.Range("D5").PasteSpecial({.Paste = host::xlPasteValues});
+       },
+       "5"},
+      {"a name", [](host::Worksheet& raw) { raw.Range("B4").Value("赵六"); }, ""},
+      {"a mark cleared", [](host::Worksheet& raw) { raw.Range("C4").ClearContents(); }, ""},
+  };
+  install();
+  w.typeNames({"张三", "李四", "王五"});
+  w.raw().Range("C3").Value(70);
+  for (const CodeWrite& c : cases) {
+    w.settings().Range("H2").Value(1);
+    w.raw().Rows().Hidden(false);
+    c.write(w.raw());
+    EXPECT_EQ(hiddenRows(w.raw()), c.hidden) << c.what;
+  }
+  w.settings().Range("H2").Value("");
+  w.raw().Rows().Hidden(false);
+  w.raw().Range("C4").Value(90);
+  EXPECT_EQ(hiddenRows(w.raw()), "");  // the flag off
+}
+
+// Deleting, inserting or sorting whole rows and columns moves marks but
+// enters none: no row is hidden, even where marks arrive.
+TEST_F(ClassWorkbookMacros, MovingMarksByRowsAndColumnsHidesNoRow) {
+  const std::vector<std::pair<const char*, std::function<void(host::Worksheet&)>>> cases{
+      {"a student deleted", [](host::Worksheet& raw) { raw.Rows(3).Delete(); }},
+      {"a test deleted", [](host::Worksheet& raw) { raw.Columns(3).Delete(); }},
+      {"a row put in", [](host::Worksheet& raw) { raw.Rows(4).Insert(); }},
+      {"the class sorted by name",
+       [](host::Worksheet& raw) {
+         raw.Range(raw.Rows(2), raw.Rows(6)).Sort({.Key1 = "B3", .Order1 = host::xlDescending, .Header = host::xlYes});
+       }},
+  };
+  install();
+  w.typeNames({"张三", "李四", "王五", "赵六"});
+  w.raw().Range("C3:D6").Value(75);
+  w.settings().Range("H2").Value(1);
+  for (const auto& [what, edit] : cases) {
+    w.raw().Rows().Hidden(false);
+    edit(w.raw());
+    EXPECT_EQ(hiddenRows(w.raw()), "") << what;
+  }
+  EXPECT_TRUE(w.prompts->transcript().empty());
+}
+
 TEST_F(ClassWorkbookMacros, ChoosingATestInTheDropDownMakesItTheCurrentTest) {
   host::Worksheet& settings = w.settings();
   w.user.typeIn(settings, {11, 2}, "期中");
@@ -312,6 +384,33 @@ TEST_F(ClassWorkbookMacros, ChoosingAScoreSheetInB29RefreshesTheChartOnceTheAddI
   w.user.typeIn(chart, {29, 2}, "折算分");
   w.user.typeIn(chart, {2, 1}, "3");
   EXPECT_EQ(log, std::vector<std::string>{"clsChangeData.ChangeData"});
+}
+
+TEST_F(ClassWorkbookMacros, B29WrittenByCodeRefreshesTheChartOncePerWrite) {
+  logging("clsChangeData.ChangeData");
+  install();
+  host::Worksheet& chart = w.sheet("成长图");
+  chart.Unprotect(w.chartPassword());
+  chart.Range("B29").Value("标准分");
+  chart.Range("A29:B30").Value("折算分");  // one range, one refresh
+  chart.Range("B28").Value("试卷分");
+  chart.Range("A2").Value(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"clsChangeData.ChangeData", "clsChangeData.ChangeData"}));
+}
+
+// The add-in's refresh writes no cell, so it is not raised again by its own
+// work: the scale switches once and no box shows.
+TEST_F(ClassWorkbookMacros, TheRealRefreshRunsOnceForB29WrittenByCode) {
+  workbook::installMacros(w.book);
+  host::Worksheet& chart = w.sheet("成长图");
+  chart.Select();
+  chart.Range("B29").Value("标准分");
+  host::Axis& axis = chart.ChartObjects(layout::kGrowthChartObject).Chart().Axes(host::xlValue);
+  EXPECT_EQ(axis.MinimumScale(), -5);
+  EXPECT_EQ(axis.MaximumScale(), 5);
+  EXPECT_TRUE(chart.ProtectContents());
+  EXPECT_EQ(w.app.ActiveCell().Address(false, false), "B29");
+  EXPECT_TRUE(w.prompts->transcript().empty());
 }
 
 }  // namespace
