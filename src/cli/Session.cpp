@@ -7,12 +7,9 @@
 #include <string_view>
 
 #include "cli/Arguments.h"
+#include "cli/ModuleServices.h"
 #include "files/WorkbookFileService.h"
-#include "host/EspeakSpeech.h"
 #include "host/PrintTarget.h"
-#include "host/PulseSound.h"
-#include "print/PdfPrinter.h"
-#include "print/PrintService.h"
 #include "workbook/ClassWorkbook.h"
 #include "workbook/Macros.h"
 
@@ -48,13 +45,10 @@ host::Settings settingsFor(const SessionOptions& options) {
 }
 
 // Key sounds and names through the sound server; TALLOWIN_SOUND=off keeps a
-// run silent (scripts, tests).
-void addSoundServices(host::Services& services) {
+// run silent (scripts, tests) with the host's silent services.
+bool soundIsOff() {
   const char* sound = std::getenv("TALLOWIN_SOUND");
-  if (sound && std::string_view(sound) == "off") return;  // the host's silent ones
-  auto output = std::make_shared<host::PulseSound>();
-  services.sound = output;
-  services.speech = std::make_shared<host::EspeakSpeech>(output);
+  return sound && std::string_view(sound) == "off";
 }
 
 // The prompt service is shared by the application and the session.
@@ -80,15 +74,16 @@ Session::Session(const SessionOptions& options, std::ostream& out, std::istream&
   services.files = files_;
   services.fileDialog = options.fileDialog;
   const host::Settings settings = settingsFor(options);
-  if (options.printFile) {
-    printer_ = print::PdfPrinter::toFile(*options.printFile);
-  } else {
-    printService_ = std::make_shared<print::PrintService>(options.printTo ? print::commandLineTarget(*options.printTo)
-                                                                          : settings.printTarget());
-    printer_ = printService_;
-  }
+  // The print and sound modules are loaded when a command first prints or
+  // plays, not here: most commands do neither.
+  printer_ = std::make_shared<ModulePrinter>(PrintDestination{
+      .file = options.printFile, .commandLineTarget = options.printTo, .settingsTarget = settings.printTarget()});
   services.printer = printer_;
-  addSoundServices(services);
+  if (!soundIsOff()) {
+    sound_ = std::make_shared<ModuleSound>();
+    services.sound = sound_;
+    services.speech = sound_;
+  }
   app_ = std::make_unique<host::Application>(settings, services);
   running_ = std::make_unique<host::RunningApplication>(*app_);
 }
@@ -105,7 +100,7 @@ host::Workbook& Session::open(const std::string& path, bool runMacros) {
   requireFileName(path, "工作簿");
   host::Workbook& book = app_->Workbooks().Add(path);
   book.setPath(path);
-  if (printService_) printService_->setWorkbookFolder(std::filesystem::absolute(path).parent_path());
+  printer_->setWorkbookFolder(std::filesystem::absolute(path).parent_path());
   files_->openWorkbook(path, book);
   book.Saved(true);
   if (!workbook::isClassWorkbook(book)) {
@@ -142,6 +137,12 @@ void Session::finishPrinting(std::ostream& out) {
       out << "已送往打印机“" << printed.printer << "”（" << printed.pages << " 页）\n";
   }
 }
+
+void Session::letSoundsEnd(std::chrono::milliseconds timeout) const {
+  if (sound_) sound_->waitIdle(timeout);
+}
+
+std::optional<std::string> Session::takeSoundWarning() { return sound_ ? sound_->takeWarning() : std::nullopt; }
 
 void Session::close(host::Workbook& book, bool save) {
   if (save) this->save(book);

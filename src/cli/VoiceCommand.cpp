@@ -25,7 +25,6 @@
 #include "entry/frmSpeakNum.h"
 #include "frame/Convert.h"
 #include "frame/Layout.h"
-#include "host/PulseSound.h"
 
 namespace tallowin::cli {
 namespace {
@@ -242,11 +241,6 @@ class VoiceView {
   std::string lastStatus_;
 };
 
-// Lets the last key's sound be heard before the program ends.
-void letTheLastSoundEnd(host::Application& app) {
-  if (auto* pulse = dynamic_cast<host::PulseSound*>(&app.sound())) pulse->waitIdle(std::chrono::seconds(2));
-}
-
 }  // namespace
 
 int runVoice(const Arguments& args, Io& io) {
@@ -281,6 +275,7 @@ int runVoice(const Arguments& args, Io& io) {
     else
       keys = std::make_unique<StreamKeys>(io.in);
     view.opened(form);
+    if (const std::optional<std::string> silent = session.takeSoundWarning()) view.note(form, *silent);
     host::Worksheet& raw = book.Worksheets(layout::kRawScore);
     for (int key = keys->next(); key != kClose; key = keys->next()) {
       const int row = form.CurRow;
@@ -293,9 +288,11 @@ int runVoice(const Arguments& args, Io& io) {
       const std::string written = movedOn ? convert::valueText(raw.Cells(row, form.MarkCol).Value()) : std::string();
       view.afterKey(form, name, written, movedOn);
       if (const std::optional<std::string> warning = keeper.takeWarning()) view.note(form, *warning);
+      if (const std::optional<std::string> silent = session.takeSoundWarning()) view.note(form, *silent);
     }
   }
-  letTheLastSoundEnd(session.app());
+  // The last key's sound is heard before the program ends.
+  session.letSoundsEnd(std::chrono::seconds(2));
   session.app().forms().closeByFrame(form);
   keeper.saveAndClose(book);
   view.closed(path);
