@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -68,10 +69,14 @@ void BM_PrintOneSheet(benchmark::State& state) {
   runCommand(state, {"print", "班级.xlsx", "试卷分", "--out", "试卷分.pdf"});
 }
 
+// The fastest of the repetitions (--benchmark_repetitions=N): on a machine
+// shared with other work it is the figure least disturbed by that work.
+double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
 // Wall-clock time: the benchmark's own process only waits.
-BENCHMARK(BM_Help)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetOneCell)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PrintOneSheet)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Help)->UseRealTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_GetOneCell)->UseRealTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_PrintOneSheet)->UseRealTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 }  // namespace
 }  // namespace tallowin::bench
