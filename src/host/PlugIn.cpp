@@ -4,6 +4,8 @@
 
 #include <system_error>
 
+#include "host/Error.h"
+
 namespace tallowin::host {
 namespace {
 
@@ -50,6 +52,10 @@ ModuleEntry loadModuleEntry(const std::string& file, const std::string& entry, c
     throw cannotLoad(what, path.string() + " 里没有 " + entry);
   }
   throw cannotLoad(what, "找不到 " + file + placesLookedIn(folders));
+}
+
+void requireInterface(const void* module, const std::string& file, const std::string& what) {
+  if (!module) throw cannotLoad(what, file + " 没有给出它的功能");
 }
 
 }  // namespace tallowin::host

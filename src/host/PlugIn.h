@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "host/Error.h"
-
 namespace tallowin::host {
 
 // The folders the program's modules are looked for in, in order: the
@@ -24,6 +22,9 @@ using ModuleEntry = void (*)();
 ModuleEntry loadModuleEntry(const std::string& file, const std::string& entry, const std::string& what,
                             const std::vector<std::filesystem::path>& folders);
 
+// Raises the loader's Error when an entry gave no interface.
+void requireInterface(const void* module, const std::string& file, const std::string& what);
+
 // The interface a module gives through its entry, a function
 // `extern "C" const Module* entry()`.
 template <class Module>
@@ -32,7 +33,7 @@ const Module& loadModule(const std::string& file, const std::string& entry, cons
   using Entry = const Module* (*)();
   const ModuleEntry address = loadModuleEntry(file, entry, what, folders);
   const Module* module = reinterpret_cast<Entry>(address)();  // its real type, which dlsym cannot tell
-  if (!module) throw Error(kRefused, "无法载入" + what + "：" + file + " 没有给出它的功能。请重新安装 Tallowin。");
+  requireInterface(module, file, what);
   return *module;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Error.h"
 #include "host/PlugIn.h"
 
 namespace tallowin::host {
