@@ -7,14 +7,12 @@
 #include <string_view>
 
 #include "cli/Arguments.h"
+#include "cli/ModuleServices.h"
+#include "cli/Modules.h"
 #include "files/FileSystem.h"
 #include "files/OutputFile.h"
 #include "files/WorkbookFileService.h"
-#include "host/EspeakSpeech.h"
 #include "host/PrintTarget.h"
-#include "host/PulseSound.h"
-#include "print/PdfPrinter.h"
-#include "print/PrintService.h"
 #include "workbook/ClassWorkbook.h"
 #include "workbook/Macros.h"
 
@@ -50,13 +48,10 @@ host::Settings settingsFor(const SessionOptions& options) {
 }
 
 // Key sounds and names through the sound server; TALLOWIN_SOUND=off keeps a
-// run silent (scripts, tests).
-void addSoundServices(host::Services& services) {
+// run silent (scripts, tests) with the host's silent services.
+bool soundIsOff() {
   const char* sound = std::getenv("TALLOWIN_SOUND");
-  if (sound && std::string_view(sound) == "off") return;  // the host's silent ones
-  auto output = std::make_shared<host::PulseSound>();
-  services.sound = output;
-  services.speech = std::make_shared<host::EspeakSpeech>(output);
+  return sound && std::string_view(sound) == "off";
 }
 
 // The prompt service is shared by the application and the session.
@@ -83,20 +78,24 @@ Session::Session(const SessionOptions& options, std::ostream& out, std::istream&
   services.files = files_;
   services.fileDialog = options.fileDialog;
   const host::Settings settings = settingsFor(options);
-  if (options.printFile) {
-    printer_ = print::PdfPrinter::toFile(*options.printFile);
-  } else {
-    const host::PrintTarget target =
-        options.printTo ? print::commandLineTarget(*options.printTo) : settings.printTarget();
-    // A folder named on the command line is the teacher's: a mistyped one
-    // is not made. (The settings' folder and 打印 beside the workbook are.)
-    if (options.printTo && target.kind == host::PrintTarget::Kind::PdfFolder)
+  // The print and sound modules are loaded when a command first prints or
+  // plays, not here: most commands do neither. A run that names where to
+  // print (--print-to) will print: its target is read now, and a folder named
+  // there that is not there is refused before anything runs (the teacher's
+  // folder is not made; the settings' folder and 打印 beside the workbook are).
+  host::PrintTarget target = settings.printTarget();
+  if (options.printTo && !options.printFile) {
+    target = printModule().commandLineTarget(*options.printTo);
+    if (target.kind == host::PrintTarget::Kind::PdfFolder)
       files::checkOutputFolder(*files::systemFileSystem(), target.place, "打印的 PDF 文件");
-    printService_ = std::make_shared<print::PrintService>(target);
-    printer_ = printService_;
   }
+  printer_ = std::make_shared<ModulePrinter>(PrintDestination{.file = options.printFile, .target = target});
   services.printer = printer_;
-  addSoundServices(services);
+  if (!soundIsOff()) {
+    sound_ = std::make_shared<ModuleSound>();
+    services.sound = sound_;
+    services.speech = sound_;
+  }
   app_ = std::make_unique<host::Application>(settings, services);
   running_ = std::make_unique<host::RunningApplication>(*app_);
 }
@@ -113,7 +112,7 @@ host::Workbook& Session::open(const std::string& path, bool runMacros) {
   requireFileName(path, "工作簿");
   host::Workbook& book = app_->Workbooks().Add(path);
   book.setPath(path);
-  if (printService_) printService_->setWorkbookFolder(std::filesystem::absolute(path).parent_path());
+  printer_->setWorkbookFolder(std::filesystem::absolute(path).parent_path());
   files_->openWorkbook(path, book);
   book.Saved(true);
   if (!workbook::isClassWorkbook(book)) {
@@ -164,6 +163,12 @@ void Session::finishPrinting(std::ostream& out) {
       out << "已送往打印机“" << printed.printer << "”（" << printed.pages << " 页）\n";
   }
 }
+
+void Session::letSoundsEnd(std::chrono::milliseconds timeout) const {
+  if (sound_) sound_->waitIdle(timeout);
+}
+
+std::optional<std::string> Session::takeSoundWarning() { return sound_ ? sound_->takeWarning() : std::nullopt; }
 
 void Session::close(host::Workbook& book, bool save) {
   if (save) this->save(book);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -9,16 +10,15 @@
 #include "cli/Arguments.h"
 #include "cli/CliPrompts.h"
 #include "host/Host.h"
-#include "print/RunPrinter.h"
 
 namespace tallowin::files {
 class WorkbookFileService;
 }
-namespace tallowin::print {
-class PrintService;
-}
 
 namespace tallowin::cli {
+
+class ModulePrinter;
+class ModuleSound;
 
 struct SessionOptions {
   std::vector<std::string> answers;
@@ -68,14 +68,19 @@ class Session {
   // per PDF written or job sent; raises host::Error when a file could not
   // be written.
   void finishPrinting(std::ostream& out);
+  // Lets what the sound plays end, at most `timeout` (the last key of the
+  // voice keyboard is heard before the program ends).
+  void letSoundsEnd(std::chrono::milliseconds timeout) const;
+  // Why the run is silent, once, when the sound could not be started.
+  std::optional<std::string> takeSoundWarning();
 
  private:
   std::ostream& out_;
   std::unique_ptr<CliPrompts> promptsOwner_;
   CliPrompts* prompts_;
   std::shared_ptr<files::WorkbookFileService> files_;
-  std::shared_ptr<print::RunPrinter> printer_;
-  std::shared_ptr<print::PrintService> printService_;  // none when printing goes to one file
+  std::shared_ptr<ModulePrinter> printer_;
+  std::shared_ptr<ModuleSound> sound_;  // none when TALLOWIN_SOUND=off
   std::unique_ptr<host::Application> app_;
   std::unique_ptr<host::RunningApplication> running_;
 };

@@ -26,7 +26,6 @@
 #include "frame/Convert.h"
 #include "frame/Layout.h"
 #include "frame/LayoutCells.h"
-#include "host/PulseSound.h"
 
 namespace tallowin::cli {
 namespace {
@@ -243,11 +242,6 @@ class VoiceView {
   std::string lastStatus_;
 };
 
-// Lets the last key's sound be heard before the program ends.
-void letTheLastSoundEnd(host::Application& app) {
-  if (auto* pulse = dynamic_cast<host::PulseSound*>(&app.sound())) pulse->waitIdle(std::chrono::seconds(2));
-}
-
 // The row of the student the class is resumed from: the N-th student of
 // the class list (1 for the first) or the one whose name is given.
 int resumeRow(host::Workbook& book, const std::string& student) {
@@ -314,6 +308,7 @@ int runVoice(const Arguments& args, Io& io) {
     else
       keys = std::make_unique<StreamKeys>(io.in);
     view.opened(form);
+    if (const std::optional<std::string> silent = session.takeSoundWarning()) view.note(form, *silent);
     host::Worksheet& raw = book.Worksheets(layout::kRawScore);
     for (int key = keys->next(); key != kClose; key = keys->next()) {
       const int row = form.CurRow;
@@ -326,9 +321,11 @@ int runVoice(const Arguments& args, Io& io) {
       const std::string written = movedOn ? convert::valueText(raw.Cells(row, form.MarkCol).Value()) : std::string();
       view.afterKey(form, name, written, movedOn);
       if (const std::optional<std::string> warning = keeper.takeWarning()) view.note(form, *warning);
+      if (const std::optional<std::string> silent = session.takeSoundWarning()) view.note(form, *silent);
     }
   }
-  letTheLastSoundEnd(session.app());
+  // The last key's sound is heard before the program ends.
+  session.letSoundsEnd(std::chrono::seconds(2));
   session.app().forms().closeByFrame(form);
   keeper.saveAndClose(book);
   view.closed(path);

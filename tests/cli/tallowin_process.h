@@ -63,12 +63,12 @@ inline std::vector<char*> pointers(std::vector<std::string>& words) {
   return list;
 }
 
-// Starts the command with `args` in `dir` with the given file actions;
-// false when it could not be started.
+// Starts the command (or the copy of it at `program`) with `args` in `dir`
+// with the given file actions; false when it could not be started.
 inline bool spawnTallowin(const fs::path& dir, const std::vector<std::string>& args,
                           const posix_spawn_file_actions_t* actions, const std::vector<std::string>& envOverrides,
-                          pid_t& pid) {
-  std::vector<std::string> words{TALLOWIN_COMMAND};
+                          pid_t& pid, const fs::path& program = TALLOWIN_COMMAND) {
+  std::vector<std::string> words{program.string()};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<std::string> env = environmentWith(envOverrides);
   const fs::path previous = fs::current_path();
@@ -111,11 +111,12 @@ inline ProcessResult waitForTallowin(pid_t pid, const fs::path& out, const fs::p
   return result;
 }
 
-// Runs the command in `dir` with standard input from `input` (nobody at the
-// terminal), its output captured through files in `dir`.
-inline ProcessResult runTallowin(const fs::path& dir, const std::vector<std::string>& args,
-                                 const std::vector<std::string>& envOverrides = {}, const fs::path& input = "/dev/null",
-                                 std::chrono::seconds limit = {}) {
+// Runs the command at `program` in `dir` with standard input from `input`
+// (nobody at the terminal), its output captured through files in `dir`; a
+// command still running after `limit` (when one is given) is killed.
+inline ProcessResult runProgram(const fs::path& program, const fs::path& dir, const std::vector<std::string>& args,
+                                const std::vector<std::string>& envOverrides = {}, const fs::path& input = "/dev/null",
+                                std::chrono::seconds limit = {}) {
   const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -123,10 +124,31 @@ inline ProcessResult runTallowin(const fs::path& dir, const std::vector<std::str
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
-  const bool spawned = spawnTallowin(dir, args, &actions, envOverrides, pid);
+  const bool spawned = spawnTallowin(dir, args, &actions, envOverrides, pid, program);
   posix_spawn_file_actions_destroy(&actions);
   if (!spawned) return {};
   return waitForTallowin(pid, out, err, limit);
+}
+
+// Runs the built command (runProgram).
+inline ProcessResult runTallowin(const fs::path& dir, const std::vector<std::string>& args,
+                                 const std::vector<std::string>& envOverrides = {}, const fs::path& input = "/dev/null",
+                                 std::chrono::seconds limit = {}) {
+  return runProgram(TALLOWIN_COMMAND, dir, args, envOverrides, input, limit);
+}
+
+// A copy of the built command in `folder`, with none of its modules beside
+// it: the command as a broken installation has it.
+inline fs::path lonelyCopyOfTallowin(const fs::path& folder) {
+  const fs::path copy = folder / "tallowin";
+  fs::copy_file(TALLOWIN_COMMAND, copy, fs::copy_options::overwrite_existing);
+  return copy;
+}
+
+// The shared libraries the command loads as it starts, one a line, as the
+// dynamic loader lists them without running the program.
+inline std::string librariesAtStart(const fs::path& dir) {
+  return runTallowin(dir, {}, {"LD_TRACE_LOADED_OBJECTS=1"}).out;
 }
 
 // runTallowin with the command's address space limited to `bytes`, as

@@ -35,6 +35,7 @@ class NullSinkServer {
                                   "--exit-idle-time=-1",
                                   "--use-pid-file=no",
                                   "--log-target=stderr",
+                                  "--log-level=info",  // the log names each client's streams
                                   "-L",
                                   "module-null-sink",
                                   "-L",

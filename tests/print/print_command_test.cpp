@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/Cli.h"
+#include "cli/tallowin_process.h"
 #include "pdf_tools.h"
 
 namespace tallowin::print {
@@ -142,6 +143,52 @@ TEST(RunCommand, ARunThatPrintsNothingSaysNothingOfPrinting) {
   ASSERT_EQ(ran.status, 0) << ran.err;
   EXPECT_EQ(ran.out.find("已打印"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(folder / "打印"));
+}
+
+// The built command prints through its print module, loaded at the first
+// job: a macro's report into the folder beside the workbook, and one sheet
+// into the file given.
+TEST(PrintModule, TheBuiltCommandPrintsThroughItsModule) {
+  const std::filesystem::path folder = freshFolder();
+  classBook(folder);
+  const clitest::ProcessResult ran =
+      clitest::runTallowin(folder, {"run", "班级.xlsx", "clsPrintReport.PrintSJF", "--answer", "no", "--answer", "yes"},
+                           {"TALLOWIN_SOUND=off"});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  const std::vector<std::string> files = filesIn(folder / "打印");
+  ASSERT_EQ(files.size(), 1u);
+  const std::string text = pageText(folder / "打印" / files[0], 1);
+  for (const char* expected : {"语文", "张三", "135", "页码: 1/1"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+
+  const clitest::ProcessResult printed =
+      clitest::runTallowin(folder, {"print", "班级.xlsx", "成长图", "--out", "成长图.pdf"});
+  ASSERT_EQ(printed.status, 0) << printed.err;
+  EXPECT_EQ(printed.out, "已打印：" + (folder / "成长图.pdf").string() + "（1 页）\n");
+  ASSERT_EQ(pageCount(folder / "成长图.pdf"), 1);
+  EXPECT_EQ(pageSize(folder / "成长图.pdf", 1), "841.89 x 595.276");
+}
+
+// Without its print module the command still does everything but print;
+// printing fails with a host error that says what is missing, and writes
+// nothing.
+TEST(PrintModule, WithoutTheModulePrintingIsAHostErrorAndTheRestWorks) {
+  const std::filesystem::path folder = freshFolder();
+  classBook(folder);
+  const std::filesystem::path lonely = clitest::lonelyCopyOfTallowin(folder);
+  const clitest::ProcessResult got = clitest::runProgram(lonely, folder, {"get", "班级.xlsx", "试卷分!B3"});
+  ASSERT_EQ(got.status, 0) << got.err;
+  EXPECT_EQ(got.out, "张三\n");
+
+  const clitest::ProcessResult printed =
+      clitest::runProgram(lonely, folder, {"print", "班级.xlsx", "成长图", "--out", "成长图.pdf"});
+  EXPECT_EQ(printed.status, cli::kHostError);
+  EXPECT_NE(printed.err.find("tallowin print：错误 1004：无法载入打印组件：找不到 tallowin-print.so（查找了 " +
+                             folder.string()),
+            std::string::npos)
+      << printed.err;
+  EXPECT_EQ(printed.out, "");
+  EXPECT_FALSE(std::filesystem::exists(folder / "成长图.pdf"));
 }
 
 }  // namespace
