@@ -108,6 +108,7 @@ const Value& Evaluator::computeCell(SheetId sheetId, CellPos pos, bool topLevel)
 const Value& Evaluator::computeFound(SheetId sheetId, CellPos pos, Cell& cell, bool topLevel) {
   if (!cell.formula) return cell.value;
   if (cell.evaluatedAt == workbook_.generation()) return cell.value;
+  if (cell.kept) return cell.value;
   if (cell.evaluating || cell.pending) return kCycle;
 
   if (!topLevel) {
@@ -229,6 +230,10 @@ EvalResult Evaluator::eval(const Expr& e, SheetId sheet, CellPos origin) {
     case Expr::Kind::Unary: return evalUnary(e, sheet, origin);
     case Expr::Kind::Binary: return evalBinary(e, sheet, origin);
     case Expr::Kind::Call: return evalCall(e, sheet, origin);
+    // Computed as a plain formula it could give a wrong number; while its
+    // inputs are as its file stored them the cell shows the file's result
+    // instead (KeptResults).
+    case Expr::Kind::Array: return errorValue(ErrorCode::NA);
   }
   return errorValue(ErrorCode::Value);
 }

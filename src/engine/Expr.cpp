@@ -80,6 +80,13 @@ ExprPtr Expr::makeParen(ExprPtr inner) {
   return e;
 }
 
+ExprPtr Expr::makeArray(ExprPtr formula) {
+  auto e = node(Kind::Array);
+  e->children.push_back(std::move(formula));
+  e->depth = depthOver(e->children);
+  return e;
+}
+
 bool sameTree(const Expr& a, const Expr& b) {
   if (a.kind != b.kind || a.children.size() != b.children.size()) return false;
   switch (a.kind) {
@@ -107,7 +114,8 @@ bool sameTree(const Expr& a, const Expr& b) {
       if (a.binaryOp != b.binaryOp) return false;
       break;
     case Expr::Kind::Missing:
-    case Expr::Kind::Paren: break;
+    case Expr::Kind::Paren:
+    case Expr::Kind::Array: break;
   }
   for (std::size_t i = 0; i < a.children.size(); ++i)
     if (!sameTree(*a.children[i], *b.children[i])) return false;

@@ -37,6 +37,7 @@ struct Expr {
     Binary,   // op, children[0], children[1]
     Call,     // text = upper-case function name, children = arguments
     Paren,    // children[0] in parentheses, kept so the formula prints as written
+    Array,    // children[0] entered as an array formula; the engine has no arrays
   };
 
   Kind kind = Kind::Missing;
@@ -64,6 +65,7 @@ struct Expr {
   static ExprPtr makeBinary(BinaryOp op, ExprPtr left, ExprPtr right);
   static ExprPtr makeCall(std::string upperName, std::vector<ExprPtr> args);
   static ExprPtr makeParen(ExprPtr inner);
+  static ExprPtr makeArray(ExprPtr formula);
 };
 
 // Structural equality of two trees.

@@ -13,6 +13,7 @@
 #include "engine/Format.h"
 #include "engine/FormulaParser.h"
 #include "engine/FormulaPrinter.h"
+#include "engine/KeptResults.h"
 #include "engine/Sheet.h"
 #include "engine/StructureEdit.h"
 
@@ -111,6 +112,15 @@ class Workbook {
   void contentChanged() { ++generation_; }
   Evaluator& evaluator() { return *evaluator_; }
 
+  // ---- results kept from a file (KeptResults) ----
+  KeptResults& keptResults() { return kept_; }
+  const KeptResults& keptResults() const { return kept_; }
+  // Called before the cells of `area` get new contents or move among
+  // themselves; one test while no result is kept.
+  void cellsChanging(SheetId sheet, const Area& area) {
+    if (!kept_.empty()) kept_.changing(*this, sheet, area);
+  }
+
  private:
   void applyStructureEdit(const StructureEdit& edit);
   SheetId nextSheetId_ = 1;
@@ -122,6 +132,7 @@ class Workbook {
   StructureListenerId nextStructureListenerId_ = 1;
   StyleTable styles_;
   std::uint64_t generation_ = 1;
+  KeptResults kept_;
   std::unique_ptr<Evaluator> evaluator_;
 };
 
