@@ -100,6 +100,8 @@ class CellWriter {
 
   void closeRun(std::size_t first, std::size_t end) {
     if (end - first < 2 || !byColumn_[first].cell->formula) return;
+    // The file format shares no array formula.
+    if (byColumn_[first].cell->formula->kind == engine::Expr::Kind::Array) return;
     const CellPos master = byColumn_[first].pos;
     std::string text = formulaForFile(book_, *byColumn_[first].cell->formula, master);
     // A reference that leaves the grid from the first cell would read as
@@ -318,6 +320,14 @@ class CellWriter {
         appendInt(slow_, entry.shared);
         slow_ += "\"/>";
       }
+    } else if (entry.cell->formula->kind == engine::Expr::Kind::Array) {
+      // Its other cells while they hold the results the file gave them;
+      // once it is computed here, its own cell.
+      slow_ += "<f t=\"array\" ref=\"";
+      slow_ += areaRef(book_.keptResults().arrayCells(sheet_.id(), entry.pos).value_or(engine::Area::cell(entry.pos)));
+      slow_ += "\">";
+      appendEscaped(slow_, formulaForFile(book_, *entry.cell->formula, entry.pos), false);
+      slow_ += "</f>";
     } else {
       slow_ += "<f>";
       appendEscaped(slow_, formulaForFile(book_, *entry.cell->formula, entry.pos), false);
