@@ -88,6 +88,33 @@ TEST_F(ImportCommand, TheBuiltCommandImportsAndSaves) {
   EXPECT_EQ(marks(), "95\n51\n52\n");
 }
 
+// A school office's list saved by LibreOffice: its marks are formulas with
+// VALUE and NA, which the engine lacks, so the marks are the results the
+// file stored; a stored #N/A is imported as it is and its student named.
+TEST_F(ImportCommand, FormulasTheEngineLacksImportAsTheValuesTheFileStored) {
+  const fs::path fixture =
+      fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "sources" / "office_marks.xlsx";
+  const std::string from = (dir / "办公室.xlsx").string();
+  fs::copy_file(fixture, from);
+  struct Case {
+    const char* column;
+    const char* marks;
+    bool errorNamed;
+  };
+  for (const Case& c : {Case{"语文", "95\n89\n71\n", false}, Case{"数学", "88\n#N/A\n91\n", true}}) {
+    SCOPED_TRACE(c.column);
+    const Outcome done = spawn({"import", classFile, "--from", from, "--title-row", "1", "--name-col", "姓名",
+                                "--mark-col", c.column, "--answer", "yes"});
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_NE(done.out.find("成绩导入完成。"), std::string::npos) << done.out;
+    EXPECT_EQ(
+        done.out.find("下列学生的成绩是错误值，导入的是错误值而不是成绩，请核对后手工输入：李四") != std::string::npos,
+        c.errorNamed)
+        << done.out;
+    EXPECT_EQ(marks(), c.marks);
+  }
+}
+
 TEST_F(ImportCommand, ImportsAsTheDialogDoesAndSaves) {
   const Outcome done = import({"--title-row", "1", "--name-col", "姓名", "--mark-col", "语文", "--answer", "yes"});
   EXPECT_EQ(done.status, 0) << done.err;
