@@ -54,8 +54,7 @@ std::optional<std::string> Sheet::formulaText(CellPos pos, Notation notation) co
 }
 
 void Sheet::setValue(CellPos pos, Value value) {
-  checkPos(pos);
-  workbook_.cellsChanging(id_, Area::cell(pos));
+  workbook_.cellChanging(id_, pos);
   Cell& cell = cellForWrite(pos);
   cell.formula.reset();
   cell.value = std::move(value);
@@ -71,8 +70,7 @@ void Sheet::setFormula(CellPos pos, std::string_view text, Notation notation) {
 
 void Sheet::setFormulaTree(CellPos pos, ExprPtr tree) {
   if (!tree) throw EngineError(ErrorKind::BadFormula, "公式为空");
-  checkPos(pos);
-  workbook_.cellsChanging(id_, Area::cell(pos));
+  workbook_.cellChanging(id_, pos);
   Cell& cell = cellForWrite(pos);
   formulaFreeKnown_ = false;
   cell.formula = std::move(tree);

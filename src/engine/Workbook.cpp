@@ -231,6 +231,9 @@ EvalResult Workbook::evaluate(const Expr& tree, SheetId sheet, CellPos origin) {
   return evaluator_->evaluate(tree, sheet, origin);
 }
 
+void Workbook::keptCellsChanging(SheetId sheet, const Area& area) { kept_.changing(*this, sheet, area); }
+void Workbook::keptCellsChanging(SheetId sheet, CellPos pos) { kept_.changing(*this, sheet, Area::cell(pos)); }
+
 // ---- copying ----
 
 void Workbook::pasteValues(const Sheet& source, const Area& area, Sheet& target, CellPos targetTopLeft) {

@@ -116,13 +116,22 @@ class Workbook {
   KeptResults& keptResults() { return kept_; }
   const KeptResults& keptResults() const { return kept_; }
   // Called before the cells of `area` get new contents or move among
-  // themselves; one test while no result is kept.
+  // themselves (the area need not lie on the grid); one test while no
+  // result is kept.
   void cellsChanging(SheetId sheet, const Area& area) {
-    if (!kept_.empty()) kept_.changing(*this, sheet, area);
+    if (!kept_.empty()) [[unlikely]]
+      keptCellsChanging(sheet, area);
+  }
+  void cellChanging(SheetId sheet, CellPos pos) {
+    if (!kept_.empty()) [[unlikely]]
+      keptCellsChanging(sheet, pos);
   }
 
  private:
   void applyStructureEdit(const StructureEdit& edit);
+  // Out of line, so the writes that call cellsChanging stay small.
+  [[gnu::noinline]] void keptCellsChanging(SheetId sheet, const Area& area);
+  [[gnu::noinline]] void keptCellsChanging(SheetId sheet, CellPos pos);
   SheetId nextSheetId_ = 1;
   std::vector<std::unique_ptr<Sheet>> sheets_;
   mutable std::size_t lastFound_ = 0;  // where sheetById found the last sheet it was asked for

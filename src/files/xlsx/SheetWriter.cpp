@@ -290,6 +290,15 @@ class CellWriter {
     used_ += static_cast<std::size_t>(at - begin);
   }
 
+  // An array formula covers its other cells while they hold the results
+  // its file gave them; once it is computed here, its own cell. (Apart, as
+  // few cells hold one.)
+  [[gnu::noinline]] void openArrayFormula(CellPos pos) {
+    slow_ += "<f t=\"array\" ref=\"";
+    slow_ += areaRef(book_.keptResults().arrayCells(sheet_.id(), pos).value_or(engine::Area::cell(pos)));
+    slow_ += "\">";
+  }
+
   // The formula with the result it computes now, as the file keeps it.
   void writeFormulaCell(const CellEntry& entry) {
     const engine::Value& result = book_.evaluator().cellValue(sheet_.id(), entry.pos);
@@ -320,16 +329,11 @@ class CellWriter {
         appendInt(slow_, entry.shared);
         slow_ += "\"/>";
       }
-    } else if (entry.cell->formula->kind == engine::Expr::Kind::Array) {
-      // Its other cells while they hold the results the file gave them;
-      // once it is computed here, its own cell.
-      slow_ += "<f t=\"array\" ref=\"";
-      slow_ += areaRef(book_.keptResults().arrayCells(sheet_.id(), entry.pos).value_or(engine::Area::cell(entry.pos)));
-      slow_ += "\">";
-      appendEscaped(slow_, formulaForFile(book_, *entry.cell->formula, entry.pos), false);
-      slow_ += "</f>";
     } else {
-      slow_ += "<f>";
+      if (entry.cell->formula->kind == engine::Expr::Kind::Array)
+        openArrayFormula(entry.pos);
+      else
+        slow_ += "<f>";
       appendEscaped(slow_, formulaForFile(book_, *entry.cell->formula, entry.pos), false);
       slow_ += "</f>";
     }
