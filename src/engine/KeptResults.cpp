@@ -11,31 +11,45 @@
 namespace tallowin::engine {
 namespace {
 
-// Names inside names are followed this deep; the evaluator stops a name
-// that uses itself at the same depth.
-constexpr int kMaxNameDepth = 64;
-
 // Functions whose result is a reference computed from values: what a
 // formula calling them reads cannot be told from its text.
 constexpr std::array<std::string_view, 2> kComputedReferences = {"INDIRECT", "OFFSET"};
 
-bool faithful(const Expr& e, const Workbook& book, int nameDepth) {
-  switch (e.kind) {
-    case Expr::Kind::Array: return false;
-    case Expr::Kind::Call:
-      if (!findFunction(e.text)) return false;
-      break;
-    case Expr::Kind::Name: {
-      const DefinedName* name = book.findName(e.text);
-      if (!name || !name->formula) return false;
-      if (nameDepth < kMaxNameDepth && !faithful(*name->formula, book, nameDepth + 1)) return false;
-      break;
+// Names inside names are followed this deep, as the evaluator follows
+// them; it stops a deeper chain as a name that uses itself.
+constexpr int kMaxNameDepth = 64;
+
+// Each name is looked into once: names that use names that use names
+// cost what the names hold, not what their uses multiply to.
+class FaithfulCheck {
+ public:
+  explicit FaithfulCheck(const Workbook& book) : book_(book) {}
+
+  bool check(const Expr& e, int nameDepth = 0) {
+    switch (e.kind) {
+      case Expr::Kind::Array: return false;
+      case Expr::Kind::Call:
+        if (!findFunction(e.text)) return false;
+        break;
+      case Expr::Kind::Name: {
+        const DefinedName* name = book_.findName(e.text);
+        if (!name || !name->formula) return false;
+        if (std::find(checked_.begin(), checked_.end(), name) != checked_.end()) break;
+        if (nameDepth >= kMaxNameDepth) return false;
+        checked_.push_back(name);  // before its formula: a name that uses itself ends here
+        if (!check(*name->formula, nameDepth + 1)) return false;
+        break;
+      }
+      default: break;
     }
-    default: break;
+    return std::all_of(e.children.begin(), e.children.end(),
+                       [&](const ExprPtr& child) { return check(*child, nameDepth); });
   }
-  return std::all_of(e.children.begin(), e.children.end(),
-                     [&](const ExprPtr& child) { return faithful(*child, book, nameDepth); });
-}
+
+ private:
+  const Workbook& book_;
+  std::vector<const DefinedName*> checked_;
+};
 
 std::optional<Reference> plainReference(const Expr& e, SheetId sheet, CellPos origin) {
   if (e.kind == Expr::Kind::Paren) return plainReference(*e.children[0], sheet, origin);
@@ -51,39 +65,40 @@ Area boundingArea(const Area& a, const Area& b) {
 
 bool overlaps(const Area& a, const Area& b) { return intersect(a, b).has_value(); }
 
-}  // namespace
-
-bool computesFaithfully(const Expr& tree, const Workbook& book) { return faithful(tree, book, 0); }
-
-// The references of a tree as the evaluator resolves them from `origin`,
-// names followed into their formulas.
+// The references of a formula in `origin` as the evaluator resolves them,
+// names followed into their formulas (each once for each sheet its
+// unqualified references may mean).
 class ReadsCollector {
  public:
-  ReadsCollector(const Workbook& book, std::vector<Reference>& reads, std::vector<std::string>& names,
+  ReadsCollector(const Workbook& book, CellPos origin, std::vector<Reference>& reads, std::vector<std::string>& names,
                  bool& readsAnything)
-      : book_(book), reads_(reads), names_(names), readsAnything_(readsAnything) {}
+      : book_(book), origin_(origin), reads_(reads), names_(names), readsAnything_(readsAnything) {}
 
-  void walk(const Expr& e, SheetId sheet, CellPos origin, int nameDepth) {
+  void walk(const Expr& e, SheetId sheet, int nameDepth = 0) {
     switch (e.kind) {
       case Expr::Kind::Ref:
-        if (auto ref = plainReference(e, sheet, origin)) reads_.push_back(*ref);
+        if (auto ref = plainReference(e, sheet, origin_)) reads_.push_back(*ref);
         return;
       case Expr::Kind::Name: {
         names_.push_back(e.text);
         const DefinedName* name = book_.findName(e.text);
         if (!name || !name->formula) return;
+        const SheetId base = name->sheet == kNoSheet ? sheet : name->sheet;
+        const std::pair<const DefinedName*, SheetId> visit{name, base};
+        if (std::find(visited_.begin(), visited_.end(), visit) != visited_.end()) return;
         if (nameDepth >= kMaxNameDepth) {
           readsAnything_ = true;
           return;
         }
-        walk(*name->formula, name->sheet == kNoSheet ? sheet : name->sheet, origin, nameDepth + 1);
+        visited_.push_back(visit);
+        walk(*name->formula, base, nameDepth + 1);
         return;
       }
       case Expr::Kind::Binary:
         // A:B between two references reads the box around both.
         if (e.binaryOp == BinaryOp::Range) {
-          const auto left = plainReference(*e.children[0], sheet, origin);
-          const auto right = plainReference(*e.children[1], sheet, origin);
+          const auto left = plainReference(*e.children[0], sheet, origin_);
+          const auto right = plainReference(*e.children[1], sheet, origin_);
           if (left && right && left->sheet == right->sheet)
             reads_.push_back({left->sheet, boundingArea(left->area, right->area)});
           else
@@ -96,15 +111,21 @@ class ReadsCollector {
         break;
       default: break;
     }
-    for (const ExprPtr& child : e.children) walk(*child, sheet, origin, nameDepth);
+    for (const ExprPtr& child : e.children) walk(*child, sheet, nameDepth);
   }
 
  private:
   const Workbook& book_;
+  CellPos origin_;
   std::vector<Reference>& reads_;
   std::vector<std::string>& names_;
   bool& readsAnything_;
+  std::vector<std::pair<const DefinedName*, SheetId>> visited_;
 };
+
+}  // namespace
+
+bool computesFaithfully(const Expr& tree, const Workbook& book) { return FaithfulCheck(book).check(tree); }
 
 void KeptResults::keep(Workbook& book, SheetId sheetId, const Area& cells) {
   Sheet* sheet = book.sheetById(sheetId);
@@ -114,8 +135,7 @@ void KeptResults::keep(Workbook& book, SheetId sheetId, const Area& cells) {
   Entry entry;
   entry.sheet = sheetId;
   entry.cells = cells;
-  ReadsCollector(book, entry.reads, entry.names, entry.readsAnything)
-      .walk(*master->formula, sheetId, cells.topLeft(), 0);
+  ReadsCollector(book, cells.topLeft(), entry.reads, entry.names, entry.readsAnything).walk(*master->formula, sheetId);
   sheet->store().forEach(cells, [&](CellPos pos, Cell& cell) {
     if (pos == cells.topLeft() || !cell.formula) cell.kept = true;
   });

@@ -44,6 +44,24 @@ TEST(ComputesFaithfully, OnlyWhatTheEngineComputesAsTheSpreadsheetDoes) {
   EXPECT_FALSE(computesFaithfully(*array, book));
 }
 
+// A file may name names that use each name twice: looked into once each,
+// forty of them are forty looks, not two to the fortieth. A chain deeper
+// than the evaluator follows is no faithful computation either.
+TEST(ComputesFaithfully, LooksIntoEachNameOnce) {
+  Workbook book;
+  book.addSheet("成绩");
+  book.defineName("层40", "VALUE(成绩!$B$2)", Notation::A1);
+  for (int i = 39; i >= 1; --i)
+    book.defineName("层" + std::to_string(i), "层" + std::to_string(i + 1) + "+层" + std::to_string(i + 1),
+                    Notation::A1);
+  EXPECT_FALSE(computesFaithfully(*book.parseFormula("=层1", Notation::A1, {1, 1}), book));
+
+  book.defineName("链70", "成绩!$B$2", Notation::A1);
+  for (int i = 69; i >= 1; --i) book.defineName("链" + std::to_string(i), "链" + std::to_string(i + 1), Notation::A1);
+  EXPECT_TRUE(computesFaithfully(*book.parseFormula("=链10", Notation::A1, {1, 1}), book));
+  EXPECT_FALSE(computesFaithfully(*book.parseFormula("=链1", Notation::A1, {1, 1}), book));
+}
+
 // The office's list as its file gives it: names in A, raw marks as texts in
 // B, the marks in C as =ROUND(VALUE(Bn),0) with the results the other
 // program stored, and formulas of ours in D that read C.
