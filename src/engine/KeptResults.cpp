@@ -217,10 +217,19 @@ void KeptResults::changing(Workbook& book, SheetId sheet, const Area& area) {
 
 void KeptResults::frozen(Workbook& book, SheetId sheetId, const Area& area) {
   Sheet* sheet = book.sheetById(sheetId);
+  if (!sheet) return;
+  const auto unmark = [&](const Area& cells) {
+    sheet->store().forEach(cells, [](CellPos, Cell& cell) { cell.kept = false; });
+  };
   std::erase_if(entries_, [&](const Entry& entry) {
-    if (entry.sheet != sheetId || !overlaps(entry.cells, area)) return false;
-    if (sheet) sheet->store().forEach(entry.cells, [](CellPos, Cell& cell) { cell.kept = false; });
-    return true;
+    if (entry.sheet != sheetId) return false;
+    const auto frozenCells = intersect(entry.cells, area);
+    if (!frozenCells) return false;
+    // The formula itself frozen: all its cells are values now. Else only
+    // the other cells in the area are, and the formula stays kept.
+    const bool formulaFrozen = area.contains(entry.cells.topLeft());
+    unmark(formulaFrozen ? entry.cells : *frozenCells);
+    return formulaFrozen;
   });
 }
 

@@ -269,6 +269,23 @@ TEST(KeptResults, AnArrayFormulaKeepsAllItsCellsUntilWhatItReadsChanges) {
   EXPECT_EQ(list.book.keptResults().arrayCells(list.sheet.id(), {2, 7}), std::nullopt);
 }
 
+// Its result in G3 frozen is a value, which stays when the formula in G2
+// is computed; G2 frozen makes all its cells values.
+TEST(KeptResults, PastingValuesOntoPartOfAnArrayFormula) {
+  OfficeList list;
+  list.storedArray(Area{2, 7, 4, 7}, "=LEN(A2:A4)", {Value(2.0), Value(2.0), Value(2.0)});
+  list.book.pasteValues(list.sheet, Area{3, 7, 3, 7}, list.sheet, {3, 7});
+  EXPECT_EQ(list.column(7), (std::vector<Value>{Value(2.0), Value(2.0), Value(2.0)}));
+  list.sheet.setValue({4, 1}, Value("欧阳明"));
+  EXPECT_EQ(list.column(7), (std::vector<Value>{kNA, Value(2.0), kNA}));
+
+  OfficeList again;
+  again.storedArray(Area{2, 7, 4, 7}, "=LEN(A2:A4)", {Value(2.0), Value(2.0), Value(2.0)});
+  again.book.pasteValues(again.sheet, Area{2, 7, 2, 7}, again.sheet, {2, 7});
+  again.sheet.setValue({4, 1}, Value("欧阳明"));
+  EXPECT_EQ(again.column(7), (std::vector<Value>{Value(2.0), Value(2.0), Value(2.0)}));
+}
+
 TEST(KeptResults, WritingIntoAnArrayFormulaBreaksItWhole) {
   OfficeList list;
   list.storedArray(Area{2, 7, 4, 7}, "=LEN(A2:A4)", {Value(2.0), Value(2.0), Value(2.0)});
