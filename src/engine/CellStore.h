@@ -22,6 +22,9 @@ struct Cell {
   StyleId style = kDefaultStyle;
   bool evaluating = false;  // set while the formula is being computed (finds cycles)
   bool pending = false;     // waiting for a deeper cell of a long chain (Evaluator)
+  // `value` is the result the cell's file stored, shown until a cell it
+  // reads changes (KeptResults); a write to the cell clears it.
+  bool kept = false;
 
   bool hasContent() const { return formula != nullptr || !value.isEmpty(); }
   bool isBare() const { return !hasContent() && style == kDefaultStyle; }

@@ -125,6 +125,7 @@ const Value& Evaluator::computeCell(SheetId sheetId, CellPos pos, bool topLevel)
 const Value& Evaluator::computeFound(SheetId sheetId, CellPos pos, Cell& cell, bool topLevel) {
   if (!cell.formula) return cell.value;
   if (cell.evaluatedAt == workbook_.generation()) return cell.value;
+  if (cell.kept) return cell.value;
   if (cell.evaluating || cell.pending) return kCycle;
 
   if (!topLevel) {
@@ -249,6 +250,10 @@ EvalResult Evaluator::eval(const Expr& e, SheetId sheet, CellPos origin) {
     case Expr::Kind::Binary: return evalBinary(e, sheet, origin);
     case Expr::Kind::Call: return evalCall(e, sheet, origin);
     case Expr::Kind::Array: return evalArrayConstant(e);
+    // Computed as a plain formula it could give a wrong number; while its
+    // inputs are as its file stored them the cell shows the file's result
+    // instead (KeptResults).
+    case Expr::Kind::ArrayFormula: return errorValue(ErrorCode::NA);
   }
   return errorValue(ErrorCode::Value);
 }

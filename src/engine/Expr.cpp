@@ -87,6 +87,13 @@ ExprPtr Expr::makeArray(std::vector<ExprPtr> elements, std::uint32_t columns) {
   return e;
 }
 
+ExprPtr Expr::makeArrayFormula(ExprPtr formula) {
+  auto e = node(Kind::ArrayFormula);
+  e->children.push_back(std::move(formula));
+  e->depth = depthOver(e->children);
+  return e;
+}
+
 bool sameTree(const Expr& a, const Expr& b) {
   if (a.kind != b.kind || a.children.size() != b.children.size()) return false;
   switch (a.kind) {
@@ -117,7 +124,8 @@ bool sameTree(const Expr& a, const Expr& b) {
       if (a.columns != b.columns) return false;
       break;
     case Expr::Kind::Missing:
-    case Expr::Kind::Paren: break;
+    case Expr::Kind::Paren:
+    case Expr::Kind::ArrayFormula: break;
   }
   for (std::size_t i = 0; i < a.children.size(); ++i)
     if (!sameTree(*a.children[i], *b.children[i])) return false;

@@ -26,18 +26,19 @@ using ExprPtr = std::shared_ptr<const Expr>;
 // a formula builds a new tree.
 struct Expr {
   enum class Kind : std::uint8_t {
-    Number,   // number
-    Text,     // text (a string literal)
-    Boolean,  // boolean
-    Error,    // error literal, also what a deleted reference becomes
-    Missing,  // an omitted argument: OFFSET(A1,,2)
-    Ref,      // sheet + area
-    Name,     // a defined name, by text
-    Unary,    // op, children[0]
-    Binary,   // op, children[0], children[1]
-    Call,     // text = upper-case function name, children = arguments
-    Paren,    // children[0] in parentheses, kept so the formula prints as written
-    Array,    // an array constant {1,2;3,4}: children = constants row after row, `columns` per row
+    Number,        // number
+    Text,          // text (a string literal)
+    Boolean,       // boolean
+    Error,         // error literal, also what a deleted reference becomes
+    Missing,       // an omitted argument: OFFSET(A1,,2)
+    Ref,           // sheet + area
+    Name,          // a defined name, by text
+    Unary,         // op, children[0]
+    Binary,        // op, children[0], children[1]
+    Call,          // text = upper-case function name, children = arguments
+    Paren,         // children[0] in parentheses, kept so the formula prints as written
+    Array,         // an array constant {1,2;3,4}: children = constants row after row, `columns` per row
+    ArrayFormula,  // children[0] entered as an array formula over a block
   };
 
   Kind kind = Kind::Missing;
@@ -67,6 +68,7 @@ struct Expr {
   static ExprPtr makeCall(std::string upperName, std::vector<ExprPtr> args);
   static ExprPtr makeParen(ExprPtr inner);
   static ExprPtr makeArray(std::vector<ExprPtr> elements, std::uint32_t columns);
+  static ExprPtr makeArrayFormula(ExprPtr formula);
 };
 
 // Structural equality of two trees.

@@ -79,6 +79,9 @@ class Printer {
         print(*e.children[0], out);
         out += ')';
         break;
+      // The file marks an array formula apart from its text, and the
+      // spreadsheet's Formula shows it without braces.
+      case Expr::Kind::ArrayFormula: print(*e.children[0], out); break;
       case Expr::Kind::Unary:
         if (e.unaryOp == UnaryOp::Percent) {
           printOperand(*e.children[0], kPercentPrecedence, false, out);

@@ -54,6 +54,7 @@ std::optional<std::string> Sheet::formulaText(CellPos pos, Notation notation) co
 }
 
 void Sheet::setValue(CellPos pos, Value value) {
+  workbook_.cellChanging(id_, pos);
   Cell& cell = cellForWrite(pos);
   cell.formula.reset();
   cell.value = std::move(value);
@@ -69,6 +70,7 @@ void Sheet::setFormula(CellPos pos, std::string_view text, Notation notation) {
 
 void Sheet::setFormulaTree(CellPos pos, ExprPtr tree) {
   if (!tree) throw EngineError(ErrorKind::BadFormula, "公式为空");
+  workbook_.cellChanging(id_, pos);
   Cell& cell = cellForWrite(pos);
   formulaFreeKnown_ = false;
   cell.formula = std::move(tree);
@@ -88,6 +90,7 @@ bool Sheet::holdsFormulas() const {
 
 void Sheet::clearContents(const Area& area) {
   checkArea(area);
+  workbook_.cellsChanging(id_, area);
   cells_.filter(area, [this](CellPos pos, Cell& cell) {
     cell.formula.reset();
     cell.value = Value();
@@ -99,6 +102,7 @@ void Sheet::clearContents(const Area& area) {
 
 void Sheet::clearAll(const Area& area) {
   checkArea(area);
+  workbook_.cellsChanging(id_, area);
   cells_.filter(area, [](CellPos, Cell&) { return false; });
   auto resetStyles = [](auto& infos, std::int32_t first, std::int32_t last) {
     for (auto it = infos.lower_bound(first); it != infos.end() && it->first <= last;) {

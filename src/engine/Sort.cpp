@@ -145,6 +145,7 @@ void sortRows(Workbook& book, Sheet& sheet, const Area& block, const SortOptions
   const Area rows{options.hasHeader ? block.top + 1 : block.top, block.left, block.bottom, block.right};
 
   const MovePlan moves = plan(book, sheet, rows, options);
+  book.cellsChanging(sheet.id(), rows);
   moveCells(sheet.store(), rows, moves);
   book.contentChanged();
 }

@@ -101,4 +101,29 @@ std::optional<Area> StructureEdit::adjustArea(const Area& named) const {
   return out;
 }
 
+std::optional<Area> StructureEdit::moveBlock(const Area& block) const {
+  const Axis a = axis();
+  const std::int32_t crossFirst = a.alongRows ? block.left : block.top;
+  const std::int32_t crossLast = a.alongRows ? block.right : block.bottom;
+  const std::int32_t first = a.alongRows ? block.top : block.left;
+  const std::int32_t last = a.alongRows ? block.bottom : block.right;
+  // Beside the band that moves, or before the lines inserted or deleted.
+  if (crossLast < a.bandFirst || crossFirst > a.bandLast || last < a.first) return block;
+  // Partly in the band: some of its cells move and the others stay.
+  if (crossFirst < a.bandFirst || crossLast > a.bandLast) return std::nullopt;
+  std::int64_t shift = 0;
+  if (a.insert) {
+    if (first < a.first) return std::nullopt;  // lines inserted inside it
+    shift = a.count();
+  } else {
+    if (first <= a.last) return std::nullopt;  // some of its lines deleted
+    shift = -std::int64_t{a.count()};
+  }
+  if (last + shift > a.gridEnd) return std::nullopt;
+  Area out = block;
+  (a.alongRows ? out.top : out.left) = static_cast<std::int32_t>(first + shift);
+  (a.alongRows ? out.bottom : out.right) = static_cast<std::int32_t>(last + shift);
+  return out;
+}
+
 }  // namespace tallowin::engine

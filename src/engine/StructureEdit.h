@@ -66,6 +66,10 @@ struct StructureEdit {
   // inserted inside it, shrinks when some of it is deleted; nullopt (#REF!)
   // when all of it is deleted.
   std::optional<Area> adjustArea(const Area& named) const;
+  // Where the cells of `block` are after the edit when they all stay or all
+  // move alike, none deleted and none inserted among them; nullopt when the
+  // edit changes what the block holds.
+  std::optional<Area> moveBlock(const Area& block) const;
 };
 
 }  // namespace tallowin::engine

@@ -384,6 +384,7 @@ void Workbook::applyStructureEdit(const StructureEdit& edit) {
   if (formatSource && inheritedFormatCount(*edited, edit, axis, *formatSource) > kMaxInheritedFormats)
     throw EngineError(ErrorKind::TooLarge,
                       "插入的单元格太多，无法让它们沿用相邻单元格的格式。请分几次插入较少的行、列或单元格。");
+  if (!kept_.empty()) kept_.structureEdit(*this, edit);
 
   // Formulas first, while every cell is still where its references were
   // written from; cells about to be deleted are left alone.

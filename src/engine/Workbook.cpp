@@ -121,6 +121,7 @@ void Workbook::renameSheet(Sheet& sheet, std::string_view newName) {
 void Workbook::deleteSheet(Sheet& sheet) {
   const std::size_t index = indexOf(sheet);
   if (sheets_.size() == 1) throw EngineError(ErrorKind::BadArgument, "工作簿中至少要有一张工作表");
+  if (!kept_.empty()) kept_.sheetDeleted(*this, sheet.id());
   sheets_.erase(sheets_.begin() + static_cast<std::ptrdiff_t>(index));
   contentChanged();
 }
@@ -152,6 +153,7 @@ void Workbook::defineName(std::string_view name, std::string_view formulaText, N
   if (sheet != kNoSheet && !sheetById(sheet)) throw EngineError(ErrorKind::UnknownSheet, "找不到名称所在的工作表");
   ExprPtr tree = parseFormula(formulaText, notation, origin);
   if (sheet != kNoSheet) tree = bindSheet(tree, sheet);
+  if (!kept_.empty()) kept_.nameChanged(*this, name);
   for (DefinedName& existing : names_) {
     if (equalsCaseless(existing.name, name)) {
       existing.formula = tree;
@@ -174,6 +176,7 @@ void Workbook::removeName(std::string_view name) {
   auto it = std::find_if(names_.begin(), names_.end(),
                          [&](const DefinedName& existing) { return equalsCaseless(existing.name, name); });
   if (it == names_.end()) throw EngineError(ErrorKind::UnknownName, "找不到名称“" + std::string(name) + "”");
+  if (!kept_.empty()) kept_.nameChanged(*this, name);
   names_.erase(it);
   contentChanged();
 }
@@ -228,6 +231,9 @@ EvalResult Workbook::evaluate(const Expr& tree, SheetId sheet, CellPos origin) {
   return evaluator_->evaluate(tree, sheet, origin);
 }
 
+void Workbook::keptCellsChanging(SheetId sheet, const Area& area) { kept_.changing(*this, sheet, area); }
+void Workbook::keptCellsChanging(SheetId sheet, CellPos pos) { kept_.changing(*this, sheet, Area::cell(pos)); }
+
 // ---- copying ----
 
 void Workbook::pasteValues(const Sheet& source, const Area& area, Sheet& target, CellPos targetTopLeft) {
@@ -250,6 +256,7 @@ void Workbook::pasteValues(const Sheet& source, const Area& area, Sheet& target,
       cell.value = std::move(value);
       cell.evaluatedAt = 0;
     });
+    if (!kept_.empty()) kept_.frozen(*this, target.id(), area);
     contentChanged();
     return;
   }
@@ -276,6 +283,7 @@ void Workbook::fillDown(Sheet& sheet, const Area& area) {
   checkArea(area);
   if (area.cellCount() > kMaxFillCells) throw EngineError(ErrorKind::TooLarge, "向下填充的区域太大");
   if (area.top == area.bottom) return;
+  cellsChanging(sheet.id(), Area{area.top + 1, area.left, area.bottom, area.right});
   for (std::int32_t col = area.left; col <= area.right; ++col) {
     const CellPos top{area.top, col};
     const Cell* source = sheet.store().find(top);

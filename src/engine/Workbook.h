@@ -13,6 +13,7 @@
 #include "engine/Format.h"
 #include "engine/FormulaParser.h"
 #include "engine/FormulaPrinter.h"
+#include "engine/KeptResults.h"
 #include "engine/Sheet.h"
 #include "engine/StructureEdit.h"
 #include "engine/Volatile.h"
@@ -115,8 +116,26 @@ class Workbook {
   Evaluator& evaluator() { return *evaluator_; }
   VolatileSources& volatileSources() { return volatileSources_; }
 
+  // ---- results kept from a file (KeptResults) ----
+  KeptResults& keptResults() { return kept_; }
+  const KeptResults& keptResults() const { return kept_; }
+  // Called before the cells of `area` get new contents or move among
+  // themselves (the area need not lie on the grid); one test while no
+  // result is kept.
+  void cellsChanging(SheetId sheet, const Area& area) {
+    if (!kept_.empty()) [[unlikely]]
+      keptCellsChanging(sheet, area);
+  }
+  void cellChanging(SheetId sheet, CellPos pos) {
+    if (!kept_.empty()) [[unlikely]]
+      keptCellsChanging(sheet, pos);
+  }
+
  private:
   void applyStructureEdit(const StructureEdit& edit);
+  // Out of line, so the writes that call cellsChanging stay small.
+  [[gnu::noinline]] void keptCellsChanging(SheetId sheet, const Area& area);
+  [[gnu::noinline]] void keptCellsChanging(SheetId sheet, CellPos pos);
   SheetId nextSheetId_ = 1;
   std::vector<std::unique_ptr<Sheet>> sheets_;
   mutable std::size_t lastFound_ = 0;  // where sheetById found the last sheet it was asked for
@@ -126,6 +145,7 @@ class Workbook {
   StructureListenerId nextStructureListenerId_ = 1;
   StyleTable styles_;
   std::uint64_t generation_ = 1;
+  KeptResults kept_;
   std::unique_ptr<Evaluator> evaluator_;
   VolatileSources volatileSources_ = VolatileSources::system();
 };

@@ -118,11 +118,12 @@ void applyImport(host::Workbook& classBook, const ImportPlan& plan) {
 
 std::string closingMessage(const ImportPlan& plan) {
   std::string message(kImportDone);
-  std::vector<std::string> twiceInSource, twiceInClass;
+  std::vector<std::string> twiceInSource, twiceInClass, errorValues;
   bool anyImported = false;
   for (const StudentImport& student : plan.students) {
     anyImported = anyImported || student.imported();
     const std::string name = convert::valueText(student.name);
+    if (student.imported() && student.source->isError()) errorValues.push_back(name);
     if (student.flag == ImportFlag::TwiceInSource) twiceInSource.push_back(name);
     if (student.flag == ImportFlag::TwiceInClass &&
         std::find(twiceInClass.begin(), twiceInClass.end(), name) == twiceInClass.end())
@@ -133,6 +134,9 @@ std::string closingMessage(const ImportPlan& plan) {
         "\n\n源工作表中有几行姓名相同而成绩不同，下列学生的成绩没有导入，请核对后手工输入：" + joined(twiceInSource);
   if (!twiceInClass.empty())
     message += "\n\n“试卷分”中有同名的学生，无法按姓名区分，下列姓名的成绩没有导入：" + joined(twiceInClass);
+  if (!errorValues.empty())
+    message +=
+        "\n\n源工作表中下列学生的成绩是错误值，导入的是错误值而不是成绩，请核对后手工输入：" + joined(errorValues);
   if (!anyImported) message += "\n\n没有导入任何成绩：源工作表所选的姓名列中找不到“试卷分”中的学生姓名。";
   return message;
 }

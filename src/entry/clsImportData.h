@@ -72,7 +72,8 @@ ImportPlan planImport(host::Workbook& classBook, const SourceColumns& source);
 // stay written.
 void applyImport(host::Workbook& classBook, const ImportPlan& plan);
 
-// "成绩导入完成。", followed by the names that were left out as ambiguous.
+// "成绩导入完成。", followed by the names that were left out as ambiguous
+// and the names whose mark became an error value of the source.
 std::string closingMessage(const ImportPlan& plan);
 
 // The flag as the preview shows it ("源中无此人", …); empty for Found.

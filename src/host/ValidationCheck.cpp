@@ -31,7 +31,14 @@ class TentativeEntry {
  public:
   TentativeEntry(engine::Sheet& sheet, CellPos pos, const Variant& value) : sheet_(sheet), pos_(pos) {
     if (const engine::Cell* cell = sheet.store().find(pos)) saved_ = *cell;
-    sheet.setValue(pos, value);
+    // Past the workbook's hooks, as the cell is put back: a result kept
+    // from the file that reads the cell stays kept (engine::KeptResults).
+    engine::Cell& cell = sheet.store().obtain(pos);
+    cell.formula.reset();
+    cell.value = value;
+    cell.evaluatedAt = 0;
+    cell.kept = false;
+    sheet.workbook().contentChanged();
   }
   ~TentativeEntry() {
     if (saved_)

@@ -15,6 +15,7 @@
 
 #include "cli/Cli.h"
 #include "cli/tallowin_process.h"
+#include "support/fixtures.h"
 
 namespace tallowin::cli {
 namespace {
@@ -98,6 +99,32 @@ TEST_F(ImportCommand, TheBuiltCommandInHideModeHidesTheRowsOfTheImportedMarks) {
   EXPECT_EQ(marks(), "95\n51\n52\n");
   const Outcome shown = spawn({"inspect", classFile, "试卷分", "--json"});
   EXPECT_NE(shown.out.find("\"隐藏的行\":[\"3\"]"), std::string::npos) << shown.out;
+}
+
+// A school office's list saved by LibreOffice: its marks are formulas with
+// VALUE, which the engine lacks, and NA, so the marks are the results the
+// file stored; a stored #N/A is imported as it is and its student named.
+TEST_F(ImportCommand, FormulasTheEngineLacksImportAsTheValuesTheFileStored) {
+  const fs::path fixture = tallowin::testing::fixturePath("sources", "office_marks.xlsx");
+  const std::string from = (dir / "办公室.xlsx").string();
+  fs::copy_file(fixture, from);
+  struct Case {
+    const char* column;
+    const char* marks;
+    bool errorNamed;
+  };
+  for (const Case& c : {Case{"语文", "95\n89\n71\n", false}, Case{"数学", "88\n#N/A\n91\n", true}}) {
+    SCOPED_TRACE(c.column);
+    const Outcome done = spawn({"import", classFile, "--from", from, "--title-row", "1", "--name-col", "姓名",
+                                "--mark-col", c.column, "--answer", "yes"});
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_NE(done.out.find("成绩导入完成。"), std::string::npos) << done.out;
+    EXPECT_EQ(
+        done.out.find("下列学生的成绩是错误值，导入的是错误值而不是成绩，请核对后手工输入：李四") != std::string::npos,
+        c.errorNamed)
+        << done.out;
+    EXPECT_EQ(marks(), c.marks);
+  }
 }
 
 TEST_F(ImportCommand, ImportsAsTheDialogDoesAndSaves) {

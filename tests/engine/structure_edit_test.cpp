@@ -103,5 +103,32 @@ TEST(StructureEdit, MovesCellsAndDropsDeletedOnes) {
   }
 }
 
+// A block follows the edit only when each of its cells moves alike and
+// none is inserted among them or deleted; otherwise what it holds changes.
+TEST(StructureEdit, MovesABlockOnlyWhenItMovesWhole) {
+  const std::vector<AreaCase> cases{
+      {Kind::InsertRows, "1:2", "B2:C4", "B4:C6"},           // above: it shifts
+      {Kind::InsertRows, "5:5", "B2:C4", "B2:C4"},           // below: it stays
+      {Kind::InsertRows, "3:3", "B2:C4", "changed"},         // inside: it would grow
+      {Kind::InsertRows, "1:1", "B:B", "changed"},           // a whole column's cells move down
+      {Kind::InsertRows, "1:1", "B1048576", "changed"},      // pushed off the grid
+      {Kind::DeleteRows, "1:1", "B2:C4", "B1:C3"},           // above: it shifts up
+      {Kind::DeleteRows, "4:6", "B2:C4", "changed"},         // part of it deleted
+      {Kind::DeleteColumns, "A:A", "B2:C4", "A2:B4"},        // to its left
+      {Kind::InsertColumns, "C:C", "B2:B4", "B2:B4"},        // to its right
+      {Kind::InsertCellsDown, "B3", "B3:B5", "B4:B6"},       // in the band, at its top
+      {Kind::InsertCellsDown, "B3", "C3:C5", "C3:C5"},       // beside the band
+      {Kind::InsertCellsDown, "B3", "B3:C5", "changed"},     // partly in the band
+      {Kind::DeleteCellsUp, "B3", "B4:B6", "B3:B5"},         // below the cells deleted
+      {Kind::DeleteCellsLeft, "A2:A3", "B2:C3", "A2:B3"},    // right of them
+      {Kind::DeleteCellsLeft, "A2:A3", "B2:C4", "changed"},  // its last row stays
+  };
+  for (const AreaCase& c : cases) {
+    const StructureEdit edit{c.kind, kSheet, area(c.edited)};
+    const std::optional<Area> moved = edit.moveBlock(area(c.named));
+    EXPECT_EQ(moved ? a1(moved) : "changed", c.after) << c.named << " after " << c.edited;
+  }
+}
+
 }  // namespace
 }  // namespace tallowin::engine

@@ -180,6 +180,27 @@ TEST_F(Import, AmbiguousNamesAreLeftAndNamedInTheClosingMessage) {
             "\n\n“试卷分”中有同名的学生，无法按姓名区分，下列姓名的成绩没有导入：王五");
 }
 
+// An error value in the source's mark column is copied as it is, as every
+// value is, but never without telling: the message names who got one.
+TEST_F(Import, StudentsWhoseMarkBecameAnErrorValueAreNamedInTheClosingMessage) {
+  classList({"张三", "李四", "王五", "赵六"}, {num(1), num(2), num(3), num(4)});
+  frmImportData& form = dialogOn({
+      {text("张三"), num(95)},
+      {text("李四"), Variant(engine::ErrorCode::NA)},
+      {text("王五"), Variant(engine::ErrorCode::Name)},
+      {text("赵六"), Variant(engine::ErrorCode::Div0)},
+      {text("赵六"), num(60)},  // twice with different marks: not imported, so not named as an error
+  });
+  answer(host::vbYes);
+  form.btnImport_Click();
+  EXPECT_EQ(marks(4),
+            (std::vector<Variant>{num(95), Variant(engine::ErrorCode::NA), Variant(engine::ErrorCode::Name), num(4)}));
+  ASSERT_EQ(boxes().size(), 2u);
+  EXPECT_EQ(boxes()[1],
+            "成绩导入完成。\n\n源工作表中有几行姓名相同而成绩不同，下列学生的成绩没有导入，请核对后手工输入：赵六"
+            "\n\n源工作表中下列学生的成绩是错误值，导入的是错误值而不是成绩，请核对后手工输入：李四、王五");
+}
+
 // An empty name identifies nobody: it is not matched with the empty rows
 // below the source's students.
 TEST_F(Import, AStudentRowWithAnEmptyNameIsNotMatched) {

@@ -77,6 +77,13 @@ std::vector<OdsCase> odsCases() {
         {"K1", Value(191.0)},
         {"L1", Value()},
         {"M1", Value("原值")}}},
+      {"a formula is the result the file stored, also of functions the engine lacks",
+       "<table:table-row>" + cell(R"(office:value-type="string")", "<text:p>95.4</text:p>") +
+           cell(R"x(table:formula="of:=ROUND(VALUE([.A1]))" office:value-type="float" office:value="95")x") +
+           cell(R"x(table:formula="of:=NA()" office:value-type="float" office:value="0" calcext:value-type="error")x",
+                "<text:p>#N/A</text:p>") +
+           "</table:table-row>",
+       {{"A1", Value("95.4")}, {"B1", Value(95.0)}, {"C1", Value(ErrorCode::NA)}}},
       {"a date the spreadsheet cannot hold stays the text the cell shows",
        "<table:table-row>" +
            cell(R"(office:value-type="date" office:date-value="1850-05-01")", "<text:p>1850年5月1日</text:p>") +

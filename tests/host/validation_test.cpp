@@ -214,6 +214,32 @@ TEST_F(Validations, CustomRulesReadTheEntryInItsCellAndLeaveTheCellAsItWas) {
   EXPECT_EQ(raw.Range("B5").Formula(), "=B4*2");
 }
 
+// A formula whose result comes from its file (engine::KeptResults) reads
+// the checked cell, or is that cell: a check computes the rule's formulas
+// with the entry in the cell but writes nothing, so both keep their stored
+// results, and a later write still releases them.
+TEST_F(Validations, CheckingAnEntryLeavesResultsKeptFromTheFileAsTheyWere) {
+  raw.Range("H1").Value(150);
+  raw.Range("C3:C5").Validation().Add({.Type = xlValidateDecimal, .Formula1 = "0", .Formula2 = "=$H$1"});
+  engine::Workbook& engine = book.engine();
+  auto stored = [&](const std::string& cell, const std::string& formula, double result) {
+    const CellPos pos = raw.Range(cell).topLeft();
+    raw.engine().setFormula(pos, formula, engine::Notation::A1);
+    raw.engine().store().find(pos)->value = Variant(result);
+    engine.keptResults().keep(engine, raw.engine().id(), Area::cell(pos));
+  };
+  stored("E3", "=VALUE(C3)", 88);
+  stored("C4", "=VALUE(D4)", 70);
+  EXPECT_FALSE(passes("C3", Variant(200.0)));
+  EXPECT_FALSE(passes("C4", Variant(200.0)));
+  EXPECT_EQ(raw.Range("E3").Value(), Variant(88.0));
+  EXPECT_EQ(raw.Range("C4").Value(), Variant(70.0));
+  raw.Range("C3").Value(90);
+  raw.Range("D4").Value("75");
+  EXPECT_EQ(raw.Range("E3").Value(), Variant(engine::ErrorCode::Name));
+  EXPECT_EQ(raw.Range("C4").Value(), Variant(engine::ErrorCode::Name));
+}
+
 TEST_F(Validations, RelativeReferencesAreReadFromEachCheckedCell) {
   // They are written as seen from the range's first cell, as the add-in
   // selects the range before it adds the rule.

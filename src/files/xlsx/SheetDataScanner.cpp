@@ -431,7 +431,7 @@ bool SheetDataScanner::quickCell(CellXml& cell) {
   cell.s = s;
   cell.t = t;
   cell.hasFormula = cell.hasInline = false;
-  cell.formulaType = cell.formulaSi = cell.formula = {};
+  cell.formulaType = cell.formulaSi = cell.formulaRef = cell.formula = {};
   cell.value = value;
   cell.inlineText.clear();
   at_ = static_cast<std::size_t>(p - text_.data());
@@ -456,7 +456,7 @@ bool SheetDataScanner::nextCell(CellXml& cell) {
     }
     cell.r = cell.s = cell.t = {};
     cell.hasFormula = cell.hasInline = false;
-    cell.formulaType = cell.formulaSi = cell.formula = cell.value = {};
+    cell.formulaType = cell.formulaSi = cell.formulaRef = cell.formula = cell.value = {};
     cell.inlineText.clear();
     for (const Attribute& attribute : attributes_) {
       const std::string_view n = attribute.name;
@@ -483,10 +483,11 @@ void SheetDataScanner::readCellChildren(std::string_view name, CellXml& cell) {
       cell.value = tag.selfClosing ? kEmpty : readText(tag.name, valueBuffer_);
     } else if (isLocal(tag.name, "f")) {
       cell.hasFormula = true;
-      cell.formulaType = cell.formulaSi = {};
+      cell.formulaType = cell.formulaSi = cell.formulaRef = {};
       for (const Attribute& attribute : attributes_) {
         if (attribute.name == "t") cell.formulaType = attribute.value;
         if (attribute.name == "si") cell.formulaSi = attribute.value;
+        if (attribute.name == "ref") cell.formulaRef = attribute.value;
       }
       cell.formula = tag.selfClosing ? kEmpty : readText(tag.name, formulaBuffer_);
     } else if (isLocal(tag.name, "is")) {

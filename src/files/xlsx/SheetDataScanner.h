@@ -45,9 +45,9 @@ struct RowXml {
 struct CellXml {
   std::string_view r, s, t;
   bool hasFormula = false;
-  std::string_view formulaType, formulaSi;  // <f t= si=>
-  std::string_view formula;                 // the text of <f>
-  std::string_view value;                   // the text of <v>; null without <v>
+  std::string_view formulaType, formulaSi, formulaRef;  // <f t= si= ref=>
+  std::string_view formula;                             // the text of <f>
+  std::string_view value;                               // the text of <v>; null without <v>
   bool hasInline = false;
   std::string inlineText;  // <is>: its <t> and the <t> of its runs, "_xHHHH_" escapes undone
 };

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/Error.h"
+#include "engine/KeptResults.h"
 #include "engine/Sheet.h"
 #include "files/DateSerial.h"
 #include "files/xlsx/CellRef.h"
@@ -59,7 +60,8 @@ class ContentReader {
   ContentReader(SheetReadContext& context, CellSources& sources)
       : context_(context), sources_(sources), sheet_(context.sheet.engine()), book_(context.book.engine()) {}
 
-  void read(const XmlPart& part) {
+  // The cells whose stored results are kept (KeptResults::keep).
+  std::vector<engine::Area> read(const XmlPart& part) {
     const pugi::xml_node worksheet = part.root();
     noteUnmodelled(worksheet);
     readColumns(child(worksheet, "cols"));
@@ -75,6 +77,7 @@ class ContentReader {
     addToCount();
     trimColumns();
     resolvePendingShared();
+    return std::move(kept_);
   }
 
  private:
@@ -305,6 +308,7 @@ class ContentReader {
   struct Shared {
     engine::ExprPtr tree;  // null when the master's formula could not be read
     std::string why;
+    bool faithful = true;  // engine::computesFaithfully
   };
 
   // Parses formula text of the file for the cell `pos`; null when the
@@ -318,6 +322,8 @@ class ContentReader {
     }
   }
 
+  static bool storesResult(const CellXml& xml) { return given(xml.value) || xml.hasInline; }
+
   // Stores the formula cell; false when the cell is to keep its last value
   // instead (an unreadable formula, a table of the data-table command).
   bool readFormula(const CellXml& xml, CellPos pos, engine::StyleId style) {
@@ -325,18 +331,22 @@ class ContentReader {
     const std::string text = unescapeText(xml.formula);
     engine::ExprPtr tree;
     std::string why;
+    bool faithful = true;
+    engine::Area cells = engine::Area::cell(pos);
     if (kind == "shared") {
       const auto si = parseXmlInt(xml.formulaSi);
       if (!si || *si < 0) fail("的单元格 " + cellRef(pos) + " 的共享公式没有编号");
       if (!text.empty()) {
         tree = parse(text, pos, why);
-        if (!shared_.count(*si)) shared_[*si] = Shared{tree, why};
+        faithful = !tree || engine::computesFaithfully(*tree, book_);
+        if (!shared_.count(*si)) shared_[*si] = Shared{tree, why, faithful};
       } else if (const auto found = shared_.find(*si); found != shared_.end()) {
         tree = found->second.tree;
         why = found->second.why;
+        faithful = found->second.faithful;
       } else {
         // Given before the cell that holds the formula: resolved at the end.
-        pending_.push_back({pos, *si, cellValue(xml, pos)});
+        pending_.push_back({pos, *si, cellValue(xml, pos), storesResult(xml)});
         cellAt(pos, style);
         return true;
       }
@@ -344,15 +354,27 @@ class ContentReader {
       context_.report.unsupported(context_.sheetLabel() + "的模拟运算表（保留了计算结果）");
       return false;
     } else {
-      if (kind == "array") context_.report.note(context_.sheetLabel() + "的数组公式按普通公式读入");
       if (text.empty()) return false;
       tree = parse(text, pos, why);
+      if (tree && kind == "array") {
+        tree = engine::Expr::makeArrayFormula(std::move(tree));
+        if (const auto area = parseAreaRef(xml.formulaRef); area && area->topLeft() == pos) cells = *area;
+      }
+      faithful = !tree || engine::computesFaithfully(*tree, book_);
     }
     if (!tree) {
       context_.report.unreadableFormula(context_.sheet.Name(), cellRef(pos), why);
       return false;
     }
-    cellAt(pos, style).formula = std::move(tree);
+    Cell& cell = cellAt(pos, style);
+    cell.formula = std::move(tree);
+    // What the engine would compute differently shows what the file
+    // stored, until a cell it reads changes. Without a stored result it is
+    // computed, and shows an error rather than a blank.
+    if (!faithful && storesResult(xml)) {
+      cell.value = cellValue(xml, pos);
+      kept_.push_back(cells);
+    }
     return true;
   }
 
@@ -362,6 +384,10 @@ class ContentReader {
       const auto found = shared_.find(pending.si);
       if (found != shared_.end() && found->second.tree) {
         cell.formula = found->second.tree;
+        if (!found->second.faithful && pending.storesResult) {
+          cell.value = std::move(pending.cached);
+          kept_.push_back(engine::Area::cell(pending.pos));
+        }
         continue;
       }
       context_.report.unreadableFormula(context_.sheet.Name(), cellRef(pending.pos),
@@ -374,6 +400,7 @@ class ContentReader {
     CellPos pos;
     std::int64_t si;
     engine::Value cached;
+    bool storesResult;
   };
 
   SheetReadContext& context_;
@@ -388,12 +415,13 @@ class ContentReader {
   std::int64_t uncounted_ = 0;  // cells read here and not yet added to sources_.cellsRead
   std::map<std::int64_t, Shared> shared_;
   std::vector<Pending> pending_;
+  std::vector<engine::Area> kept_;
 };
 
 }  // namespace
 
-void readWorksheetContents(const XmlPart& part, SheetReadContext& context, CellSources& sources) {
-  ContentReader(context, sources).read(part);
+std::vector<engine::Area> readWorksheetContents(const XmlPart& part, SheetReadContext& context, CellSources& sources) {
+  return ContentReader(context, sources).read(part);
 }
 
 }  // namespace tallowin::files::xlsx

@@ -103,6 +103,8 @@ class CellWriter {
 
   void closeRun(std::size_t first, std::size_t end) {
     if (end - first < 2 || !byColumn_[first].cell->formula) return;
+    // The file format shares no array formula.
+    if (byColumn_[first].cell->formula->kind == engine::Expr::Kind::ArrayFormula) return;
     const engine::Expr& tree = *byColumn_[first].cell->formula;
     const CellPos master = byColumn_[first].pos;
     const CellPos last = byColumn_[end - 1].pos;
@@ -297,6 +299,15 @@ class CellWriter {
     used_ += static_cast<std::size_t>(at - begin);
   }
 
+  // An array formula covers its other cells while they hold the results
+  // its file gave them; once it is computed here, its own cell. (Apart, as
+  // few cells hold one.)
+  [[gnu::noinline]] void openArrayFormula(CellPos pos) {
+    slow_ += "<f t=\"array\" ref=\"";
+    slow_ += areaRef(book_.keptResults().arrayCells(sheet_.id(), pos).value_or(engine::Area::cell(pos)));
+    slow_ += "\">";
+  }
+
   // The formula with the result it computes now, as the file keeps it.
   void writeFormulaCell(const CellEntry& entry) {
     const engine::Value& result = book_.evaluator().cellValue(sheet_.id(), entry.pos);
@@ -328,7 +339,10 @@ class CellWriter {
         slow_ += "\"/>";
       }
     } else {
-      slow_ += "<f>";
+      if (entry.cell->formula->kind == engine::Expr::Kind::ArrayFormula)
+        openArrayFormula(entry.pos);
+      else
+        slow_ += "<f>";
       appendEscaped(slow_, formulaForFile(book_, *entry.cell->formula, entry.pos), false);
       slow_ += "</f>";
     }

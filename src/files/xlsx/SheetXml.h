@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Format.h"
+#include "engine/Grid.h"
 #include "files/xlsx/SheetContext.h"
 #include "files/xlsx/XmlReader.h"
 
@@ -30,6 +31,8 @@ struct CellSources {
 // workbook can be read side by side, each with a report of its own; the
 // caller tells the workbook its content changed once all are read.
 // The cells come from the part's cut-out <sheetData> (XmlPart::worksheet).
-void readWorksheetContents(const XmlPart& part, SheetReadContext& context, CellSources& sources);
+// Returns the cells whose stored results the caller is to keep
+// (engine::KeptResults::keep) once every sheet is read.
+std::vector<engine::Area> readWorksheetContents(const XmlPart& part, SheetReadContext& context, CellSources& sources);
 
 }  // namespace tallowin::files::xlsx

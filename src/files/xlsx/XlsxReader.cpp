@@ -66,6 +66,7 @@ struct SheetSlot {
 struct SheetContents {
   std::unique_ptr<XmlPart> xml;
   Report report;
+  std::vector<engine::Area> kept;  // cells whose stored results are kept
   std::exception_ptr error;
 };
 
@@ -244,7 +245,7 @@ class Reader {
         sheet.xml = XmlPart::worksheet(std::move(packed[i]).unpack(), name_, slots_[i].part);
         if (!isNamed(sheet.xml->root(), "worksheet")) failRead(name_, "部件 " + slots_[i].part + " 不是工作表");
         SheetReadContext context = contextFor(i, sheet.report);
-        readWorksheetContents(*sheet.xml, context, sources);
+        sheet.kept = readWorksheetContents(*sheet.xml, context, sources);
       } catch (...) {
         sheet.error = std::current_exception();
       }
@@ -259,6 +260,8 @@ class Reader {
     SheetSlot& slot = slots_[index];
     report_.append(std::move(contents.report));
     if (contents.error) std::rethrow_exception(contents.error);
+    engine::Workbook& engine = book_.engine();
+    for (const engine::Area& cells : contents.kept) engine.keptResults().keep(engine, slot.sheet->engine().id(), cells);
     const std::unique_ptr<XmlPart> xml = std::move(contents.xml);
     const pugi::xml_node worksheet = xml->root();
     SheetReadContext context = contextFor(index, report_);
