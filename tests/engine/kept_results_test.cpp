@@ -91,7 +91,8 @@ struct OfficeList {
   }
   // An array formula in the top left cell of `cells`, its results in all.
   void storedArray(const Area& cells, const std::string& formula, const std::vector<Value>& results) {
-    sheet.setFormulaTree(cells.topLeft(), Expr::makeArrayFormula(book.parseFormula(formula, Notation::A1, cells.topLeft())));
+    sheet.setFormulaTree(cells.topLeft(),
+                         Expr::makeArrayFormula(book.parseFormula(formula, Notation::A1, cells.topLeft())));
     std::size_t i = 0;
     for (std::int32_t r = cells.top; r <= cells.bottom; ++r)
       for (std::int32_t c = cells.left; c <= cells.right; ++c)
