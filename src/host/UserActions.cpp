@@ -50,6 +50,17 @@ void UserActions::select(Worksheet& sheet, const Range& cells) {
   cells.Select();
 }
 
+void UserActions::select(Worksheet& sheet, std::vector<engine::Area> areas, engine::CellPos active) {
+  if (!sheet.isActive()) sheet.Activate();
+  sheet.setSelection(std::move(areas), active);
+}
+
+void UserActions::clearContents(Worksheet& sheet, const Range& cells) {
+  if (!sheet.isActive()) sheet.Activate();
+  cells.ClearContents();
+  if (WorkbookEvents* events = sheet.Parent().events()) events->SheetChange(sheet, cells);
+}
+
 void UserActions::renameSheet(Worksheet& sheet, std::string_view newName) {
   const std::string oldName = sheet.Name();
   sheet.Name(newName);

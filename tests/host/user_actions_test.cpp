@@ -3,6 +3,7 @@
 
 #include "host/Application.h"
 #include "host/Error.h"
+#include "host/Format.h"
 #include "host/ScriptedPrompts.h"
 #include "host/UserActions.h"
 #include "host/Validation.h"
@@ -98,6 +99,34 @@ TEST_F(Typing, RenamingAndDeletingFromTheTabs) {
   EXPECT_EQ(events->seen.back(), "deleted 试卷分1");
   EXPECT_EQ(events->seen[events->seen.size() - 2], "renamed 试卷分 to 试卷分1");
   EXPECT_EQ(book.Worksheets().Count(), 1);
+}
+
+TEST_F(Typing, AnExtendedSelectionKeepsTheCellItStartedFrom) {
+  settings.Select();
+  user.select(raw, {engine::Area{3, 2, 5, 4}}, {5, 4});
+  EXPECT_EQ(&app.ActiveSheet(), &raw);
+  EXPECT_EQ(app.ActiveCell().Address(false, false), "D5");
+  EXPECT_EQ(app.Selection().range().Address(false, false), "B3:D5");
+  EXPECT_EQ(events->seen, (std::vector<std::string>{"select 试卷分!B3:D5"}));
+}
+
+TEST_F(Typing, DeleteClearsContentsKeepsFormatsAndRaisesOneChange) {
+  raw.Range("B3:C4").Value(7);
+  raw.Range("C4").Font().Bold(true);
+  user.clearContents(raw, raw.Range("B3:C4"));
+  EXPECT_EQ(raw.Range("B3").Value(), Variant());
+  EXPECT_EQ(raw.Range("C4").Value(), Variant());
+  EXPECT_TRUE(raw.Range("C4").Font().Bold());
+  EXPECT_EQ(events->seen, (std::vector<std::string>{"change 试卷分!B3:C4"}));
+}
+
+TEST_F(Typing, DeleteOnALockedCellClearsNothing) {
+  settings.Range("B2:B3").Value(5);
+  settings.Range("B3").Locked(false);
+  settings.Protect({.Password = "pw"});
+  EXPECT_THROW(user.clearContents(settings, settings.Range("B2:B3")), Error);
+  EXPECT_EQ(settings.Range("B3").Value(), Variant(5.0));
+  EXPECT_TRUE(events->seen.empty() || events->seen.back().rfind("change", 0) != 0);
 }
 
 }  // namespace
