@@ -189,18 +189,37 @@ TEST_F(Replay, AMenuCommandAsksItsQuestionsAndTheAnswersAreRecorded) {
   EXPECT_EQ(get("试卷分!B3"), "张三\n");  // cancelled: nothing cleared
 }
 
-TEST_F(Replay, ARenamedRequiredSheetGetsItsNameBackAndADeletedOneClosesUnsaved) {
+TEST_F(Replay, ARenamedRequiredSheetGetsItsNameBack) {
+  prepareClass();
+  const ProcessResult run = replay({
+      R"({"rename": ["折算分", "我的表"]})",
+      R"({"tab": "折算分"})",
+      R"({"key": "Ctrl+S"})",
+      R"({"close": true})",
+  });
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string sheets = tallowin({"inspect", "班级.xlsx", "--json"});
+  EXPECT_TRUE(has(sheets, R"("活动工作表":"折算分")")) << sheets;
+  EXPECT_FALSE(has(sheets, "我的表")) << sheets;
+}
+
+TEST_F(Replay, ADeletedRequiredSheetClosesTheWorkbookUnsavedAndTheWindowWithIt) {
   prepareClass();
   const std::string before = slurp(dir / "班级.xlsx");
-  const ProcessResult renamed = replay({
-      R"({"rename": ["折算分", "我的表"]})",
-      R"({"shot": "renamed"})",
+  const ProcessResult run = replay({
+      R"({"tab": "试卷分"})",
+      R"({"cell": "C3"})",
+      "{\"type\": \"66\\n\"}",
       R"({"delete": "标准分"})",
       R"({"tab": "设置"})",
   });
-  EXPECT_EQ(renamed.status, tallowin::cli::kHostError) << renamed.err;
-  EXPECT_TRUE(has(boxes(), "你删除了程序运行所必需的工作表")) << boxes();
-  EXPECT_TRUE(has(renamed.err, "未保存")) << renamed.err;
+  EXPECT_EQ(run.status, tallowin::cli::kHostError) << run.err;
+  EXPECT_TRUE(
+      has(boxes(), R"("prompt":"你删除了程序运行所必需的工作表，程序将立即退出。","title":"严重错误","flags":0)"))
+      << boxes();
+  EXPECT_TRUE(has(run.err, "未保存")) << run.err;
+  EXPECT_TRUE(has(run.err, "第 5 行起没有执行")) << run.err;
+  EXPECT_FALSE(has(boxes(), "受保护")) << boxes();
   EXPECT_EQ(slurp(dir / "班级.xlsx"), before);
 }
 
