@@ -63,18 +63,34 @@ QAction* actionNamed(const QList<QAction*>& actions, const std::string& caption)
   return nullptr;
 }
 
+// As a teacher does it: a click on the menu's title opens it, a click on a
+// sub-menu's entry (and the Right key) opens the sub-menu, a click on the
+// entry runs it.
 void chooseMenu(MainWindow& window, const ReplayStep& step) {
-  QList<QAction*> actions = window.menuBar()->actions();
-  QAction* action = nullptr;
-  for (const std::string& caption : splitPath(step.text)) {
-    action = actionNamed(actions, caption);
-    if (!action) refuse(step, "菜单中没有“" + caption + "”（" + step.text + "）");
+  QMenuBar* bar = window.menuBar();
+  QWidget* clickIn = bar;
+  QList<QAction*> actions = bar->actions();
+  const std::vector<std::string> captions = splitPath(step.text);
+  for (std::size_t i = 0; i < captions.size(); ++i) {
+    QAction* action = actionNamed(actions, captions[i]);
+    if (!action) refuse(step, "菜单中没有“" + captions[i] + "”（" + step.text + "）");
     if (!action->isEnabled()) refuse(step, "菜单项“" + step.text + "”现在不能用");
-    if (action->menu()) actions = action->menu()->actions();
+    const bool last = i + 1 == captions.size();
+    if (last && action->menu()) refuse(step, "“" + step.text + "”是一个子菜单，不是菜单项");
+    if (!last && !action->menu()) refuse(step, "“" + captions[i] + "”不是子菜单（" + step.text + "）");
+    const QRect place =
+        clickIn == bar ? bar->actionGeometry(action) : static_cast<QMenu*>(clickIn)->actionGeometry(action);
+    events::click(clickIn, place.center());
+    if (last) return;
+    // A sub-menu opens after a pause on its entry; the Right key opens it
+    // at once, without waiting on the clock.
+    if (clickIn != bar) events::key(clickIn, Qt::Key_Right);
+    settle();
+    QMenu* opened = action->menu();
+    if (!opened->isVisible()) refuse(step, "子菜单“" + captions[i] + "”没有打开");
+    clickIn = opened;
+    actions = opened->actions();
   }
-  if (action->menu()) refuse(step, "“" + step.text + "”是一个子菜单，不是菜单项");
-  // What a click on the entry ends in: its action is triggered.
-  action->trigger();
 }
 
 void clickTab(MainWindow& window, const ReplayStep& step) {
