@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "app/CellContent.h"
+#include "app/SelectionSummary.h"
 #include "cli/Cli.h"
 #include "engine/Error.h"
 #include "files/FileError.h"
@@ -177,6 +178,7 @@ void MainWindow::notice(const std::string& text, int icon) {
 
 void MainWindow::perform(const std::function<void()>& action) {
   if (outcome_.stopped) return;
+  note_.clear();
   try {
     action();
   } catch (const host::Error& e) {
@@ -226,7 +228,7 @@ void MainWindow::afterAction() {
     QTimer::singleShot(0, this, [this] { close(); });
   }
   try {
-    for (const std::string& line : session_.finishPrinting()) statusBar()->showMessage(qt(line));
+    for (const std::string& line : session_.finishPrinting()) note_ = qt(line);
   } catch (const host::Error& e) {
     outcome_.hostError = true;
     notice(e.what(), host::vbExclamation);
@@ -245,6 +247,11 @@ void MainWindow::refresh() {
     const engine::CellPos active = sheet->view().activeCell;
     nameBox_->setText(qt(cellAddress(active)));
     if (!grid_->editing()) editLine_->setText(qt(editText(*sheet, active)));
+    const std::string summary = selectionSummary(*sheet);
+    if (!summary.empty())
+      statusBar()->showMessage(qt(summary));
+    else
+      statusBar()->showMessage(note_.isEmpty() ? QString("就绪") : note_);
   } else {
     nameBox_->clear();
     editLine_->clear();
@@ -372,7 +379,7 @@ void MainWindow::saveBook() {
   perform([&] {
     if (!session_.book()) return;
     session_.save();
-    statusBar()->showMessage("已保存：" + qt(session_.book()->Name()));
+    note_ = "已保存：" + qt(session_.book()->Name());
   });
 }
 
@@ -383,7 +390,7 @@ void MainWindow::saveBookAs() {
   if (path.isEmpty()) return;
   perform([&] {
     session_.saveAs(path.toStdString());
-    statusBar()->showMessage("已保存：" + path);
+    note_ = "已保存：" + path;
   });
 }
 

@@ -97,6 +97,7 @@ class MainWindow : public QMainWindow, public GridHost {
   MenuShape shownShape_;
   bool syncing_ = false;
   bool closing_ = false;
+  QString note_;  // what the last action has to tell on the status bar (saved, printed)
   RunOutcome outcome_;
 };
 
