@@ -23,6 +23,8 @@
 #include "app/SelectionSummary.h"
 #include "cli/Cli.h"
 #include "engine/Error.h"
+#include "entry/frmImportData.h"
+#include "entry/frmSpeakNum.h"
 #include "files/FileError.h"
 #include "host/UserActions.h"
 #include "workbook/Macros.h"
@@ -31,6 +33,18 @@ namespace tallowin::app {
 namespace {
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+// The dialogs a command may open that have no view in the window yet, and
+// the subcommand of the command line that does their work meanwhile.
+struct DialogElsewhere {
+  std::string_view form;
+  std::string_view caption;
+  std::string_view subcommand;
+};
+constexpr DialogElsewhere kDialogsElsewhere[] = {
+    {entry::frmImportData::kName, "导入成绩", "import"},
+    {entry::frmSpeakNum::kName, "语音键盘", "voice"},
+};
 
 // The host's box for a macro that ends with an error it does not handle.
 std::string runtimeErrorText(const host::Error& e) {
@@ -157,7 +171,21 @@ void MainWindow::runControl(const host::CommandBarControl& control) {
       outcome_.hostError = true;
       notice(runtimeErrorText(e), host::vbCritical);
     }
+    closeDialogsWithoutView();
   });
+}
+
+// A dialog the window cannot show yet is closed again, and the teacher is
+// told where its work can be done, rather than left with nothing on screen.
+void MainWindow::closeDialogsWithoutView() {
+  for (const DialogElsewhere& dialog : kDialogsElsewhere) {
+    host::UserForm* form = session_.app().forms().find(dialog.form);
+    if (!form) continue;
+    session_.app().forms().Unload(*form);
+    notice("“" + std::string(dialog.caption) + "”对话框在窗口中还不能使用；请在命令行中用 tallowin " +
+               std::string(dialog.subcommand) + "（见 tallowin " + std::string(dialog.subcommand) + " --help）。",
+           host::vbInformation);
+  }
 }
 
 // ---- actions ----

@@ -71,6 +71,7 @@ class MainWindow : public QMainWindow, public GridHost {
   void buildMenus();
   void rebuildCommandBarMenus();
   void runControl(const host::CommandBarControl& control);
+  void closeDialogsWithoutView();
   void notice(const std::string& text, int icon);
   void afterAction();
   // Asks whether to keep the changes when the workbook has any; false when

@@ -189,6 +189,13 @@ TEST_F(Replay, AMenuCommandAsksItsQuestionsAndTheAnswersAreRecorded) {
   EXPECT_EQ(get("试卷分!B3"), "张三\n");  // cancelled: nothing cleared
 }
 
+TEST_F(Replay, ADialogWithoutAViewInTheWindowIsClosedAndTheTeacherToldWhereItsWorkIsDone) {
+  prepareClass();
+  const ProcessResult run = replay({R"({"menu": "Tallowin(B)/快速录入成绩/语音键盘输入..."})", R"({"close": true})"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(has(boxes(), "“语音键盘”对话框在窗口中还不能使用；请在命令行中用 tallowin voice")) << boxes();
+}
+
 TEST_F(Replay, ARenamedRequiredSheetGetsItsNameBack) {
   prepareClass();
   const ProcessResult run = replay({
