@@ -207,6 +207,14 @@ void GridView::paintSelection(QPainter& painter, const SheetGeometry& geometry, 
     painter.setPen(QPen(kSelectionEdge, 2));
     painter.drawRect(active->adjusted(0, 0, -1, -1));
   }
+  // What waits to be pasted has a dashed border.
+  const auto& clip = sheet.Parent().Application().clipboard();
+  if (clip && clip->sheet == &sheet && !clip->areas.empty()) {
+    if (const auto box = geometry.areaRect(clip->areas.front())) {
+      painter.setPen(QPen(kSelectionEdge, 2, Qt::DashLine));
+      painter.drawRect(box->adjusted(1, 1, -2, -2));
+    }
+  }
 }
 
 // ---- selecting ----
@@ -352,6 +360,9 @@ void GridView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Tab: return move(0, shift ? -1 : 1, false);
     case Qt::Key_Backtab: return move(0, -1, false);
     case Qt::Key_F2: return startEntry(QString::fromStdString(editText(*sheet, sheet->view().activeCell)), false);
+    case Qt::Key_Escape:
+      // Esc forgets what was copied, as the moving border around it shows.
+      return host_.perform([&] { sheet->Parent().Application().CutCopyMode(0); });
     case Qt::Key_Delete:
       return host_.perform([&] {
         host::UserActions(sheet->Parent().Application())

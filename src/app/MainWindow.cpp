@@ -127,8 +127,16 @@ void MainWindow::buildMenus() {
   edit->addAction("重做(&R)", QKeySequence::Redo)->setEnabled(false);
   edit->addSeparator();
   edit->addAction("剪切(&T)", QKeySequence::Cut)->setEnabled(false);
-  edit->addAction("复制(&C)", QKeySequence::Copy)->setEnabled(false);
-  edit->addAction("粘贴(&P)", QKeySequence::Paste)->setEnabled(false);
+  copy_ = edit->addAction("复制(&C)", QKeySequence::Copy, this, [this] {
+    perform([&] {
+      if (host::Worksheet* sheet = activeSheet()) host::Range(*sheet, sheet->view().selection).Copy();
+    });
+  });
+  paste_ = edit->addAction("粘贴(&P)", QKeySequence::Paste, this, [this] {
+    perform([&] {
+      if (host::Worksheet* sheet = activeSheet()) host::UserActions(session_.app()).paste(*sheet);
+    });
+  });
   edit->addSeparator();
   // The grid takes the Delete key itself, so it is only named here.
   clear_ = edit->addAction("清除内容(&A)\tDel", this, [this] {
@@ -270,6 +278,8 @@ void MainWindow::refresh() {
   save_->setEnabled(open);
   saveAs_->setEnabled(open);
   clear_->setEnabled(open);
+  copy_->setEnabled(open);
+  paste_->setEnabled(open && session_.app().CutCopyMode() != 0);
   syncTabs();
   if (host::Worksheet* sheet = activeSheet()) {
     const engine::CellPos active = sheet->view().activeCell;

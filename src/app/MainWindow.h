@@ -94,6 +94,8 @@ class MainWindow : public QMainWindow, public GridHost {
   QAction* save_ = nullptr;
   QAction* saveAs_ = nullptr;
   QAction* clear_ = nullptr;
+  QAction* copy_ = nullptr;
+  QAction* paste_ = nullptr;
   std::vector<QMenu*> commandBarMenus_;
   MenuShape shownShape_;
   bool syncing_ = false;

@@ -1,5 +1,7 @@
 #include "host/UserActions.h"
 
+#include <algorithm>
+
 #include "host/Application.h"
 #include "host/Error.h"
 #include "host/TypedEntry.h"
@@ -59,6 +61,23 @@ void UserActions::clearContents(Worksheet& sheet, const Range& cells) {
   if (!sheet.isActive()) sheet.Activate();
   cells.ClearContents();
   if (WorkbookEvents* events = sheet.Parent().events()) events->SheetChange(sheet, cells);
+}
+
+void UserActions::paste(Worksheet& sheet) {
+  if (!sheet.isActive()) sheet.Activate();
+  const std::optional<Clipboard>& clip = app_.clipboard();
+  if (!clip || !clip->sheet) throw Error(kRefused, "没有可粘贴的内容：请先复制单元格");
+  const engine::Area source = clip->areas.front();
+  const engine::CellPos to = sheet.view().activeCell;
+  // Cut off at the grid's edge: PasteSpecial then refuses what does not fit.
+  const auto bottom =
+      static_cast<std::int32_t>(std::min<std::int64_t>(to.row + source.rowCount() - 1, engine::kMaxRows));
+  const auto right =
+      static_cast<std::int32_t>(std::min<std::int64_t>(to.col + source.colCount() - 1, engine::kMaxCols));
+  const Range target(sheet, engine::Area{to.row, to.col, bottom, right});
+  target.PasteSpecial({.Paste = xlPasteAll});
+  sheet.setSelection(std::vector<engine::Area>(target.areas().begin(), target.areas().end()), to);
+  if (WorkbookEvents* events = sheet.Parent().events()) events->SheetChange(sheet, target);
 }
 
 void UserActions::renameSheet(Worksheet& sheet, std::string_view newName) {

@@ -42,6 +42,12 @@ class UserActions {
   // the host's message when one of them is a locked cell of a protected
   // sheet; then nothing is cleared.
   void clearContents(Worksheet& sheet, const Range& cells);
+  // Ctrl+V: what was copied is pasted (values, formulas and formats) with
+  // its top left at the active cell, the pasted cells become the selection
+  // and the change event runs for them. Raises 1004 with the host's message
+  // when nothing was copied or a target cell is a locked cell of a
+  // protected sheet; then nothing is pasted.
+  void paste(Worksheet& sheet);
   // Renames a sheet from its tab; the workbook learns the old name.
   void renameSheet(Worksheet& sheet, std::string_view newName);
   // Deletes a sheet from its tab; the workbook learns its name.

@@ -196,6 +196,26 @@ TEST_F(Replay, ADialogWithoutAViewInTheWindowIsClosedAndTheTeacherToldWhereItsWo
   EXPECT_TRUE(has(boxes(), "“语音键盘”对话框在窗口中还不能使用；请在命令行中用 tallowin voice")) << boxes();
 }
 
+TEST_F(Replay, CopiedNamesArePastedFromTheActiveCellAndEscForgetsThem) {
+  prepareClass();
+  const ProcessResult run = replay({
+      R"({"tab": "试卷分"})",
+      R"({"cell": "B3"})",
+      R"({"key": "Shift+Down"})",
+      R"({"key": "Ctrl+C"})",
+      R"({"cell": "E6"})",
+      R"({"key": "Ctrl+V"})",
+      R"({"key": "Esc"})",
+      R"({"cell": "G6"})",
+      R"({"key": "Ctrl+V"})",
+      R"({"key": "Ctrl+S"})",
+      R"({"close": true})",
+  });
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(get("试卷分!E6:E7"), "张三\n李四\n");
+  EXPECT_EQ(get("试卷分!G6"), "\n");  // nothing left to paste after Esc: the entry is greyed out
+}
+
 TEST_F(Replay, ARenamedRequiredSheetGetsItsNameBack) {
   prepareClass();
   const ProcessResult run = replay({

@@ -129,5 +129,31 @@ TEST_F(Typing, DeleteOnALockedCellClearsNothing) {
   EXPECT_TRUE(events->seen.empty() || events->seen.back().rfind("change", 0) != 0);
 }
 
+TEST_F(Typing, PasteFillsFromTheActiveCellSelectsWhatWasPastedAndRaisesOneChange) {
+  raw.Range("B3:C4").Value(8);
+  raw.Range("C4").Formula("=B4*2");
+  raw.Range("B3:C4").Copy();
+  raw.Range("E7").Select();
+  events->seen.clear();
+  user.paste(raw);
+  EXPECT_EQ(raw.Range("E7").Value(), Variant(8.0));
+  EXPECT_EQ(raw.Range("F8").Value(), Variant(16.0));  // the formula moved with its cell
+  EXPECT_EQ(app.Selection().range().Address(false, false), "E7:F8");
+  EXPECT_EQ(app.ActiveCell().Address(false, false), "E7");
+  EXPECT_EQ(events->seen, (std::vector<std::string>{"select 试卷分!E7:F8", "change 试卷分!E7:F8"}));
+}
+
+TEST_F(Typing, PasteWithNothingCopiedOrOntoALockedCellIsRefused) {
+  EXPECT_THROW(user.paste(raw), Error);
+  raw.Range("A1").Value(3);
+  raw.Range("A1").Copy();
+  settings.Range("B3").Locked(false);
+  settings.Select();
+  settings.Protect({.Password = "pw"});
+  settings.Range("B2").Select();
+  EXPECT_THROW(user.paste(settings), Error);
+  EXPECT_EQ(settings.Range("B2").Value(), Variant());
+}
+
 }  // namespace
 }  // namespace tallowin::host
