@@ -5,12 +5,14 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
 #include "app/CellContent.h"
 #include "app/SheetImage.h"
+#include "host/Shapes.h"
 #include "host/UserActions.h"
 #include "print/FontMap.h"
 
@@ -137,6 +139,7 @@ void GridView::paintEvent(QPaintEvent*) {
   {
     QPainter over(&frame);
     paintSelection(over, geometry, *sheet);
+    paintShapes(over, geometry, *sheet);
     paintHeadings(over, geometry, *sheet);
   }
   painter.drawImage(0, 0, frame);
@@ -217,6 +220,113 @@ void GridView::paintSelection(QPainter& painter, const SheetGeometry& geometry, 
   }
 }
 
+double GridView::listLineHeight() const { return std::max(12.0, 12 * pixelsPerPoint_); }
+
+void GridView::paintShapes(QPainter& painter, const SheetGeometry& geometry, host::Worksheet& sheet) {
+  host::Shapes& shapes = sheet.Shapes();
+  painter.save();
+  painter.setClipRect(QRectF(QPointF(kRowHeadingWidth, kColumnHeadingHeight), QSizeF(size())));
+  for (int i = 1; i <= shapes.Count(); ++i) {
+    host::Shape& shape = shapes(i);
+    const auto place = shape.Visible() ? geometry.shapeRect(shape.bounds()) : std::nullopt;
+    if (!place) continue;
+    QFont font = painter.font();
+    font.setPixelSize(std::max(9, static_cast<int>(listLineHeight() * 0.75)));
+    painter.setFont(font);
+    switch (shape.kind()) {
+      case host::ShapeKind::CommandButton:
+        painter.setPen(QColor(120, 120, 120));
+        painter.setBrush(QColor(236, 236, 236));
+        painter.drawRoundedRect(place->adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        painter.setPen(Qt::black);
+        painter.drawText(*place, Qt::AlignCenter, QString::fromStdString(shape.Caption()));
+        break;
+      case host::ShapeKind::ListBox: {
+        painter.setPen(QColor(120, 120, 120));
+        painter.setBrush(Qt::white);
+        painter.drawRect(place->adjusted(0.5, 0.5, -0.5, -0.5));
+        const std::vector<std::string> items = shape.List();
+        const double line = listLineHeight();
+        for (std::size_t k = 0; k < items.size() && place->top() + line * static_cast<double>(k) < place->bottom();
+             ++k) {
+          const QRectF row(place->left() + 1, place->top() + 1 + line * static_cast<double>(k), place->width() - 2,
+                           line);
+          if (static_cast<int>(k + 1) == shape.ListIndex()) painter.fillRect(row, kHeadingSelected);
+          painter.setPen(Qt::black);
+          painter.drawText(row.adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                           QString::fromStdString(items[k]));
+        }
+        break;
+      }
+      case host::ShapeKind::DropDown: {
+        painter.setPen(QColor(120, 120, 120));
+        painter.setBrush(Qt::white);
+        painter.drawRect(place->adjusted(0.5, 0.5, -0.5, -0.5));
+        const std::vector<std::string> items = shape.List();
+        const int chosen = shape.ListIndex();
+        const QString text = chosen >= 1 && chosen <= static_cast<int>(items.size())
+                                 ? QString::fromStdString(items[static_cast<std::size_t>(chosen - 1)])
+                                 : QString();
+        painter.setPen(Qt::black);
+        painter.drawText(place->adjusted(4, 0, -18, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+        painter.drawText(QRectF(place->right() - 16, place->top(), 14, place->height()), Qt::AlignCenter, "▼");
+        break;
+      }
+      case host::ShapeKind::ScrollBar:
+        painter.setPen(QColor(120, 120, 120));
+        painter.setBrush(QColor(245, 245, 245));
+        painter.drawRect(place->adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.drawText(*place, Qt::AlignCenter, QString::number(shape.Value()));
+        break;
+      case host::ShapeKind::Chart:
+        // Charts are drawn by the print painter on paper; here their place shows.
+        painter.setPen(QColor(150, 150, 150));
+        painter.setBrush(QColor(250, 250, 250));
+        painter.drawRect(place->adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.setPen(QColor(90, 90, 90));
+        painter.drawText(*place, Qt::AlignCenter, "图表：" + QString::fromStdString(shape.Name()));
+        break;
+    }
+  }
+  painter.restore();
+}
+
+host::Shape* GridView::shapeAt(const SheetGeometry& geometry, host::Worksheet& sheet, QPointF at) {
+  host::Shapes& shapes = sheet.Shapes();
+  for (int i = shapes.Count(); i >= 1; --i) {
+    host::Shape& shape = shapes(i);
+    if (!shape.Visible()) continue;
+    if (const auto place = geometry.shapeRect(shape.bounds()); place && place->contains(at)) return &shape;
+  }
+  return nullptr;
+}
+
+void GridView::operate(host::Shape& shape, const QRectF& place, QPointF at) {
+  switch (shape.kind()) {
+    case host::ShapeKind::CommandButton: return host_.perform([&] { shape.userClick(); });
+    case host::ShapeKind::ListBox: {
+      const int item = static_cast<int>((at.y() - place.top()) / listLineHeight()) + 1;
+      if (item <= static_cast<int>(shape.List().size())) host_.perform([&] { shape.userSetValue(item); });
+      return;
+    }
+    case host::ShapeKind::DropDown: {
+      QMenu items(this);
+      const std::vector<std::string> list = shape.List();
+      for (std::size_t i = 0; i < list.size(); ++i)
+        items.addAction(QString::fromStdString(list[i]))->setData(static_cast<int>(i + 1));
+      QAction* chosen = items.exec(mapToGlobal(place.bottomLeft().toPoint()));
+      if (chosen) host_.perform([&] { shape.userSetValue(chosen->data().toInt()); });
+      return;
+    }
+    case host::ShapeKind::ScrollBar: {
+      const bool upright = place.height() >= place.width();
+      const bool back = upright ? at.y() < place.center().y() : at.x() < place.center().x();
+      return host_.perform([&] { shape.userSetValue(shape.Value() + (back ? -1 : 1) * shape.SmallChange()); });
+    }
+    case host::ShapeKind::Chart: return;
+  }
+}
+
 // ---- selecting ----
 
 void GridView::selectThroughHost(std::vector<engine::Area> areas, engine::CellPos active) {
@@ -267,6 +377,10 @@ void GridView::mousePressEvent(QMouseEvent* event) {
   host::Worksheet* sheet = host_.activeSheet();
   if (!geometry || !sheet || event->button() != Qt::LeftButton) return;
   const QPointF at = event->position();
+  if (host::Shape* shape = shapeAt(*geometry, *sheet, at)) {
+    if (const auto place = geometry->shapeRect(shape->bounds())) operate(*shape, *place, at);
+    return;
+  }
   const bool inColumnHeading = at.y() < kColumnHeadingHeight;
   const bool inRowHeading = at.x() < kRowHeadingWidth;
   const auto row = geometry->rows().at(at.y());

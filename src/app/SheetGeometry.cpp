@@ -41,7 +41,7 @@ std::optional<std::pair<double, double>> ViewAxis::span(std::int32_t index) cons
 }
 
 SheetGeometry::SheetGeometry(const host::Worksheet& sheet, QSizeF viewSize, double pixelsPerPoint)
-    : pixelsPerPoint_(pixelsPerPoint), size_(viewSize) {
+    : sheet_(&sheet), pixelsPerPoint_(pixelsPerPoint), size_(viewSize) {
   const print::EngineSheetMetrics metrics(sheet.engine());
   const host::SheetView& view = sheet.view();
   const engine::CellPos frozen = view.frozenAt.value_or(engine::CellPos{1, 1});
@@ -86,6 +86,25 @@ std::optional<QRectF> SheetGeometry::areaRect(const engine::Area& area) const {
 bool SheetGeometry::showsWhole(engine::CellPos pos) const {
   const auto rect = cellRect(pos);
   return rect && rect->right() <= size_.width() && rect->bottom() <= size_.height();
+}
+
+std::optional<QRectF> SheetGeometry::shapeRect(const host::ShapeBounds& bounds) const {
+  const print::EngineSheetMetrics metrics(sheet_->engine());
+  // The row (column) the corner falls in, and how far into it.
+  auto locate = [](double points, auto size, std::int32_t last) {
+    std::int32_t index = 1;
+    while (index < last && size(index) <= points) points -= size(index++);
+    return std::pair{index, points};
+  };
+  const auto [column, dx] = locate(
+      bounds.left, [&](std::int32_t c) { return metrics.columnWidth(c); }, engine::kMaxCols);
+  const auto [row, dy] = locate(
+      bounds.top, [&](std::int32_t r) { return metrics.rowHeight(r); }, engine::kMaxRows);
+  const auto x = columns_.span(column);
+  const auto y = rows_.span(row);
+  if (!x || !y) return std::nullopt;
+  return QRectF(x->first + dx * pixelsPerPoint_, y->first + dy * pixelsPerPoint_, bounds.width * pixelsPerPoint_,
+                bounds.height * pixelsPerPoint_);
 }
 
 std::int32_t nextVisibleRow(const engine::Sheet& sheet, std::int32_t from, int step) {

@@ -8,6 +8,7 @@
 #include <QSizeF>
 
 #include "engine/Grid.h"
+#include "host/Shapes.h"
 #include "host/Worksheet.h"
 
 namespace tallowin::app {
@@ -51,8 +52,12 @@ class SheetGeometry {
   std::optional<QRectF> areaRect(const engine::Area& area) const;
   // True when the cell is shown whole (not cut off at the right or bottom).
   bool showsWhole(engine::CellPos pos) const;
+  // Where a drawing object lies, placed by its top left corner (in sheet
+  // points from A1's corner); nothing when that corner's cell is not shown.
+  std::optional<QRectF> shapeRect(const host::ShapeBounds& bounds) const;
 
  private:
+  const host::Worksheet* sheet_;
   double pixelsPerPoint_;
   QSizeF size_;
   ViewAxis rows_;

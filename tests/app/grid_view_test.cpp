@@ -69,6 +69,7 @@ class GridViewTest : public QObject {
   void chineseTextComesThroughTheInputMethodAndEnterMovesDown();
   void deleteClearsTheSelectionAndEscapeDropsAnEntry();
   void aDragSelectsAnAreaAndAHeadingItsRow();
+  void aClickOnAButtonRaisesItsEventAndAListTakesTheItemClicked();
 };
 
 void GridViewTest::hiddenRowsAndColumnsTakeNoRoomAndFrozenPanesStay() {
@@ -166,6 +167,44 @@ void GridViewTest::aDragSelectsAnAreaAndAHeadingItsRow() {
   const QPoint row5 = QPoint(10, static_cast<int>(geometry->cellRect({5, 1})->center().y()));
   app::events::click(&grid, row5);
   QCOMPARE(selection(window.sheet).substr(0, 3), std::string("5:5"));
+}
+
+namespace {
+
+class Clicks : public host::WorkbookEvents {
+ public:
+  std::vector<std::string> seen;
+  void ControlClicked(host::Worksheet&, const std::string& control) override { seen.push_back("click " + control); }
+  void ControlChanged(host::Worksheet&, const std::string& control) override { seen.push_back("change " + control); }
+};
+
+}  // namespace
+
+void GridViewTest::aClickOnAButtonRaisesItsEventAndAListTakesTheItemClicked() {
+  Window window;
+  auto clicks = std::make_shared<Clicks>();
+  window.book.setEvents(clicks);
+  window.sheet.Range("A1:A3").Value("张三");
+  window.sheet.Range("A2").Value("李四");
+  // Over B2:C3 (widths 48 and rows 15 points from A1's corner, as the grid lays them).
+  window.sheet.Shapes().addCommandButton("btnOneKey", "一键分析", {60, 20, 50, 20});
+  host::ListBox& names = window.sheet.Shapes().addListBox("lstName", {200, 20, 60, 60});
+  names.ListFillRange("$A$1:$A$3");
+  // The protected drawing objects are still operated by the user.
+  window.sheet.Protect({.Password = "pw", .DrawingObjects = true});
+  app::GridView grid(window, nullptr);
+  show(grid);
+  const auto geometry = grid.geometry();
+  const auto button = geometry->shapeRect({60, 20, 50, 20});
+  const auto list = geometry->shapeRect({200, 20, 60, 60});
+  QVERIFY(button && list);
+  app::events::click(&grid, button->center().toPoint());
+  // The second item of the list, a line below the first.
+  app::events::click(
+      &grid, QPoint(static_cast<int>(list->center().x()), static_cast<int>(list->top() + 12 * 96.0 / 72.0 * 1.5)));
+  QCOMPARE(clicks->seen, (std::vector<std::string>{"click btnOneKey", "change lstName"}));
+  QCOMPARE(names.ListIndex(), 2);
+  QCOMPARE(selection(window.sheet), std::string("A1 @A1"));  // a click on a control selects no cell
 }
 
 QTEST_MAIN(GridViewTest)
