@@ -105,6 +105,12 @@ GridView::GridView(GridHost& host, QWidget* parent) : QWidget(parent), host_(hos
   });
 }
 
+void GridView::setZoom(int percent) {
+  if (editing()) cancelEntry();
+  pixelsPerPoint_ = 96.0 / 72.0 * std::clamp(percent, 10, 400) / 100.0;
+  update();
+}
+
 std::optional<SheetGeometry> GridView::geometry() {
   host::Worksheet* sheet = host_.activeSheet();
   if (!sheet) return std::nullopt;

@@ -53,6 +53,8 @@ class GridView : public QWidget {
   GridView(GridHost& host, QWidget* parent);
 
   double pixelsPerPoint() const { return pixelsPerPoint_; }
+  // The view's zoom in percent: 100 shows a point as 96/72 pixels.
+  void setZoom(int percent);
   // The geometry of the active sheet at the present size, or nothing.
   std::optional<SheetGeometry> geometry();
   // Scrolls the view so the cell is shown (the host's window keeps where it is scrolled to).

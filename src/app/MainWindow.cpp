@@ -4,6 +4,7 @@
 #include <new>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -147,7 +148,15 @@ void MainWindow::buildMenus() {
   });
 
   QMenu* view = menuBar()->addMenu("视图(&V)");
-  view->addAction("缩放(&Z)...")->setEnabled(false);
+  QMenu* zoom = view->addMenu("缩放(&Z)");
+  auto* zooms = new QActionGroup(this);
+  for (int percent : {50, 75, 100, 125, 150, 200}) {
+    QAction* choice =
+        zoom->addAction(QString::number(percent) + "%", this, [this, percent] { grid_->setZoom(percent); });
+    choice->setCheckable(true);
+    choice->setChecked(percent == 100);
+    zooms->addAction(choice);
+  }
 }
 
 void MainWindow::rebuildCommandBarMenus() {

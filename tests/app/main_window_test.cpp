@@ -2,6 +2,7 @@
 // box and edit line come from the host's model and follow it.
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabBar>
@@ -45,6 +46,7 @@ class MainWindowTest : public QObject {
   void theWindowShowsTheOpenedWorkbookAsTheHostKeepsIt();
   void theMenuFollowsTheCommandBarsAndTheEditLineTheActiveCell();
   void theStatusBarSumsTheSelectedMarks();
+  void zoomScalesTheCells();
 
  private:
   fs::path dir_;
@@ -117,6 +119,16 @@ void MainWindowTest::theStatusBarSumsTheSelectedMarks() {
   raw.Range("C5").Select();
   window_->refresh();
   QCOMPARE(window_->statusBar()->currentMessage(), QString("就绪"));
+}
+
+void MainWindowTest::zoomScalesTheCells() {
+  QMenu* view = window_->menuBar()->actions()[2]->menu();
+  QMenu* zoom = view->actions().front()->menu();
+  QVERIFY(zoom);
+  const double normal = window_->grid()->pixelsPerPoint();
+  for (QAction* choice : zoom->actions())
+    if (choice->text() == "150%") choice->trigger();
+  QCOMPARE(window_->grid()->pixelsPerPoint(), normal * 1.5);
 }
 
 QTEST_MAIN(MainWindowTest)
