@@ -140,16 +140,23 @@ void GridView::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, lastCells_);
     return;
   }
-  const SheetGeometry geometry(*sheet, QSizeF(size()), pixelsPerPoint_);
-  QImage frame = paintCells(*sheet, geometry);
-  {
-    QPainter over(&frame);
-    paintSelection(over, geometry, *sheet);
-    paintShapes(over, geometry, *sheet);
-    paintHeadings(over, geometry, *sheet);
+  // Painting runs outside any user action: a failure here is told on the
+  // grid rather than ending the program.
+  try {
+    const SheetGeometry geometry(*sheet, QSizeF(size()), pixelsPerPoint_);
+    QImage frame = paintCells(*sheet, geometry);
+    {
+      QPainter over(&frame);
+      paintSelection(over, geometry, *sheet);
+      paintShapes(over, geometry, *sheet);
+      paintHeadings(over, geometry, *sheet);
+    }
+    painter.drawImage(0, 0, frame);
+    lastCells_ = std::move(frame);
+  } catch (const std::exception& e) {
+    painter.fillRect(rect(), palette().window());
+    painter.drawText(rect(), Qt::AlignCenter, QString("这张工作表现在无法显示：") + e.what());
   }
-  painter.drawImage(0, 0, frame);
-  lastCells_ = std::move(frame);
 }
 
 void GridView::paintHeadings(QPainter& painter, const SheetGeometry& geometry, const host::Worksheet& sheet) {
