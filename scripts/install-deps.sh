@@ -38,6 +38,14 @@ PACKAGES=(
   pulseaudio          # the sound tests start a server of their own with a null sink
 )
 
+# Installed without their recommended packages: Qt's recommendations (GTK 3,
+# Vulkan drivers, translations, about 60 MB more) are for desktops and the
+# window does not use them. qt6-base-dev brings Qt Widgets, Qt Test and the
+# offscreen platform the window's tests run on.
+LEAN_PACKAGES=(
+  qt6-base-dev        # the desktop window (Qt 6 Widgets) and its tests (Qt Test)
+)
+
 is_installed() {
   [[ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || true)" == "installed" ]]
 }
@@ -48,13 +56,19 @@ for pkg in "${PACKAGES[@]}"; do
     missing+=("$pkg")
   fi
 done
+missing_lean=()
+for pkg in "${LEAN_PACKAGES[@]}"; do
+  if ! is_installed "$pkg"; then
+    missing_lean+=("$pkg")
+  fi
+done
 
-if [[ ${#missing[@]} -eq 0 ]]; then
-  echo "install-deps: all ${#PACKAGES[@]} packages already installed"
+if [[ ${#missing[@]} -eq 0 && ${#missing_lean[@]} -eq 0 ]]; then
+  echo "install-deps: all $((${#PACKAGES[@]} + ${#LEAN_PACKAGES[@]})) packages already installed"
   exit 0
 fi
 
-echo "install-deps: installing ${missing[*]}"
+echo "install-deps: installing ${missing[*]} ${missing_lean[*]}"
 
 SUDO=()
 if [[ "$(id -u)" -ne 0 ]]; then
@@ -62,12 +76,18 @@ if [[ "$(id -u)" -ne 0 ]]; then
 fi
 
 "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
-  -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "${missing[@]}"
+if [[ ${#missing[@]} -ne 0 ]]; then
+  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+    -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "${missing[@]}"
+fi
+if [[ ${#missing_lean[@]} -ne 0 ]]; then
+  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+    -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "${missing_lean[@]}"
+fi
 
 # Check again so a package that apt silently skipped fails loudly here.
 still_missing=()
-for pkg in "${missing[@]}"; do
+for pkg in "${missing[@]}" "${missing_lean[@]}"; do
   if ! is_installed "$pkg"; then
     still_missing+=("$pkg")
   fi

@@ -13,31 +13,15 @@
 #include "files/OutputFile.h"
 #include "files/WorkbookFileService.h"
 #include "host/PrintTarget.h"
+#include "host/SettingsFile.h"
 #include "workbook/ClassWorkbook.h"
 #include "workbook/Macros.h"
 
 namespace tallowin::cli {
 namespace {
 
-// The settings file: the one TALLOWIN_SETTINGS names, else
-// tallowin/settings.conf in the user's configuration folder when it exists.
-std::optional<std::filesystem::path> settingsFile() {
-  if (const char* named = std::getenv("TALLOWIN_SETTINGS"); named && *named) return std::filesystem::path(named);
-  std::filesystem::path folder;
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
-    folder = config;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    folder = std::filesystem::path(home) / ".config";
-  else
-    return std::nullopt;
-  std::filesystem::path file = folder / "tallowin" / "settings.conf";
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
-  return file;
-}
-
 host::Settings settingsFor(const SessionOptions& options) {
-  host::Settings settings = host::Settings::load(settingsFile());
+  host::Settings settings = host::Settings::load(host::userSettingsFile());
   if (options.hostVersion) settings.readSetting("HostVersion", *options.hostVersion, "--host-version");
 #ifdef TALLOWIN_BUILD_SOUND_FOLDER
   // Run from the build tree, the sounds are where the build made them.

@@ -1,5 +1,7 @@
 #include "host/UserActions.h"
 
+#include <algorithm>
+
 #include "host/Application.h"
 #include "host/Error.h"
 #include "host/TypedEntry.h"
@@ -47,6 +49,32 @@ TypedResult UserActions::typeIn(Worksheet& sheet, engine::CellPos pos, std::stri
 void UserActions::select(Worksheet& sheet, const Range& cells) {
   if (!sheet.isActive()) sheet.Activate();
   cells.Select();
+}
+
+void UserActions::select(Worksheet& sheet, std::vector<engine::Area> areas, engine::CellPos active) {
+  if (!sheet.isActive()) sheet.Activate();
+  sheet.setSelection(std::move(areas), active);
+}
+
+void UserActions::clearContents(Worksheet& sheet, const Range& cells) {
+  if (!sheet.isActive()) sheet.Activate();
+  cells.ClearContents();  // raises the change event, as every write of contents does
+}
+
+void UserActions::paste(Worksheet& sheet) {
+  if (!sheet.isActive()) sheet.Activate();
+  const std::optional<Clipboard>& clip = app_.clipboard();
+  if (!clip || !clip->sheet) throw Error(kRefused, "没有可粘贴的内容：请先复制单元格");
+  const engine::Area source = clip->areas.front();
+  const engine::CellPos to = sheet.view().activeCell;
+  // Cut off at the grid's edge: PasteSpecial then refuses what does not fit.
+  const auto bottom =
+      static_cast<std::int32_t>(std::min<std::int64_t>(to.row + source.rowCount() - 1, engine::kMaxRows));
+  const auto right =
+      static_cast<std::int32_t>(std::min<std::int64_t>(to.col + source.colCount() - 1, engine::kMaxCols));
+  const Range target(sheet, engine::Area{to.row, to.col, bottom, right});
+  target.PasteSpecial({.Paste = xlPasteAll});  // raises the change event
+  sheet.setSelection(std::vector<engine::Area>(target.areas().begin(), target.areas().end()), to);
 }
 
 void UserActions::renameSheet(Worksheet& sheet, std::string_view newName) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "engine/Grid.h"
 #include "engine/Reference.h"
@@ -32,6 +33,21 @@ class UserActions {
                      engine::Notation notation = engine::Notation::A1);
   // Activates the sheet and selects the cells (the selection event runs).
   void select(Worksheet& sheet, const Range& cells);
+  // As select, with `active` as the active cell (it lies in one of the
+  // areas): a selection extended with Shift or the mouse keeps the cell it
+  // started from active.
+  void select(Worksheet& sheet, std::vector<engine::Area> areas, engine::CellPos active);
+  // The Delete key: the contents of the cells are cleared, their formats
+  // stay, and the change event runs once for all of them. Raises 1004 with
+  // the host's message when one of them is a locked cell of a protected
+  // sheet; then nothing is cleared.
+  void clearContents(Worksheet& sheet, const Range& cells);
+  // Ctrl+V: what was copied is pasted (values, formulas and formats) with
+  // its top left at the active cell, the pasted cells become the selection
+  // and the change event runs for them. Raises 1004 with the host's message
+  // when nothing was copied or a target cell is a locked cell of a
+  // protected sheet; then nothing is pasted.
+  void paste(Worksheet& sheet);
   // Renames a sheet from its tab; the workbook learns the old name.
   void renameSheet(Worksheet& sheet, std::string_view newName);
   // Deletes a sheet from its tab; the workbook learns its name.

@@ -3,6 +3,7 @@
 
 #include "host/Application.h"
 #include "host/Error.h"
+#include "host/Format.h"
 #include "host/ScriptedPrompts.h"
 #include "host/UserActions.h"
 #include "host/Validation.h"
@@ -118,6 +119,62 @@ TEST_F(Typing, RenamingAndDeletingFromTheTabs) {
   EXPECT_EQ(events->seen.back(), "deleted 试卷分1");
   EXPECT_EQ(events->seen[events->seen.size() - 2], "renamed 试卷分 to 试卷分1");
   EXPECT_EQ(book.Worksheets().Count(), 1);
+}
+
+TEST_F(Typing, AnExtendedSelectionKeepsTheCellItStartedFrom) {
+  settings.Select();
+  user.select(raw, {engine::Area{3, 2, 5, 4}}, {5, 4});
+  EXPECT_EQ(&app.ActiveSheet(), &raw);
+  EXPECT_EQ(app.ActiveCell().Address(false, false), "D5");
+  EXPECT_EQ(app.Selection().range().Address(false, false), "B3:D5");
+  EXPECT_EQ(events->seen, (std::vector<std::string>{"select 试卷分!B3:D5"}));
+}
+
+TEST_F(Typing, DeleteClearsContentsKeepsFormatsAndRaisesOneChange) {
+  raw.Range("B3:C4").Value(7);
+  raw.Range("C4").Font().Bold(true);
+  events->seen.clear();  // the writes above raised their own
+  user.clearContents(raw, raw.Range("B3:C4"));
+  EXPECT_EQ(raw.Range("B3").Value(), Variant());
+  EXPECT_EQ(raw.Range("C4").Value(), Variant());
+  EXPECT_TRUE(raw.Range("C4").Font().Bold());
+  EXPECT_EQ(events->seen, (std::vector<std::string>{"change 试卷分!B3:C4"}));
+}
+
+TEST_F(Typing, DeleteOnALockedCellClearsNothing) {
+  settings.Range("B2:B3").Value(5);
+  settings.Range("B3").Locked(false);
+  settings.Protect({.Password = "pw"});
+  events->seen.clear();
+  EXPECT_THROW(user.clearContents(settings, settings.Range("B2:B3")), Error);
+  EXPECT_EQ(settings.Range("B3").Value(), Variant(5.0));
+  for (const std::string& seen : events->seen) EXPECT_NE(seen.rfind("change", 0), 0u) << seen;
+}
+
+TEST_F(Typing, PasteFillsFromTheActiveCellSelectsWhatWasPastedAndRaisesOneChange) {
+  raw.Range("B3:C4").Value(8);
+  raw.Range("C4").Formula("=B4*2");
+  raw.Range("B3:C4").Copy();
+  raw.Range("E7").Select();
+  events->seen.clear();
+  user.paste(raw);
+  EXPECT_EQ(raw.Range("E7").Value(), Variant(8.0));
+  EXPECT_EQ(raw.Range("F8").Value(), Variant(16.0));  // the formula moved with its cell
+  EXPECT_EQ(app.Selection().range().Address(false, false), "E7:F8");
+  EXPECT_EQ(app.ActiveCell().Address(false, false), "E7");
+  EXPECT_EQ(events->seen, (std::vector<std::string>{"change 试卷分!E7:F8", "select 试卷分!E7:F8"}));
+}
+
+TEST_F(Typing, PasteWithNothingCopiedOrOntoALockedCellIsRefused) {
+  EXPECT_THROW(user.paste(raw), Error);
+  raw.Range("A1").Value(3);
+  raw.Range("A1").Copy();
+  settings.Range("B3").Locked(false);
+  settings.Select();
+  settings.Protect({.Password = "pw"});
+  settings.Range("B2").Select();
+  EXPECT_THROW(user.paste(settings), Error);
+  EXPECT_EQ(settings.Range("B2").Value(), Variant());
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/Host.h"
+#include "print/RunPrinter.h"
+
+namespace tallowin::files {
+class WorkbookFileService;
+}
+namespace tallowin::print {
+class PrintService;
+}
+
+namespace tallowin::app {
+
+// A file the window cannot work on (not a class workbook, a bad name): the
+// text is for the teacher.
+class RefusedFile : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The window's run of the host: one application with the window's prompts,
+// the files service and the printer of the settings, and at most one class
+// workbook open in it, as the host opens it (its macros installed, start-up
+// run). The sound services stay the host's silent ones.
+class AppSession {
+ public:
+  explicit AppSession(std::shared_ptr<host::Prompts> prompts);
+  ~AppSession();
+  AppSession(const AppSession&) = delete;
+  AppSession& operator=(const AppSession&) = delete;
+
+  host::Application& app() { return *app_; }
+  // The class workbook, or nullptr when none is open (also after a command
+  // closed it).
+  host::Workbook* book();
+
+  // Opens a class workbook file and runs its opening macro. Raises
+  // files::FileError for a file that cannot be read and RefusedFile for one
+  // that is not a class workbook. Any workbook open before is closed first,
+  // without saving.
+  host::Workbook& open(const std::string& path);
+  // Makes a new class workbook at `path`, as `tallowin new` does, saves it
+  // and opens it.
+  host::Workbook& create(const std::string& path);
+  // The safe save: a new file renamed over the old, the previous version
+  // kept as the backup. Raises files::FileError.
+  void save();
+  // Saves the workbook as another file, which it goes by from then on.
+  void saveAs(const std::string& path);
+  // Closes the workbook without saving; its closing macro runs.
+  void close();
+  // Completes what was printed since the last call: one line per PDF file
+  // written or job sent, for the status bar. Raises host::Error.
+  std::vector<std::string> finishPrinting();
+
+ private:
+  std::shared_ptr<files::WorkbookFileService> files_;
+  std::shared_ptr<print::PrintService> printService_;
+  std::unique_ptr<host::Application> app_;
+  std::unique_ptr<host::RunningApplication> running_;
+  host::Workbook* book_ = nullptr;
+};
+
+}  // namespace tallowin::app

@@ -1,0 +1,570 @@
+#include "app/GridView.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include "app/CellContent.h"
+#include "app/SheetImage.h"
+#include "host/Shapes.h"
+#include "host/UserActions.h"
+#include "print/FontMap.h"
+
+namespace tallowin::app {
+namespace {
+
+engine::Area spanning(engine::CellPos a, engine::CellPos b) {
+  return {std::min(a.row, b.row), std::min(a.col, b.col), std::max(a.row, b.row), std::max(a.col, b.col)};
+}
+
+const QColor kHeadingFill(240, 240, 240);
+const QColor kHeadingSelected(210, 222, 240);
+const QColor kHeadingLine(190, 190, 190);
+const QColor kSelectionFill(40, 100, 200, 45);
+const QColor kSelectionEdge(30, 90, 60);
+const QColor kFrozenLine(90, 90, 90);
+
+bool rowSelected(const host::SheetView& view, std::int32_t row) {
+  return std::any_of(view.selection.begin(), view.selection.end(),
+                     [&](const engine::Area& a) { return a.top <= row && row <= a.bottom; });
+}
+
+bool columnSelected(const host::SheetView& view, std::int32_t column) {
+  return std::any_of(view.selection.begin(), view.selection.end(),
+                     [&](const engine::Area& a) { return a.left <= column && column <= a.right; });
+}
+
+// The shown row or column nearest to a pixel position, for a drag past the edge.
+std::int32_t nearest(const ViewAxis& axis, double pixel) {
+  if (const auto at = axis.at(pixel)) return *at;
+  if (axis.indices.empty()) return 1;
+  return pixel < axis.edges.front() ? axis.indices.front() : axis.indices.back();
+}
+
+}  // namespace
+
+bool CellEditor::event(QEvent* event) {
+  // Tab ends the entry and moves right instead of moving the focus.
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+      if (onCommit)
+        onCommit(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier) ? EntryMove::Right
+                                                                                      : EntryMove::Left);
+      return true;
+    }
+  }
+  return QLineEdit::event(event);
+}
+
+void CellEditor::keyPressEvent(QKeyEvent* event) {
+  const bool shift = event->modifiers() & Qt::ShiftModifier;
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (onCommit) onCommit(shift ? EntryMove::Up : EntryMove::Down);
+      return;
+    case Qt::Key_Escape:
+      if (onCancel) onCancel();
+      return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      if (!arrowsEnd) break;
+      if (onCommit) {
+        const int key = event->key();
+        onCommit(key == Qt::Key_Up     ? EntryMove::Up
+                 : key == Qt::Key_Down ? EntryMove::Down
+                 : key == Qt::Key_Left ? EntryMove::Left
+                                       : EntryMove::Right);
+      }
+      return;
+    default: break;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+GridView::GridView(GridHost& host, QWidget* parent) : QWidget(parent), host_(host), editor_(new CellEditor(this)) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setMouseTracking(false);
+  setMinimumSize(320, 200);
+  editor_->hide();
+  editor_->setFrame(false);
+  editor_->onCommit = [this](EntryMove move) { commitEntry(editor_->text(), move); };
+  editor_->onCancel = [this] { cancelEntry(); };
+  connect(editor_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (editor_->isVisible()) host_.editingChanged(text);
+  });
+}
+
+void GridView::setZoom(int percent) {
+  if (editing()) cancelEntry();
+  pixelsPerPoint_ = 96.0 / 72.0 * std::clamp(percent, 10, 400) / 100.0;
+  update();
+}
+
+std::optional<SheetGeometry> GridView::geometry() {
+  host::Worksheet* sheet = host_.activeSheet();
+  if (!sheet) return std::nullopt;
+  return SheetGeometry(*sheet, QSizeF(size()), pixelsPerPoint_);
+}
+
+void GridView::showCell(engine::CellPos pos) {
+  host::Worksheet* sheet = host_.activeSheet();
+  if (!sheet) return;
+  sheet->view().scrollTopLeft = scrollToShow(*sheet, pos, QSizeF(size()), pixelsPerPoint_);
+  update();
+}
+
+// ---- painting ----
+
+void GridView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  host::Worksheet* sheet = host_.activeSheet();
+  if (!sheet) {
+    painter.fillRect(rect(), palette().window());
+    painter.drawText(rect(), Qt::AlignCenter, "没有打开的班级工作簿");
+    return;
+  }
+  // A command that switched screen updating off is still at work: the
+  // screen keeps what it showed before it.
+  if (!sheet->Parent().Application().ScreenUpdating() && lastCells_.size() == size()) {
+    painter.drawImage(0, 0, lastCells_);
+    return;
+  }
+  // Painting runs outside any user action: a failure here is told on the
+  // grid rather than ending the program.
+  try {
+    const SheetGeometry geometry(*sheet, QSizeF(size()), pixelsPerPoint_);
+    QImage frame = paintCells(*sheet, geometry);
+    {
+      QPainter over(&frame);
+      paintSelection(over, geometry, *sheet);
+      paintShapes(over, geometry, *sheet);
+      paintHeadings(over, geometry, *sheet);
+    }
+    painter.drawImage(0, 0, frame);
+    lastCells_ = std::move(frame);
+  } catch (const std::exception& e) {
+    painter.fillRect(rect(), palette().window());
+    painter.drawText(rect(), Qt::AlignCenter, QString("这张工作表现在无法显示：") + e.what());
+  }
+}
+
+void GridView::paintHeadings(QPainter& painter, const SheetGeometry& geometry, const host::Worksheet& sheet) {
+  const host::SheetView& view = sheet.view();
+  const ViewAxis& rows = geometry.rows();
+  const ViewAxis& columns = geometry.columns();
+  painter.setPen(kHeadingLine);
+  QFont font = painter.font();
+  font.setPixelSize(12);
+  painter.setFont(font);
+  painter.fillRect(QRectF(0, 0, width(), kColumnHeadingHeight), kHeadingFill);
+  painter.fillRect(QRectF(0, 0, kRowHeadingWidth, height()), kHeadingFill);
+  for (std::size_t j = 0; j < columns.indices.size(); ++j) {
+    const QRectF box(QPointF(columns.edges[j], 0), QPointF(columns.edges[j + 1], kColumnHeadingHeight));
+    if (columnSelected(view, columns.indices[j])) painter.fillRect(box, kHeadingSelected);
+    painter.setPen(kHeadingLine);
+    painter.drawLine(box.topRight(), box.bottomRight());
+    painter.setPen(Qt::black);
+    painter.drawText(box, Qt::AlignCenter, QString::fromStdString(engine::columnName(columns.indices[j])));
+  }
+  for (std::size_t i = 0; i < rows.indices.size(); ++i) {
+    const QRectF box(QPointF(0, rows.edges[i]), QPointF(kRowHeadingWidth, rows.edges[i + 1]));
+    if (rowSelected(view, rows.indices[i])) painter.fillRect(box, kHeadingSelected);
+    painter.setPen(kHeadingLine);
+    painter.drawLine(box.bottomLeft(), box.bottomRight());
+    painter.setPen(Qt::black);
+    painter.drawText(box, Qt::AlignCenter, QString::number(rows.indices[i]));
+  }
+  painter.setPen(kHeadingLine);
+  painter.drawLine(QPointF(0, kColumnHeadingHeight - 0.5), QPointF(width(), kColumnHeadingHeight - 0.5));
+  painter.drawLine(QPointF(kRowHeadingWidth - 0.5, 0), QPointF(kRowHeadingWidth - 0.5, height()));
+  // The edges of frozen panes.
+  painter.setPen(QPen(kFrozenLine, 1));
+  if (rows.frozenCount > 0) painter.drawLine(QPointF(0, rows.frozenEnd()), QPointF(width(), rows.frozenEnd()));
+  if (columns.frozenCount > 0)
+    painter.drawLine(QPointF(columns.frozenEnd(), 0), QPointF(columns.frozenEnd(), height()));
+}
+
+void GridView::paintSelection(QPainter& painter, const SheetGeometry& geometry, const host::Worksheet& sheet) {
+  const host::SheetView& view = sheet.view();
+  std::vector<engine::Area> areas = view.selection;
+  if (drag_ != DragKind::None) {
+    if (!dragAdds_) areas.clear();
+    areas.push_back(dragArea());
+  }
+  const auto active = geometry.cellRect(drag_ == DragKind::None ? view.activeCell : dragFrom_);
+  for (const engine::Area& area : areas) {
+    const auto box = geometry.areaRect(area);
+    if (!box) continue;
+    QRegion shaded(box->toAlignedRect());
+    if (active) shaded -= QRegion(active->toAlignedRect());
+    painter.save();
+    painter.setClipRegion(shaded);
+    painter.fillRect(*box, kSelectionFill);
+    painter.restore();
+  }
+  if (areas.size() == 1) {
+    if (const auto box = geometry.areaRect(areas.front())) {
+      painter.setPen(QPen(kSelectionEdge, 2));
+      painter.drawRect(box->adjusted(0, 0, -1, -1));
+    }
+  }
+  if (active) {
+    painter.setPen(QPen(kSelectionEdge, 2));
+    painter.drawRect(active->adjusted(0, 0, -1, -1));
+  }
+  // What waits to be pasted has a dashed border.
+  const auto& clip = sheet.Parent().Application().clipboard();
+  if (clip && clip->sheet == &sheet && !clip->areas.empty()) {
+    if (const auto box = geometry.areaRect(clip->areas.front())) {
+      painter.setPen(QPen(kSelectionEdge, 2, Qt::DashLine));
+      painter.drawRect(box->adjusted(1, 1, -2, -2));
+    }
+  }
+}
+
+double GridView::listLineHeight() const { return std::max(12.0, 12 * pixelsPerPoint_); }
+
+void GridView::paintShapes(QPainter& painter, const SheetGeometry& geometry, host::Worksheet& sheet) {
+  host::Shapes& shapes = sheet.Shapes();
+  painter.save();
+  painter.setClipRect(QRectF(QPointF(kRowHeadingWidth, kColumnHeadingHeight), QSizeF(size())));
+  for (int i = 1; i <= shapes.Count(); ++i) {
+    host::Shape& shape = shapes(i);
+    const auto place = shape.Visible() ? geometry.shapeRect(shape.bounds()) : std::nullopt;
+    if (!place) continue;
+    QFont font = painter.font();
+    font.setPixelSize(std::max(9, static_cast<int>(listLineHeight() * 0.75)));
+    painter.setFont(font);
+    switch (shape.kind()) {
+      case host::ShapeKind::CommandButton:
+        painter.setPen(QColor(120, 120, 120));
+        painter.setBrush(QColor(236, 236, 236));
+        painter.drawRoundedRect(place->adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        painter.setPen(Qt::black);
+        painter.drawText(*place, Qt::AlignCenter, QString::fromStdString(shape.Caption()));
+        break;
+      case host::ShapeKind::ListBox: {
+        painter.setPen(QColor(120, 120, 120));
+        painter.setBrush(Qt::white);
+        painter.drawRect(place->adjusted(0.5, 0.5, -0.5, -0.5));
+        const std::vector<std::string> items = shape.List();
+        const double line = listLineHeight();
+        for (std::size_t k = 0; k < items.size() && place->top() + line * static_cast<double>(k) < place->bottom();
+             ++k) {
+          const QRectF row(place->left() + 1, place->top() + 1 + line * static_cast<double>(k), place->width() - 2,
+                           line);
+          if (static_cast<int>(k + 1) == shape.ListIndex()) painter.fillRect(row, kHeadingSelected);
+          painter.setPen(Qt::black);
+          painter.drawText(row.adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                           QString::fromStdString(items[k]));
+        }
+        break;
+      }
+      case host::ShapeKind::DropDown: {
+        painter.setPen(QColor(120, 120, 120));
+        painter.setBrush(Qt::white);
+        painter.drawRect(place->adjusted(0.5, 0.5, -0.5, -0.5));
+        const std::vector<std::string> items = shape.List();
+        const int chosen = shape.ListIndex();
+        const QString text = chosen >= 1 && chosen <= static_cast<int>(items.size())
+                                 ? QString::fromStdString(items[static_cast<std::size_t>(chosen - 1)])
+                                 : QString();
+        painter.setPen(Qt::black);
+        painter.drawText(place->adjusted(4, 0, -18, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+        painter.drawText(QRectF(place->right() - 16, place->top(), 14, place->height()), Qt::AlignCenter, "▼");
+        break;
+      }
+      case host::ShapeKind::ScrollBar:
+        painter.setPen(QColor(120, 120, 120));
+        painter.setBrush(QColor(245, 245, 245));
+        painter.drawRect(place->adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.drawText(*place, Qt::AlignCenter, QString::number(shape.Value()));
+        break;
+      case host::ShapeKind::Chart:
+        // Charts are drawn by the print painter on paper; here their place shows.
+        painter.setPen(QColor(150, 150, 150));
+        painter.setBrush(QColor(250, 250, 250));
+        painter.drawRect(place->adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.setPen(QColor(90, 90, 90));
+        painter.drawText(*place, Qt::AlignCenter, "图表：" + QString::fromStdString(shape.Name()));
+        break;
+    }
+  }
+  painter.restore();
+}
+
+host::Shape* GridView::shapeAt(const SheetGeometry& geometry, host::Worksheet& sheet, QPointF at) {
+  host::Shapes& shapes = sheet.Shapes();
+  for (int i = shapes.Count(); i >= 1; --i) {
+    host::Shape& shape = shapes(i);
+    if (!shape.Visible()) continue;
+    if (const auto place = geometry.shapeRect(shape.bounds()); place && place->contains(at)) return &shape;
+  }
+  return nullptr;
+}
+
+void GridView::operate(host::Shape& shape, const QRectF& place, QPointF at) {
+  switch (shape.kind()) {
+    case host::ShapeKind::CommandButton: return host_.perform([&] { shape.userClick(); });
+    case host::ShapeKind::ListBox: {
+      const int item = static_cast<int>((at.y() - place.top()) / listLineHeight()) + 1;
+      if (item <= static_cast<int>(shape.List().size())) host_.perform([&] { shape.userSetValue(item); });
+      return;
+    }
+    case host::ShapeKind::DropDown: {
+      QMenu items(this);
+      const std::vector<std::string> list = shape.List();
+      for (std::size_t i = 0; i < list.size(); ++i)
+        items.addAction(QString::fromStdString(list[i]))->setData(static_cast<int>(i + 1));
+      QAction* chosen = items.exec(mapToGlobal(place.bottomLeft().toPoint()));
+      if (chosen) host_.perform([&] { shape.userSetValue(chosen->data().toInt()); });
+      return;
+    }
+    case host::ShapeKind::ScrollBar: {
+      const bool upright = place.height() >= place.width();
+      const bool back = upright ? at.y() < place.center().y() : at.x() < place.center().x();
+      return host_.perform([&] { shape.userSetValue(shape.Value() + (back ? -1 : 1) * shape.SmallChange()); });
+    }
+    case host::ShapeKind::Chart: return;
+  }
+}
+
+// ---- selecting ----
+
+void GridView::selectThroughHost(std::vector<engine::Area> areas, engine::CellPos active) {
+  host::Worksheet* sheet = host_.activeSheet();
+  if (!sheet) return;
+  extendEnd_.reset();
+  host_.perform([&] { host::UserActions(sheet->Parent().Application()).select(*sheet, std::move(areas), active); });
+}
+
+void GridView::move(int rows, int columns, bool extend) {
+  host::Worksheet* sheet = host_.activeSheet();
+  if (!sheet) return;
+  const host::SheetView& view = sheet->view();
+  const engine::CellPos active = view.activeCell;
+  auto step = [&](engine::CellPos from) {
+    if (rows != 0) from.row = nextVisibleRow(sheet->engine(), from.row, rows);
+    if (columns != 0) from.col = nextVisibleColumn(sheet->engine(), from.col, columns);
+    return from;
+  };
+  if (extend) {
+    const bool extending =
+        extendEnd_ && view.selection.size() == 1 && view.selection.front() == spanning(active, *extendEnd_);
+    const engine::CellPos to = step(extending ? *extendEnd_ : active);
+    selectThroughHost({spanning(active, to)}, active);
+    extendEnd_ = to;
+    showCell(to);
+    return;
+  }
+  const engine::CellPos to = step(active);
+  selectThroughHost({engine::Area::cell(to)}, to);
+  if (host::Worksheet* now = host_.activeSheet()) showCell(now->view().activeCell);
+}
+
+engine::Area GridView::dragArea() const {
+  switch (drag_) {
+    case DragKind::Rows:
+      return engine::Area::rows(std::min(dragFrom_.row, dragTo_.row), std::max(dragFrom_.row, dragTo_.row));
+    case DragKind::Columns:
+      return engine::Area::columns(std::min(dragFrom_.col, dragTo_.col), std::max(dragFrom_.col, dragTo_.col));
+    default: return spanning(dragFrom_, dragTo_);
+  }
+}
+
+void GridView::mousePressEvent(QMouseEvent* event) {
+  setFocus();
+  if (editing()) commitEntry(editor_->text(), EntryMove::Stay);
+  auto geometry = this->geometry();
+  host::Worksheet* sheet = host_.activeSheet();
+  if (!geometry || !sheet || event->button() != Qt::LeftButton) return;
+  const QPointF at = event->position();
+  if (host::Shape* shape = shapeAt(*geometry, *sheet, at)) {
+    if (const auto place = geometry->shapeRect(shape->bounds())) operate(*shape, *place, at);
+    return;
+  }
+  const bool inColumnHeading = at.y() < kColumnHeadingHeight;
+  const bool inRowHeading = at.x() < kRowHeadingWidth;
+  const auto row = geometry->rows().at(at.y());
+  const auto column = geometry->columns().at(at.x());
+  dragAdds_ = event->modifiers() & Qt::ControlModifier;
+  const bool extend = event->modifiers() & Qt::ShiftModifier;
+  if (inColumnHeading && inRowHeading) {
+    selectThroughHost({engine::Area{1, 1, engine::kMaxRows, engine::kMaxCols}}, sheet->view().activeCell);
+    return;
+  }
+  if (inColumnHeading && column) {
+    drag_ = DragKind::Columns;
+    dragFrom_ = {geometry->rows().indices.empty() ? 1 : geometry->rows().indices.front(), *column};
+  } else if (inRowHeading && row) {
+    drag_ = DragKind::Rows;
+    dragFrom_ = {*row, geometry->columns().indices.empty() ? 1 : geometry->columns().indices.front()};
+  } else if (row && column) {
+    drag_ = DragKind::Cells;
+    dragFrom_ = {*row, *column};
+  } else {
+    return;
+  }
+  dragTo_ = dragFrom_;
+  if (extend && drag_ == DragKind::Cells) dragFrom_ = sheet->view().activeCell;
+  update();
+}
+
+void GridView::mouseMoveEvent(QMouseEvent* event) {
+  if (drag_ == DragKind::None) return;
+  auto geometry = this->geometry();
+  if (!geometry) return;
+  const QPointF at = event->position();
+  if (drag_ != DragKind::Columns) dragTo_.row = nearest(geometry->rows(), at.y());
+  if (drag_ != DragKind::Rows) dragTo_.col = nearest(geometry->columns(), at.x());
+  update();
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* event) {
+  if (drag_ == DragKind::None) return;
+  mouseMoveEvent(event);
+  host::Worksheet* sheet = host_.activeSheet();
+  const engine::Area area = dragArea();
+  const engine::CellPos active = dragFrom_;
+  std::vector<engine::Area> areas;
+  if (dragAdds_ && sheet) areas = sheet->view().selection;
+  areas.push_back(area);
+  drag_ = DragKind::None;
+  selectThroughHost(std::move(areas), active);
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
+  auto geometry = this->geometry();
+  host::Worksheet* sheet = host_.activeSheet();
+  if (!geometry || !sheet) return;
+  const QPointF at = event->position();
+  if (const auto cell = geometry->cellAt(at.x(), at.y()); cell && *cell == sheet->view().activeCell)
+    startEntry(QString::fromStdString(editText(*sheet, *cell)), false);
+}
+
+void GridView::wheelEvent(QWheelEvent* event) {
+  host::Worksheet* sheet = host_.activeSheet();
+  if (!sheet) return;
+  host::SheetView& view = sheet->view();
+  const engine::CellPos frozen = view.frozenAt.value_or(engine::CellPos{1, 1});
+  const int notches = event->angleDelta().y() / 120;
+  std::int32_t row = std::max(view.scrollTopLeft.row, frozen.row);
+  for (int i = 0; i < 3 * std::abs(notches); ++i) {
+    const std::int32_t next = nextVisibleRow(sheet->engine(), row, notches > 0 ? -1 : 1);
+    if (next < frozen.row) break;
+    row = next;
+  }
+  view.scrollTopLeft.row = row;
+  update();
+}
+
+// ---- keyboard and entries ----
+
+bool GridView::focusNextPrevChild(bool) { return false; }  // Tab moves the active cell
+
+void GridView::keyPressEvent(QKeyEvent* event) {
+  host::Worksheet* sheet = host_.activeSheet();
+  if (!sheet) return QWidget::keyPressEvent(event);
+  const bool shift = event->modifiers() & Qt::ShiftModifier;
+  switch (event->key()) {
+    case Qt::Key_Up: return move(-1, 0, shift);
+    case Qt::Key_Down: return move(1, 0, shift);
+    case Qt::Key_Left: return move(0, -1, shift);
+    case Qt::Key_Right: return move(0, 1, shift);
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return move(shift ? -1 : 1, 0, false);
+    case Qt::Key_Tab: return move(0, shift ? -1 : 1, false);
+    case Qt::Key_Backtab: return move(0, -1, false);
+    case Qt::Key_F2: return startEntry(QString::fromStdString(editText(*sheet, sheet->view().activeCell)), false);
+    case Qt::Key_Escape:
+      // Esc forgets what was copied, as the moving border around it shows.
+      return host_.perform([&] { sheet->Parent().Application().CutCopyMode(0); });
+    case Qt::Key_Delete:
+      return host_.perform([&] {
+        host::UserActions(sheet->Parent().Application())
+            .clearContents(*sheet, host::Range(*sheet, sheet->view().selection));
+      });
+    default: break;
+  }
+  const QString text = event->text();
+  const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (!command && !text.isEmpty() && text.front().isPrint()) return startEntry(text, true);
+  QWidget::keyPressEvent(event);
+}
+
+void GridView::inputMethodEvent(QInputMethodEvent* event) {
+  if (!editing() && (!event->commitString().isEmpty() || !event->preeditString().isEmpty())) startEntry({}, true);
+  if (editing()) {
+    QCoreApplication::sendEvent(editor_, event);
+    return;
+  }
+  QWidget::inputMethodEvent(event);
+}
+
+QVariant GridView::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (query == Qt::ImEnabled) return true;
+  return QWidget::inputMethodQuery(query);
+}
+
+void GridView::startEntry(const QString& text, bool arrowsEnd) {
+  host::Worksheet* sheet = host_.activeSheet();
+  if (!sheet) return;
+  editing_ = sheet->view().activeCell;
+  showCell(editing_);
+  const auto geometry = this->geometry();
+  const auto box = geometry ? geometry->cellRect(editing_) : std::nullopt;
+  if (!box) return;
+  const engine::Font& font = sheet->engine().formatAt(editing_).font;
+  QFont shown(QString::fromUtf8(print::installedFace(font.name).data(),
+                                static_cast<qsizetype>(print::installedFace(font.name).size())));
+  shown.setPixelSize(std::max(8, static_cast<int>(font.size * pixelsPerPoint_)));
+  shown.setBold(font.bold);
+  shown.setItalic(font.italic);
+  editor_->setFont(shown);
+  editor_->arrowsEnd = arrowsEnd;
+  QRect place = box->toAlignedRect().adjusted(1, 1, -1, -1);
+  place.setWidth(std::max(place.width(), 80));
+  editor_->setGeometry(place);
+  editor_->setText(text);
+  editor_->show();
+  editor_->setFocus();
+  host_.editingChanged(text);
+}
+
+void GridView::setEditorText(const QString& text) {
+  if (editing()) editor_->setText(text);
+}
+
+void GridView::commitEntry(const QString& text, EntryMove move) {
+  editor_->hide();
+  setFocus();
+  host::Worksheet* sheet = host_.activeSheet();
+  if (!sheet) return;
+  if (!host_.typeEntry(*sheet, editing_, text.toStdString())) return;
+  switch (move) {
+    case EntryMove::Stay: break;
+    case EntryMove::Down: this->move(1, 0, false); break;
+    case EntryMove::Up: this->move(-1, 0, false); break;
+    case EntryMove::Right: this->move(0, 1, false); break;
+    case EntryMove::Left: this->move(0, -1, false); break;
+  }
+}
+
+void GridView::cancelEntry() {
+  editor_->hide();
+  setFocus();
+  host_.editingChanged({});
+}
+
+}  // namespace tallowin::app

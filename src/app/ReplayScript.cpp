@@ -1,0 +1,87 @@
+#include "app/ReplayScript.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace tallowin::app {
+namespace {
+
+struct StepName {
+  std::string_view key;
+  ReplayStep::Kind kind;
+};
+constexpr std::array<StepName, 10> kSteps{{
+    {"menu", ReplayStep::Kind::Menu},
+    {"tab", ReplayStep::Kind::Tab},
+    {"cell", ReplayStep::Kind::Cell},
+    {"type", ReplayStep::Kind::Type},
+    {"key", ReplayStep::Kind::Key},
+    {"answer", ReplayStep::Kind::Answer},
+    {"rename", ReplayStep::Kind::Rename},
+    {"delete", ReplayStep::Kind::Delete},
+    {"shot", ReplayStep::Kind::Shot},
+    {"close", ReplayStep::Kind::Close},
+}};
+
+[[noreturn]] void bad(int line, const std::string& why) {
+  throw BadScript("脚本第 " + std::to_string(line) + " 行：" + why);
+}
+
+ReplayStep readStep(const QByteArray& text, int line) {
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+  if (error.error != QJsonParseError::NoError) bad(line, "不是 JSON（" + error.errorString().toStdString() + "）");
+  if (!document.isObject() || document.object().size() != 1)
+    bad(line, "应是只有一项的 JSON 对象，如 {\"cell\": \"C3\"}");
+  const QJsonObject object = document.object();
+  const std::string key = object.begin().key().toStdString();
+  const QJsonValue value = object.begin().value();
+  ReplayStep step;
+  step.line = line;
+  const auto found = std::find_if(kSteps.begin(), kSteps.end(), [&](const StepName& s) { return s.key == key; });
+  if (found == kSteps.end()) bad(line, "不认识的动作“" + key + "”");
+  step.kind = found->kind;
+  switch (step.kind) {
+    case ReplayStep::Kind::Close:
+      if (value != QJsonValue(true)) bad(line, "close 的值应是 true");
+      return step;
+    case ReplayStep::Kind::Rename: {
+      const QJsonArray names = value.toArray();
+      if (!value.isArray() || names.size() != 2 || !names[0].isString() || !names[1].isString())
+        bad(line, "rename 的值应是两个名称：[\"原名\", \"新名\"]");
+      step.text = names[0].toString().toStdString();
+      step.second = names[1].toString().toStdString();
+      return step;
+    }
+    default:
+      if (!value.isString()) bad(line, key + " 的值应是文字");
+      step.text = value.toString().toStdString();
+      if (step.text.empty() && step.kind != ReplayStep::Kind::Answer && step.kind != ReplayStep::Kind::Type)
+        bad(line, key + " 的值不能是空的");
+      return step;
+  }
+}
+
+}  // namespace
+
+std::vector<ReplayStep> parseReplayScript(const std::string& text) {
+  std::vector<ReplayStep> steps;
+  int line = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    ++line;
+    QByteArray row = QByteArray::fromStdString(text.substr(start, end - start)).trimmed();
+    if (!row.isEmpty()) steps.push_back(readStep(row, line));
+    start = end + 1;
+  }
+  return steps;
+}
+
+}  // namespace tallowin::app

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tallowin::app {
+
+// One user action of a replay script, a JSON object on a line of its own:
+//   {"menu": "Tallowin(B)/快速录入成绩/输入一个隐藏一个"}  a menu entry, by the captions shown (no "&")
+//   {"tab": "试卷分"}                a click on a sheet tab
+//   {"cell": "C3"}                   a click on a cell of the active sheet
+//   {"type": "85\n"}                 text committed as the input method does; \n is Enter, \t Tab
+//   {"key": "Ctrl+S"}                a key with its modifiers
+//   {"answer": "yes"}                for the next box: ok, cancel, yes, no, close, or an input box's text
+//   {"rename": ["折算分", "我的表"]}  a tab renamed
+//   {"delete": "标准分"}             a tab deleted
+//   {"shot": "name"}                 the window as NAME.png in the shots folder
+//   {"close": true}                  the window's close button
+// Blank lines are skipped.
+struct ReplayStep {
+  enum class Kind { Menu, Tab, Cell, Type, Key, Answer, Rename, Delete, Shot, Close };
+  Kind kind = Kind::Close;
+  std::string text;
+  std::string second;  // the new name of a rename
+  int line = 0;        // in the script, from 1
+};
+
+// A script that cannot be read: the text names the line and what is wrong.
+class BadScript : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads a whole script; raises BadScript at the first line that is not one step.
+std::vector<ReplayStep> parseReplayScript(const std::string& text);
+
+}  // namespace tallowin::app

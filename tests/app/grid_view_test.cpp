@@ -1,0 +1,211 @@
+// The grid: where cells lie (hidden rows and columns, frozen panes), and
+// the keyboard and mouse turned into the host's user actions.
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QtTest/QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GridView.h"
+#include "app/SheetGeometry.h"
+#include "app/WidgetEvents.h"
+#include "host/Host.h"
+#include "host/ScriptedPrompts.h"
+#include "host/UserActions.h"
+
+namespace app = tallowin::app;
+namespace host = tallowin::host;
+namespace engine = tallowin::engine;
+
+namespace {
+
+// The window around the grid: actions run at once, entries are typed
+// through the host and remembered.
+class Window : public app::GridHost {
+ public:
+  std::shared_ptr<host::ScriptedPrompts> prompts = std::make_shared<host::ScriptedPrompts>();
+  host::Application application{host::Settings(), host::Services{.prompts = prompts}};
+  host::RunningApplication running{application};
+  host::Workbook& book = application.Workbooks().Add("班级.xlsx");
+  host::Worksheet& sheet = book.addSheet("试卷分");
+  std::vector<std::string> typed;
+
+  host::Worksheet* activeSheet() override { return &sheet; }
+  void perform(const std::function<void()>& action) override { action(); }
+  bool typeEntry(host::Worksheet& into, engine::CellPos pos, const std::string& text) override {
+    typed.push_back(text);
+    return host::UserActions(application).typeIn(into, pos, text) == host::TypedResult::Stored;
+  }
+  void editingChanged(const QString&) override {}
+};
+
+// The grid shown in an active window, as the one a teacher types in.
+void show(app::GridView& grid) {
+  grid.resize(600, 400);
+  grid.show();
+  grid.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&grid));
+}
+
+// Where the keyboard goes: the cell editor while an entry is typed.
+QWidget* focus(app::GridView& grid) { return QApplication::focusWidget() ? QApplication::focusWidget() : &grid; }
+
+std::string selection(const host::Worksheet& sheet) {
+  return host::Range(const_cast<host::Worksheet&>(sheet), sheet.view().selection).Address(false, false) + " @" +
+         engine::columnName(sheet.view().activeCell.col) + std::to_string(sheet.view().activeCell.row);
+}
+
+}  // namespace
+
+class GridViewTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void hiddenRowsAndColumnsTakeNoRoomAndFrozenPanesStay();
+  void aFarCellIsScrolledIntoViewAtOnce();
+  void keysMoveAndExtendTheSelectionThroughTheHost();
+  void chineseTextComesThroughTheInputMethodAndEnterMovesDown();
+  void deleteClearsTheSelectionAndEscapeDropsAnEntry();
+  void aDragSelectsAnAreaAndAHeadingItsRow();
+  void aClickOnAButtonRaisesItsEventAndAListTakesTheItemClicked();
+};
+
+void GridViewTest::hiddenRowsAndColumnsTakeNoRoomAndFrozenPanesStay() {
+  Window window;
+  window.sheet.engine().setRowsHidden(3, 4, true);
+  window.sheet.engine().setColumnsHidden(2, 2, true);
+  window.sheet.view().frozenAt = engine::CellPos{3, 1};
+  window.sheet.view().scrollTopLeft = {40, 1};
+  const app::SheetGeometry geometry(window.sheet, QSizeF(600, 400), 1.0);
+  // Rows 1 and 2 frozen, then the view scrolled to row 40; column B left out.
+  QCOMPARE(geometry.rows().indices[0], 1);
+  QCOMPARE(geometry.rows().indices[1], 2);
+  QCOMPARE(geometry.rows().indices[2], 40);
+  QCOMPARE(geometry.rows().frozenCount, std::size_t{2});
+  QCOMPARE(geometry.columns().indices[1], 3);
+  const auto c40 = geometry.cellRect({40, 3});
+  QVERIFY(c40);
+  QCOMPARE(geometry.cellAt(c40->center().x(), c40->center().y()), std::optional<engine::CellPos>({40, 3}));
+  QVERIFY(!geometry.cellRect({3, 3}));
+  QVERIFY(!geometry.cellAt(5, 5));  // the headings' corner
+}
+
+void GridViewTest::aFarCellIsScrolledIntoViewAtOnce() {
+  Window window;
+  const engine::CellPos far{900000, 300};
+  window.sheet.view().scrollTopLeft = app::scrollToShow(window.sheet, far, QSizeF(800, 500), 96.0 / 72.0);
+  const app::SheetGeometry geometry(window.sheet, QSizeF(800, 500), 96.0 / 72.0);
+  QVERIFY(geometry.showsWhole(far));
+}
+
+void GridViewTest::keysMoveAndExtendTheSelectionThroughTheHost() {
+  Window window;
+  window.sheet.engine().setRowsHidden(4, 4, true);
+  app::GridView grid(window, nullptr);
+  show(grid);
+  window.sheet.Range("C3").Select();
+  QTest::keyClick(&grid, Qt::Key_Down);  // over the hidden row 4
+  QCOMPARE(selection(window.sheet), std::string("C5 @C5"));
+  QTest::keyClick(&grid, Qt::Key_Right, Qt::ShiftModifier);
+  QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+  QCOMPARE(selection(window.sheet), std::string("C5:D6 @C5"));
+  QTest::keyClick(&grid, Qt::Key_Tab);
+  QCOMPARE(selection(window.sheet), std::string("D5 @D5"));
+  QTest::keyClick(&grid, Qt::Key_Up);
+  QCOMPARE(selection(window.sheet), std::string("D3 @D3"));
+}
+
+void GridViewTest::chineseTextComesThroughTheInputMethodAndEnterMovesDown() {
+  Window window;
+  app::GridView grid(window, nullptr);
+  show(grid);
+  window.sheet.Range("B3").Select();
+  app::events::commitText(&grid, "欧阳");
+  app::events::commitText(focus(grid), "明月");
+  QVERIFY(grid.editing());
+  QTest::keyClick(focus(grid), Qt::Key_Return);
+  QCOMPARE(window.typed, std::vector<std::string>{"欧阳明月"});
+  QCOMPARE(window.sheet.Range("B3").Value(), host::Variant("欧阳明月"));
+  QCOMPARE(selection(window.sheet), std::string("B4 @B4"));
+  // F2 edits what the cell holds.
+  window.sheet.Range("B3").Select();
+  QTest::keyClick(&grid, Qt::Key_F2);
+  QTest::keyClick(focus(grid), Qt::Key_End);
+  app::events::commitText(focus(grid), "乙");
+  QTest::keyClick(focus(grid), Qt::Key_Tab);
+  QCOMPARE(window.sheet.Range("B3").Value(), host::Variant("欧阳明月乙"));
+  QCOMPARE(selection(window.sheet), std::string("C3 @C3"));
+}
+
+void GridViewTest::deleteClearsTheSelectionAndEscapeDropsAnEntry() {
+  Window window;
+  app::GridView grid(window, nullptr);
+  show(grid);
+  window.sheet.Range("A1:B2").Value(5);
+  window.sheet.Range("A1:B2").Select();
+  QTest::keyClick(&grid, Qt::Key_Delete);
+  QCOMPARE(window.sheet.Range("B2").Value(), host::Variant());
+  QTest::keyClicks(&grid, "77");
+  QTest::keyClick(focus(grid), Qt::Key_Escape);
+  QVERIFY(!grid.editing());
+  QCOMPARE(window.sheet.Range("A1").Value(), host::Variant());
+  QVERIFY(window.typed.empty());
+}
+
+void GridViewTest::aDragSelectsAnAreaAndAHeadingItsRow() {
+  Window window;
+  app::GridView grid(window, nullptr);
+  show(grid);
+  const auto geometry = grid.geometry();
+  QVERIFY(geometry);
+  const QPoint b2 = geometry->cellRect({2, 2})->center().toPoint();
+  const QPoint c4 = geometry->cellRect({4, 3})->center().toPoint();
+  app::events::drag(&grid, b2, c4);
+  QCOMPARE(selection(window.sheet), std::string("B2:C4 @B2"));
+  const QPoint row5 = QPoint(10, static_cast<int>(geometry->cellRect({5, 1})->center().y()));
+  app::events::click(&grid, row5);
+  QCOMPARE(selection(window.sheet).substr(0, 3), std::string("5:5"));
+}
+
+namespace {
+
+class Clicks : public host::WorkbookEvents {
+ public:
+  std::vector<std::string> seen;
+  void ControlClicked(host::Worksheet&, const std::string& control) override { seen.push_back("click " + control); }
+  void ControlChanged(host::Worksheet&, const std::string& control) override { seen.push_back("change " + control); }
+};
+
+}  // namespace
+
+void GridViewTest::aClickOnAButtonRaisesItsEventAndAListTakesTheItemClicked() {
+  Window window;
+  auto clicks = std::make_shared<Clicks>();
+  window.book.setEvents(clicks);
+  window.sheet.Range("A1:A3").Value("张三");
+  window.sheet.Range("A2").Value("李四");
+  // Over B2:C3 (widths 48 and rows 15 points from A1's corner, as the grid lays them).
+  window.sheet.Shapes().addCommandButton("btnOneKey", "一键分析", {60, 20, 50, 20});
+  host::ListBox& names = window.sheet.Shapes().addListBox("lstName", {200, 20, 60, 60});
+  names.ListFillRange("$A$1:$A$3");
+  // The protected drawing objects are still operated by the user.
+  window.sheet.Protect({.Password = "pw", .DrawingObjects = true});
+  app::GridView grid(window, nullptr);
+  show(grid);
+  const auto geometry = grid.geometry();
+  const auto button = geometry->shapeRect({60, 20, 50, 20});
+  const auto list = geometry->shapeRect({200, 20, 60, 60});
+  QVERIFY(button && list);
+  app::events::click(&grid, button->center().toPoint());
+  // The second item of the list, a line below the first.
+  app::events::click(
+      &grid, QPoint(static_cast<int>(list->center().x()), static_cast<int>(list->top() + 12 * 96.0 / 72.0 * 1.5)));
+  QCOMPARE(clicks->seen, (std::vector<std::string>{"click btnOneKey", "change lstName"}));
+  QCOMPARE(names.ListIndex(), 2);
+  QCOMPARE(selection(window.sheet), std::string("A1 @A1"));  // a click on a control selects no cell
+}
+
+QTEST_MAIN(GridViewTest)
+#include "grid_view_test.moc"

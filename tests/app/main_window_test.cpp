@@ -1,0 +1,135 @@
+// The window over an opened class workbook: its caption, tabs, menus, name
+// box and edit line come from the host's model and follow it.
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QtTest/QTest>
+
+#include <unistd.h>
+#include <filesystem>
+#include <memory>
+
+#include "app/AppSession.h"
+#include "app/MainWindow.h"
+#include "app/WindowPrompts.h"
+#include "host/Host.h"
+
+namespace app = tallowin::app;
+namespace host = tallowin::host;
+namespace fs = std::filesystem;
+
+namespace {
+
+QStringList titles(QMenuBar* bar) {
+  QStringList shown;
+  for (QAction* action : bar->actions()) shown << action->text();
+  return shown;
+}
+
+QStringList tabNames(QTabBar* tabs) {
+  QStringList names;
+  for (int i = 0; i < tabs->count(); ++i) names << tabs->tabText(i);
+  return names;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+  void theWindowShowsTheOpenedWorkbookAsTheHostKeepsIt();
+  void theMenuFollowsTheCommandBarsAndTheEditLineTheActiveCell();
+  void theStatusBarSumsTheSelectedMarks();
+  void zoomScalesTheCells();
+
+ private:
+  fs::path dir_;
+  std::shared_ptr<app::WindowPrompts> prompts_;
+  std::unique_ptr<app::AppSession> session_;
+  std::unique_ptr<app::MainWindow> window_;
+};
+
+void MainWindowTest::init() {
+  dir_ = fs::temp_directory_path() / ("tallowin-window-" + std::to_string(getpid()));
+  fs::remove_all(dir_);
+  fs::create_directories(dir_);
+  prompts_ = std::make_shared<app::WindowPrompts>();
+  prompts_->setReplaying(true);
+  session_ = std::make_unique<app::AppSession>(prompts_);
+  window_ = std::make_unique<app::MainWindow>(*session_, *prompts_);
+  session_->create((dir_ / "班级.xlsx").string());
+  window_->refresh();
+}
+
+void MainWindowTest::cleanup() {
+  window_.reset();
+  session_.reset();
+  fs::remove_all(dir_);
+}
+
+void MainWindowTest::theWindowShowsTheOpenedWorkbookAsTheHostKeepsIt() {
+  // Start-up ran: the caption is the one it sets, and its menu is there.
+  QVERIFY(session_->app().Caption() != "Microsoft Excel");
+  QCOMPARE(window_->windowTitle(), QString::fromStdString(session_->app().Caption()));
+  QCOMPARE(titles(window_->menuBar()), (QStringList{"文件(&F)", "编辑(&E)", "视图(&V)", "Tallowin(&B)"}));
+  QCOMPARE(tabNames(window_->tabs()),
+           (QStringList{"设置", "试卷分", "折算分", "标准分", "学科名次", "整体统计", "成长图", "报表"}));
+  QCOMPARE(window_->tabs()->currentIndex(), 0);
+  // A tab clicked activates its sheet in the host.
+  window_->tabs()->setCurrentIndex(1);
+  QCOMPARE(session_->app().ActiveSheet().Name(), std::string("试卷分"));
+}
+
+void MainWindowTest::theMenuFollowsTheCommandBarsAndTheEditLineTheActiveCell() {
+  host::CommandBarControl menu = session_->app().CommandBars()(1).Controls()("Tallowin(&B)");
+  menu.Controls()(1).Caption("清空(&Q)");
+  window_->refresh();
+  QMenu* shown = window_->menuBar()->actions().back()->menu();
+  QVERIFY(shown);
+  QCOMPARE(shown->actions().front()->text(), QString("清空(&Q)"));
+
+  host::Worksheet& raw = session_->app().ActiveWorkbook().Worksheets("试卷分");
+  raw.Activate();
+  raw.Range("C3").Value(80);
+  raw.Range("D3").Formula("=C3/2");
+  raw.Range("D3").Select();
+  window_->refresh();
+  QCOMPARE(window_->nameBox()->text(), QString("D3"));
+  QCOMPARE(window_->editLine()->text(), QString("=C3/2"));
+  raw.Range("C3").Select();
+  window_->refresh();
+  QCOMPARE(window_->editLine()->text(), QString("80"));
+}
+
+void MainWindowTest::theStatusBarSumsTheSelectedMarks() {
+  host::Worksheet& raw = session_->app().ActiveWorkbook().Worksheets("试卷分");
+  raw.Activate();
+  raw.Range("C3").Value(80);
+  raw.Range("C4").Value(91);
+  raw.Range("C5").Value("缺考");
+  raw.Columns(3).Select();
+  window_->refresh();
+  QCOMPARE(window_->statusBar()->currentMessage(), QString("平均值=85.5  计数=3  求和=171"));
+  raw.Range("C5").Select();
+  window_->refresh();
+  QCOMPARE(window_->statusBar()->currentMessage(), QString("就绪"));
+}
+
+void MainWindowTest::zoomScalesTheCells() {
+  QMenu* view = window_->menuBar()->actions()[2]->menu();
+  QMenu* zoom = view->actions().front()->menu();
+  QVERIFY(zoom);
+  const double normal = window_->grid()->pixelsPerPoint();
+  for (QAction* choice : zoom->actions())
+    if (choice->text() == "150%") choice->trigger();
+  QCOMPARE(window_->grid()->pixelsPerPoint(), normal * 1.5);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
