@@ -21,12 +21,7 @@ using Result = ProcessResult;
 class Command : public ::testing::Test {
  protected:
   fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("tallowin-cli-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
+  void SetUp() override { dir = tallowin::clitest::freshTestFolder("cli"); }
   void TearDown() override { fs::remove_all(dir); }
 
   Result run(const std::vector<std::string>& args) { return tallowin::clitest::runTallowin(dir, args); }

@@ -35,10 +35,7 @@ class ImportCommand : public ::testing::Test {
 
   void SetUp() override {
     setenv("TALLOWIN_SOUND", "off", 1);  // an import plays nothing; no sound server needed
-    dir = fs::temp_directory_path() / ("tallowin-import-cli-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = tallowin::clitest::freshTestFolder("import-cli");
     classFile = (dir / "班级.xlsx").string();
     ASSERT_EQ(run({"new", classFile}).status, 0);
     ASSERT_EQ(run({"set", classFile, "设置!B11=期中", "试卷分!A3=1", "试卷分!B3=张三", "试卷分!C3=50", "试卷分!A4=2",

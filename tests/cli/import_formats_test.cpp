@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/tallowin_process.h"
 #include "entry/frmImportData.h"
 #include "files/WorkbookFileService.h"
 #include "files/xlsx/Xlsx.h"
@@ -64,10 +65,7 @@ class ImportFormats : public ::testing::Test {
   host::Workbook* book = nullptr;
 
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tallowin-import-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = tallowin::clitest::freshTestFolder("import");
     app = std::make_unique<host::Application>(
         host::Settings(), host::Services{.prompts = prompts, .fileDialog = chooser, .files = service});
     running = std::make_unique<host::RunningApplication>(*app);

@@ -20,12 +20,7 @@ using tallowin::clitest::slurp;
 class MouseCommands : public ::testing::Test {
  protected:
   fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("tallowin-mouse-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
+  void SetUp() override { dir = tallowin::clitest::freshTestFolder("mouse"); }
   void TearDown() override { fs::remove_all(dir); }
 
   ProcessResult run(const std::vector<std::string>& args) { return tallowin::clitest::runTallowin(dir, args); }

@@ -47,15 +47,9 @@ bool contains(const std::string& text, const std::string& words) { return text.f
 class SaveSafety : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tallowin-save-cli-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = tallowin::clitest::freshTestFolder("save-cli");
     ASSERT_EQ(run({"new", "班级.xlsx"}).status, 0);
-    ASSERT_EQ(run({"set", "班级.xlsx", "设置!B11=期中", "设置!C11=100", "设置!D11=100", "试卷分!A3=1", "试卷分!B3=张三",
-                   "试卷分!A4=2", "试卷分!B4=李四"})
-                  .status,
-              0);
+    ASSERT_EQ(run(tallowin::clitest::classOfTwoEdits()).status, 0);
   }
   void TearDown() override {
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -61,6 +62,23 @@ inline std::vector<char*> pointers(std::vector<std::string>& words) {
   for (std::string& word : words) list.push_back(word.data());
   list.push_back(nullptr);
   return list;
+}
+
+// An empty folder of the running test's own, named after `what`, this
+// process and the test, so that tests run side by side never share one.
+inline fs::path freshTestFolder(const std::string& what) {
+  const fs::path dir = fs::temp_directory_path() / ("tallowin-" + what + "-" + std::to_string(getpid()) + "-" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// What `tallowin set` types for a class of two (张三, 李四) with one test,
+// 期中 out of 100, into 班级.xlsx.
+inline std::vector<std::string> classOfTwoEdits() {
+  return {"set",         "班级.xlsx",      "设置!B11=期中", "设置!C11=100",  "设置!D11=100",
+          "试卷分!A3=1", "试卷分!B3=张三", "试卷分!A4=2",   "试卷分!B4=李四"};
 }
 
 // Starts the command (or the copy of it at `program`) with `args` in `dir`
