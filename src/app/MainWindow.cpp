@@ -23,9 +23,8 @@
 #include "app/CellContent.h"
 #include "app/SelectionSummary.h"
 #include "cli/Cli.h"
+#include "cli/DialogSubcommands.h"
 #include "engine/Error.h"
-#include "entry/frmImportData.h"
-#include "entry/frmSpeakNum.h"
 #include "files/FileError.h"
 #include "host/UserActions.h"
 #include "workbook/Macros.h"
@@ -34,18 +33,6 @@ namespace tallowin::app {
 namespace {
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-// The dialogs a command may open that have no view in the window yet, and
-// the subcommand of the command line that does their work meanwhile.
-struct DialogElsewhere {
-  std::string_view form;
-  std::string_view caption;
-  std::string_view subcommand;
-};
-constexpr DialogElsewhere kDialogsElsewhere[] = {
-    {entry::frmImportData::kName, "导入成绩", "import"},
-    {entry::frmSpeakNum::kName, "语音键盘", "voice"},
-};
 
 // The host's box for a macro that ends with an error it does not handle.
 std::string runtimeErrorText(const host::Error& e) {
@@ -195,7 +182,7 @@ void MainWindow::runControl(const host::CommandBarControl& control) {
 // A dialog the window cannot show yet is closed again, and the teacher is
 // told where its work can be done, rather than left with nothing on screen.
 void MainWindow::closeDialogsWithoutView() {
-  for (const DialogElsewhere& dialog : kDialogsElsewhere) {
+  for (const cli::DialogSubcommand& dialog : cli::kDialogSubcommands) {
     host::UserForm* form = session_.app().forms().find(dialog.form);
     if (!form) continue;
     session_.app().forms().Unload(*form);

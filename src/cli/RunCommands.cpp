@@ -4,12 +4,11 @@
 
 #include "cli/CellArgument.h"
 #include "cli/Cli.h"
+#include "cli/DialogSubcommands.h"
 #include "cli/MenuEntry.h"
 #include "cli/RunSupport.h"
 #include "cli/Session.h"
 #include "cli/Subcommands.h"
-#include "entry/frmImportData.h"
-#include "entry/frmSpeakNum.h"
 #include "frame/MacroTable.h"
 #include "host/Forms.h"
 #include "host/UserActions.h"
@@ -35,18 +34,6 @@ void runOneMacro(host::Workbook& book, const std::string& macro) {
   }
   workbook::runMacro(book, macro);
 }
-
-// The dialogs a macro may open, which need a window, and the subcommand
-// that does their work on the command line.
-struct DialogSubcommand {
-  std::string_view form;
-  std::string_view caption;
-  std::string_view subcommand;
-};
-constexpr DialogSubcommand kDialogSubcommands[] = {
-    {entry::frmImportData::kName, "导入成绩", "import"},
-    {entry::frmSpeakNum::kName, "语音键盘", "voice"},
-};
 
 // A dialog the macro left open cannot be used from here: it is closed, and
 // the teacher is told which subcommand does its work.
