@@ -123,7 +123,6 @@ class frmImportData : public host::UserForm {
   void listColumns();
   void setTitleRow(const std::string& text);
   void closeSource();
-  ImportPlan planFromDialog();
 
   host::Workbook* classBook_ = nullptr;
 };

@@ -127,6 +127,18 @@ TEST_F(ImportCommand, FormulasTheEngineLacksImportAsTheValuesTheFileStored) {
   }
 }
 
+// An .xls in the 1904 date system comes with a note on its dates; that
+// says nothing about its blank cells, so 李四's blank mark empties his.
+TEST_F(ImportCommand, AnXlsWithNotesImportsItsBlankMarks) {
+  const std::string from = (dir / "成绩1904.xls").string();
+  fs::copy_file(tallowin::testing::fixturePath("sources", "marks1904.xls"), from);
+  const Outcome done = spawn({"import", classFile, "--from", from, "--title-row", "1", "--name-col", "姓名",
+                              "--mark-col", "语文", "--answer", "yes"});
+  EXPECT_EQ(done.status, 0) << done.err;
+  EXPECT_NE(done.out.find("成绩导入完成。"), std::string::npos) << done.out;
+  EXPECT_EQ(marks(), "95\n\n70\n");
+}
+
 TEST_F(ImportCommand, ImportsAsTheDialogDoesAndSaves) {
   const Outcome done = import({"--title-row", "1", "--name-col", "姓名", "--mark-col", "语文", "--answer", "yes"});
   EXPECT_EQ(done.status, 0) << done.err;

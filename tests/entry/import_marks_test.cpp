@@ -238,22 +238,24 @@ TEST_F(Import, AnEmptySourceSheetNeitherFailsNorWrites) {
   EXPECT_EQ(marks(1), std::vector<Variant>{num(1)});
 }
 
-// Formula cells an .xls file could not give: a mark that comes back empty
-// stops the import with the reason, instead of emptying the student's mark.
-TEST_F(Import, ColumnsEmptiedByUnreadableFormulasAreExplained) {
-  classList({"张三"}, {num(70)});
-  const std::string note = "工作表“成绩”中有 1 个公式单元格（C3）读不出结果，导入后是空白。";
-  frmImportData& form = dialogOn({{text("张三"), Variant(), num(5)}}, {note});
-  form.btnImport_Click();
-  EXPECT_EQ(boxes(), std::vector<std::string>{"操作有误！\n\n所选的列中有空白的单元格，可能是读不出结果的公式；"
-                                              "为了不清空已有的成绩，没有导入。\n" +
-                                              note});
-  EXPECT_EQ(marks(1), std::vector<Variant>{num(70)});
-  // A column that was read imports as usual.
-  select(form.lstMark, "数学");
-  answer(host::vbYes);
-  form.btnImport_Click();
-  EXPECT_EQ(marks(1), std::vector<Variant>{num(5)});
+// What a read could not keep (a formula's stored value kept, dates of the
+// 1904 system) says nothing about blank cells: a source with such notes
+// imports as any other, and its blank mark empties the student's mark.
+TEST_F(Import, ASourceWithNotesImportsItsBlankMarksToo) {
+  const std::vector<std::string> notes = {
+      "工作表“成绩”的 C3 中的公式无法读取，保留了它上次计算的值：VALUE",
+      "这个工作簿使用 1904 日期系统，日期按 1900 日期系统的序列号读入，会相差 4 年零 1 天",
+  };
+  for (const std::string& note : notes) {
+    SCOPED_TRACE(note);
+    classList({"张三", "李四"}, {num(70), num(80)});
+    frmImportData& form = dialogOn({{text("张三"), Variant()}, {text("李四"), num(85)}}, {note});
+    answer(host::vbYes);
+    form.btnImport_Click();
+    EXPECT_EQ(boxes().back(), "成绩导入完成。");
+    EXPECT_EQ(marks(2), (std::vector<Variant>{Variant(), num(85)}));
+    form.btnClose_Click();
+  }
 }
 
 TEST_F(Import, ThePreviewFlagsEachStudentAndWritesNothing) {
