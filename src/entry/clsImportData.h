@@ -72,8 +72,11 @@ ImportPlan planImport(host::Workbook& classBook, const SourceColumns& source);
 // stay written.
 void applyImport(host::Workbook& classBook, const ImportPlan& plan);
 
-// "成绩导入完成。", followed by the names that were left out as ambiguous
-// and the names whose mark became an error value of the source.
+// "成绩导入完成。", followed by the names that were left out as ambiguous,
+// the names whose mark became an error value of the source, and the
+// students who kept their old mark because the source has them only
+// loosely (blanks, full-width forms) or not at all. A long list names the
+// first few and how many there are.
 std::string closingMessage(const ImportPlan& plan);
 
 // The flag as the preview shows it ("源中无此人", …); empty for Found.

@@ -1,5 +1,7 @@
 // "开始导入": the question, the matching by exact name, the values copied
 // as they are, and every way the import stops with "操作有误！".
+#include <fmt/format.h>
+
 #include "import_fixture.h"
 #include "workbook/Macros.h"
 
@@ -20,6 +22,12 @@ class Import : public ImportFixture {
 };
 
 const std::string kQuestion = "你确实要将成绩导入到“期末考试”考试之中吗？";
+// The closing message's sentences that name who kept the old mark.
+const std::string kLooseNamed =
+    "\n\n源工作表中下列学生的姓名多了空格或用了全角字符，与“试卷分”中的姓名不完全一致，成绩没有导入，"
+    "请核对后手工输入：";
+const std::string kMissingNamed =
+    "\n\n源工作表中找不到下列学生，他们的成绩没有导入，仍是原来的内容，请核对后手工输入：";
 
 TEST_F(Import, CopiesEachStudentsMarkFoundByExactName) {
   classList({"张三", "李四", "王五", "赵六", "Tom"}, {num(1), num(2), num(3), num(4), num(5)});
@@ -32,7 +40,8 @@ TEST_F(Import, CopiesEachStudentsMarkFoundByExactName) {
   });
   answer(host::vbYes);
   form.btnImport_Click();
-  EXPECT_EQ(boxes(), (std::vector<std::string>{kQuestion, "成绩导入完成。"}));
+  EXPECT_EQ(boxes(),
+            (std::vector<std::string>{kQuestion, "成绩导入完成。" + kLooseNamed + "李四" + kMissingNamed + "Tom"}));
   EXPECT_EQ(prompts->transcript()[0].flags, host::vbYesNo);
   EXPECT_EQ(prompts->transcript()[0].title, "Tallowin");
   EXPECT_EQ(marks(5), (std::vector<Variant>{text("缺考"), num(2), num(66.5), text("=1+1"), num(5)}));
@@ -59,7 +68,7 @@ TEST_F(Import, InHideModeTheRowsOfTheImportedMarksAreHidden) {
   std::vector<bool> hidden;
   for (int row = 3; row <= 6; ++row) hidden.push_back(raw().Rows(row).Hidden());
   EXPECT_EQ(hidden, (std::vector<bool>{true, false, true, false}));
-  EXPECT_EQ(boxes(), (std::vector<std::string>{kQuestion, "成绩导入完成。"}));
+  EXPECT_EQ(boxes(), (std::vector<std::string>{kQuestion, "成绩导入完成。" + kMissingNamed + "李四"}));
 }
 
 TEST_F(Import, AnEmptySourceMarkEmptiesTheMark) {
@@ -199,6 +208,40 @@ TEST_F(Import, StudentsWhoseMarkBecameAnErrorValueAreNamedInTheClosingMessage) {
   EXPECT_EQ(boxes()[1],
             "成绩导入完成。\n\n源工作表中有几行姓名相同而成绩不同，下列学生的成绩没有导入，请核对后手工输入：赵六"
             "\n\n源工作表中下列学生的成绩是错误值，导入的是错误值而不是成绩，请核对后手工输入：李四、王五");
+}
+
+// Nobody keeps an old mark unnoticed: the students the source has only
+// loosely (a blank, a full-width letter) and those it lacks are named, a
+// whole class's worth as the first ten names and how many there are.
+TEST_F(Import, StudentsWhoKeptTheirOldMarkAreNamedInTheClosingMessage) {
+  struct Case {
+    const char* what;
+    int missing;            // of the class's students 学生02, 学生03, … none is in the source
+    bool looseToo;          // 学生01 in the source as "学生０１"
+    std::string sentences;  // after "成绩导入完成。"
+  };
+  const std::vector<Case> cases = {
+      {"one missing", 1, false, kMissingNamed + "学生02"},
+      {"loose and missing", 1, true, kLooseNamed + "学生01" + kMissingNamed + "学生02"},
+      {"ten missing, all named", 10, false,
+       kMissingNamed + "学生02、学生03、学生04、学生05、学生06、学生07、学生08、学生09、学生10、学生11"},
+      {"a class of 45", 44, false,
+       kMissingNamed + "学生02、学生03、学生04、学生05、学生06、学生07、学生08、学生09、学生10、学生11等 44 人"},
+  };
+  // Each class is as large as the one before or larger, so it covers it.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> names{"学生01", "班长"};
+    for (int i = 0; i < c.missing; ++i) names.push_back(fmt::format("学生{:02}", i + 2));
+    classList(names, {Variant()});
+    frmImportData& form =
+        dialogOn({{text(c.looseToo ? "学生\uFF10\uFF11" : "学生01"), num(90)}, {text("班长"), num(80)}});
+    answer(host::vbYes);
+    form.btnImport_Click();
+    EXPECT_EQ(boxes().back(), "成绩导入完成。" + c.sentences);
+    EXPECT_EQ(raw().Cells(3, 4).Value(), c.looseToo ? Variant() : num(90));
+    form.btnClose_Click();
+  }
 }
 
 // An empty name identifies nobody: it is not matched with the empty rows
