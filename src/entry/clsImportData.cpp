@@ -121,6 +121,18 @@ void applyImport(host::Workbook& classBook, const ImportPlan& plan) {
     if (student.imported()) raw.Cells(student.row, plan.column).StoreValue(*student.source);
 }
 
+ImportCounts countImport(const ImportPlan& plan) {
+  ImportCounts counts;
+  for (const StudentImport& student : plan.students) {
+    if (student.imported()) ++counts.imported;
+    if (student.imported() && student.source->isError()) ++counts.errorValues;
+    if (student.flag == ImportFlag::Missing) ++counts.missing;
+    if (student.flag == ImportFlag::LooseOnly) ++counts.looseOnly;
+    if (student.flag == ImportFlag::TwiceInSource || student.flag == ImportFlag::TwiceInClass) ++counts.ambiguous;
+  }
+  return counts;
+}
+
 std::string closingMessage(const ImportPlan& plan) {
   std::string message(kImportDone);
   std::vector<std::string> twiceInSource, twiceInClass, errorValues, looseOnly, missing;

@@ -38,6 +38,12 @@ int chosenColumn(const frmImportData::ListBox& list, int colOffset, const char* 
   return colOffset + 1 + static_cast<int>(*list.ListIndex);
 }
 
+// The import stopped: the teacher is told "操作有误！", the front end why.
+ImportOutcome failed(const char* why) {
+  host::MsgBox(std::string(kImportFailed), host::vbOKOnly);
+  return {.result = ImportOutcome::Result::Failed, .reason = why};
+}
+
 }  // namespace
 
 void frmImportData::UserForm_Initialize() {
@@ -153,16 +159,18 @@ void frmImportData::listColumns() {
 
 // ---- the import ----
 
-void frmImportData::btnImport_Click() {
+ImportOutcome frmImportData::btnImport_Click() {
   try {
     const ImportPlan plan = previewImport();
-    if (host::MsgBox("你确实要将成绩导入到“" + plan.testName + "”考试之中吗？", host::vbYesNo) != host::vbYes) return;
+    if (host::MsgBox("你确实要将成绩导入到“" + plan.testName + "”考试之中吗？", host::vbYesNo) != host::vbYes)
+      return {.result = ImportOutcome::Result::Cancelled};
     applyImport(classBook(), plan);
     host::MsgBox(closingMessage(plan), host::vbOKOnly);
-  } catch (const host::Error&) {
-    host::MsgBox(std::string(kImportFailed), host::vbOKOnly);
-  } catch (const engine::EngineError&) {
-    host::MsgBox(std::string(kImportFailed), host::vbOKOnly);
+    return {.result = ImportOutcome::Result::Imported, .counts = countImport(plan)};
+  } catch (const host::Error& e) {
+    return failed(e.what());
+  } catch (const engine::EngineError& e) {
+    return failed(e.what());
   }
 }
 

@@ -244,6 +244,72 @@ TEST_F(Import, StudentsWhoKeptTheirOldMarkAreNamedInTheClosingMessage) {
   }
 }
 
+// How the click ended, as a front end reads it: never from the boxes' texts.
+TEST_F(Import, TheClickReturnsHowTheImportEnded) {
+  using Result = ImportOutcome::Result;
+  struct Case {
+    const char* what;
+    std::function<void(frmImportData&)> before;  // what the teacher does before the click
+    Result result;
+    std::size_t imported;  // counts.imported
+    bool marksWritten;
+    const char* reason;
+  };
+  const auto yes = [this](frmImportData&) { answer(host::vbYes); };
+  const std::vector<Case> cases = {
+      {"imported", yes, Result::Imported, 2, true, ""},
+      {"answered no", [this](frmImportData&) { answer(host::vbNo); }, Result::Cancelled, 0, false, ""},
+      {"no mark column", [](frmImportData& f) { f.lstMark.ListIndex.reset(); }, Result::Failed, 0, false,
+       "没有选择成绩所在列"},
+      {"nobody found",
+       [&](frmImportData& f) {
+         select(f.lstMark, "姓名");
+         select(f.lstName, "语文");
+         yes(f);
+       },
+       Result::Imported, 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    classList({"张三", "李四", "王五", "赵六", "孙七"});
+    frmImportData& form = dialogOn({
+        {text("张三"), num(91)},
+        {text("李四"), Variant(engine::ErrorCode::NA)},
+        {text("王 五"), num(93)},
+        {text("赵六"), num(94)},
+        {text("赵六"), num(95)},
+    });
+    c.before(form);
+    const ImportOutcome outcome = form.btnImport_Click();
+    EXPECT_EQ(outcome.result, c.result);
+    EXPECT_EQ(outcome.counts.imported, c.imported);
+    EXPECT_EQ(outcome.marksWritten(), c.marksWritten);
+    EXPECT_EQ(outcome.reason, c.reason);
+    form.btnClose_Click();
+  }
+}
+
+// An import's counts are the preview's summary: who is written, who is
+// missing, near, ambiguous, and whose mark is an error value.
+TEST_F(Import, TheCountsSumUpThePlan) {
+  classList({"张三", "李四", "王五", "赵六", "孙七", "孙七", "周八"});
+  frmImportData& form = dialogOn({
+      {text("张三"), num(91)},
+      {text("李四"), Variant(engine::ErrorCode::NA)},
+      {text("王 五"), num(93)},
+      {text("赵六"), num(94)},
+      {text("赵六"), num(95)},
+      {text("孙七"), num(96)},
+  });
+  answer(host::vbYes);
+  const ImportCounts counts = form.btnImport_Click().counts;
+  EXPECT_EQ(counts.imported, 2u);     // 张三, 李四
+  EXPECT_EQ(counts.errorValues, 1u);  // 李四
+  EXPECT_EQ(counts.looseOnly, 1u);    // 王五
+  EXPECT_EQ(counts.ambiguous, 3u);    // 赵六 twice in the source, 孙七 twice in the class
+  EXPECT_EQ(counts.missing, 1u);      // 周八
+}
+
 // An empty name identifies nobody: it is not matched with the empty rows
 // below the source's students.
 TEST_F(Import, AStudentRowWithAnEmptyNameIsNotMatched) {
