@@ -2,7 +2,8 @@
 // drives the dialog's model as a teacher would: the menu entry, the file
 // chooser answered with the source, the sheet, the title row, the name and
 // mark columns picked by the texts the lists show, "开始导入", the question
-// answered from --answer, "关闭"; then it saves the class workbook.
+// answered from --answer, "关闭"; then it saves the class workbook when the
+// import says marks were written.
 #include <algorithm>
 #include <memory>
 #include <ostream>
@@ -72,21 +73,15 @@ void printPreview(std::ostream& out, const entry::ImportPlan& plan, const frmImp
   out << "导入预览（不写入任何内容）：源文件“" << form.txtFileName.Text << "”工作表“" << form.CmbSheets.Text
       << "”，导入到考试“" << plan.testName << "”（试卷分 " << engine::columnName(plan.column) << " 列）\n";
   std::vector<std::vector<std::string>> rows{{"行", "姓名", "当前成绩", "导入成绩", "标记"}};
-  std::size_t imported = 0, missing = 0, loose = 0, twice = 0;
-  for (const entry::StudentImport& s : plan.students) {
+  for (const entry::StudentImport& s : plan.students)
     rows.push_back({std::to_string(s.row), tableText(s.name), tableText(s.current),
                     s.imported() ? tableText(*s.source) : "", entry::flagText(s.flag)});
-    if (s.imported()) ++imported;
-    if (s.flag == entry::ImportFlag::Missing) ++missing;
-    if (s.flag == entry::ImportFlag::LooseOnly) ++loose;
-    if (s.flag == entry::ImportFlag::TwiceInSource || s.flag == entry::ImportFlag::TwiceInClass) ++twice;
-  }
   printTable(out, rows);
-  out << "共 " << plan.students.size() << " 名学生：将导入 " << imported << " 名；源中无此人 " << missing
-      << " 名；仅在去掉空格或全角字符后相同 " << loose << " 名；因重名不导入 " << twice << " 名。\n";
+  const entry::ImportCounts counts = entry::countImport(plan);
+  out << "共 " << plan.students.size() << " 名学生：将导入 " << counts.imported << " 名；源中无此人 " << counts.missing
+      << " 名；仅在去掉空格或全角字符后相同 " << counts.looseOnly << " 名；因重名不导入 " << counts.ambiguous
+      << " 名。\n";
 }
-
-bool startsWith(const std::string& text, std::string_view start) { return text.rfind(start, 0) == 0; }
 
 // The dialog as the terminal shows it once the columns are chosen.
 void showDialog(std::ostream& out, const frmImportData& form) {
@@ -161,17 +156,17 @@ int runImport(const Arguments& args, Io& io) {
     return kDone;
   }
 
-  const std::size_t boxesBefore = session.prompts().transcript().size();
-  form->btnImport_Click();
-  const auto& boxes = session.prompts().transcript();
-  const bool done = boxes.size() > boxesBefore && startsWith(boxes.back().prompt, entry::kImportDone);
-  const bool failed = boxes.size() > boxesBefore && startsWith(boxes.back().prompt, entry::kImportFailed);
-  session.close(book, done);
-  if (failed) {
-    io.err << "tallowin import：" << boxes.back().prompt << "\n未保存。\n";
-    return kHostError;
+  const entry::ImportOutcome outcome = form->btnImport_Click();
+  session.close(book, outcome.marksWritten());
+  switch (outcome.result) {
+    case entry::ImportOutcome::Result::Failed:
+      io.err << "tallowin import：" << entry::kImportFailed << outcome.reason << "\n未保存。\n";
+      return kHostError;
+    case entry::ImportOutcome::Result::Cancelled: io.out << "没有导入，工作簿未改动。\n"; break;
+    case entry::ImportOutcome::Result::Imported:
+      if (!outcome.marksWritten()) io.out << "没有写入任何成绩，工作簿未改动。\n";
+      break;
   }
-  if (!done) io.out << "没有导入，工作簿未改动。\n";
   return kDone;
 }
 

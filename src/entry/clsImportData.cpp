@@ -33,9 +33,14 @@ std::string looseForm(const std::string& text) {
   return out;
 }
 
+// A closing message stays readable for a whole class: past the first few
+// names a list says how many there are.
+constexpr std::size_t kNamesListed = 10;
+
 std::string joined(const std::vector<std::string>& names) {
   std::string out;
-  for (const std::string& name : names) out += (out.empty() ? "" : "、") + name;
+  for (std::size_t i = 0; i < names.size() && i < kNamesListed; ++i) out += (i == 0 ? "" : "、") + names[i];
+  if (names.size() > kNamesListed) out += "等 " + std::to_string(names.size()) + " 人";
   return out;
 }
 
@@ -116,15 +121,29 @@ void applyImport(host::Workbook& classBook, const ImportPlan& plan) {
     if (student.imported()) raw.Cells(student.row, plan.column).StoreValue(*student.source);
 }
 
+ImportCounts countImport(const ImportPlan& plan) {
+  ImportCounts counts;
+  for (const StudentImport& student : plan.students) {
+    if (student.imported()) ++counts.imported;
+    if (student.imported() && student.source->isError()) ++counts.errorValues;
+    if (student.flag == ImportFlag::Missing) ++counts.missing;
+    if (student.flag == ImportFlag::LooseOnly) ++counts.looseOnly;
+    if (student.flag == ImportFlag::TwiceInSource || student.flag == ImportFlag::TwiceInClass) ++counts.ambiguous;
+  }
+  return counts;
+}
+
 std::string closingMessage(const ImportPlan& plan) {
   std::string message(kImportDone);
-  std::vector<std::string> twiceInSource, twiceInClass, errorValues;
+  std::vector<std::string> twiceInSource, twiceInClass, errorValues, looseOnly, missing;
   bool anyImported = false;
   for (const StudentImport& student : plan.students) {
     anyImported = anyImported || student.imported();
     const std::string name = convert::valueText(student.name);
     if (student.imported() && student.source->isError()) errorValues.push_back(name);
     if (student.flag == ImportFlag::TwiceInSource) twiceInSource.push_back(name);
+    if (student.flag == ImportFlag::LooseOnly) looseOnly.push_back(name);
+    if (student.flag == ImportFlag::Missing) missing.push_back(name);
     if (student.flag == ImportFlag::TwiceInClass &&
         std::find(twiceInClass.begin(), twiceInClass.end(), name) == twiceInClass.end())
       twiceInClass.push_back(name);
@@ -137,6 +156,14 @@ std::string closingMessage(const ImportPlan& plan) {
   if (!errorValues.empty())
     message +=
         "\n\n源工作表中下列学生的成绩是错误值，导入的是错误值而不是成绩，请核对后手工输入：" + joined(errorValues);
+  if (!looseOnly.empty())
+    message +=
+        "\n\n源工作表中下列学生的姓名多了空格或用了全角字符，与“试卷分”中的姓名不完全一致，成绩没有导入，"
+        "请核对后手工输入：" +
+        joined(looseOnly);
+  // When nobody was found the last sentence says so; a list of the whole class would add nothing.
+  if (!missing.empty() && anyImported)
+    message += "\n\n源工作表中找不到下列学生，他们的成绩没有导入，仍是原来的内容，请核对后手工输入：" + joined(missing);
   if (!anyImported) message += "\n\n没有导入任何成绩：源工作表所选的姓名列中找不到“试卷分”中的学生姓名。";
   return message;
 }

@@ -72,8 +72,37 @@ ImportPlan planImport(host::Workbook& classBook, const SourceColumns& source);
 // stay written.
 void applyImport(host::Workbook& classBook, const ImportPlan& plan);
 
-// "成绩导入完成。", followed by the names that were left out as ambiguous
-// and the names whose mark became an error value of the source.
+// How many students of a plan fall under each heading of the preview's and
+// the closing message's summary.
+struct ImportCounts {
+  std::size_t imported = 0;     // Found or SameMarkTwice: their mark is written
+  std::size_t missing = 0;      // Missing
+  std::size_t looseOnly = 0;    // LooseOnly
+  std::size_t ambiguous = 0;    // TwiceInSource or TwiceInClass
+  std::size_t errorValues = 0;  // imported, and the mark written is an error value
+};
+ImportCounts countImport(const ImportPlan& plan);
+
+// How a click of "开始导入" ended, for a front end that must act on it (the
+// command line saves the workbook only when marks were written). The boxes
+// say the same to the teacher in words; their wording is no part of it.
+struct ImportOutcome {
+  enum class Result {
+    Imported,   // the question answered Yes and the marks written; `counts` says whose
+    Cancelled,  // the question answered No: nothing written
+    Failed,     // "操作有误！": `reason` says what went wrong; marks written before it stay
+  };
+  Result result = Result::Failed;
+  ImportCounts counts;
+  std::string reason;
+  bool marksWritten() const { return result == Result::Imported && counts.imported > 0; }
+};
+
+// "成绩导入完成。", followed by the names that were left out as ambiguous,
+// the names whose mark became an error value of the source, and the
+// students who kept their old mark because the source has them only
+// loosely (blanks, full-width forms) or not at all. A long list names the
+// first few and how many there are.
 std::string closingMessage(const ImportPlan& plan);
 
 // The flag as the preview shows it ("源中无此人", …); empty for Found.

@@ -16,23 +16,11 @@ constexpr const char* kChooserFilter = "Excel工作簿(*.xls)|*.xls";
 // The title row is stepped from 0 (no title row) to the add-in's last row.
 constexpr int kTitleRowMax = layout::kLastRow;
 
-// A source that could not give every cell's value (the formula cells of an
-// .xls file read as empty) and a chosen column that came back empty where
-// it matters: every name, or a mark about to be imported. The import stops
-// and says why, instead of emptying marks with cells it could not read.
-struct UnreadableColumns {
-  std::string why;
-};
-
 bool isOpen(host::Application& app, const host::Workbook* book) {
   if (!book) return false;
   for (int i = 1; i <= app.Workbooks().Count(); ++i)
     if (&app.Workbooks()(i) == book) return true;
   return false;
-}
-
-bool allEmpty(const std::vector<host::Variant>& values) {
-  return std::all_of(values.begin(), values.end(), [](const host::Variant& v) { return v == host::Variant(""); });
 }
 
 // Column `col` of the source rows `top` to `bottom`.
@@ -48,6 +36,12 @@ int chosenColumn(const frmImportData::ListBox& list, int colOffset, const char* 
   if (!list.ListIndex || *list.ListIndex >= list.List.size())
     throw host::Error(host::kInvalidCall, std::string("没有选择") + what);
   return colOffset + 1 + static_cast<int>(*list.ListIndex);
+}
+
+// The import stopped: the teacher is told "操作有误！", the front end why.
+ImportOutcome failed(const char* why) {
+  host::MsgBox(std::string(kImportFailed), host::vbOKOnly);
+  return {.result = ImportOutcome::Result::Failed, .reason = why};
 }
 
 }  // namespace
@@ -165,30 +159,22 @@ void frmImportData::listColumns() {
 
 // ---- the import ----
 
-void frmImportData::btnImport_Click() {
+ImportOutcome frmImportData::btnImport_Click() {
   try {
-    const ImportPlan plan = planFromDialog();
-    if (host::MsgBox("你确实要将成绩导入到“" + plan.testName + "”考试之中吗？", host::vbYesNo) != host::vbYes) return;
+    const ImportPlan plan = previewImport();
+    if (host::MsgBox("你确实要将成绩导入到“" + plan.testName + "”考试之中吗？", host::vbYesNo) != host::vbYes)
+      return {.result = ImportOutcome::Result::Cancelled};
     applyImport(classBook(), plan);
     host::MsgBox(closingMessage(plan), host::vbOKOnly);
-  } catch (const UnreadableColumns& unreadable) {
-    host::MsgBox(std::string(kImportFailed) + "\n\n" + unreadable.why, host::vbOKOnly);
-  } catch (const host::Error&) {
-    host::MsgBox(std::string(kImportFailed), host::vbOKOnly);
-  } catch (const engine::EngineError&) {
-    host::MsgBox(std::string(kImportFailed), host::vbOKOnly);
+    return {.result = ImportOutcome::Result::Imported, .counts = countImport(plan)};
+  } catch (const host::Error& e) {
+    return failed(e.what());
+  } catch (const engine::EngineError& e) {
+    return failed(e.what());
   }
 }
 
 ImportPlan frmImportData::previewImport() {
-  try {
-    return planFromDialog();
-  } catch (const UnreadableColumns& unreadable) {
-    throw host::Error(host::kRefused, unreadable.why);
-  }
-}
-
-ImportPlan frmImportData::planFromDialog() {
   const int t = convert::toInt16(host::Variant(txtTitleRow.Text));
   if (t < 0) throw host::Error(host::kInvalidCall, "标题所在行不能小于 0");
   host::Worksheet& sheet = sourceSheet();
@@ -199,16 +185,7 @@ ImportPlan frmImportData::planFromDialog() {
   SourceColumns source;
   source.names = columnValues(sheet, t + 1, t + last, nameCol);
   source.marks = columnValues(sheet, t + 1, t + last, markCol);
-  ImportPlan plan = planImport(classBook(), source);
-  const std::vector<std::string>& notes = SourceBook->openNotes();
-  const auto emptyMark = [](const StudentImport& s) { return s.imported() && *s.source == host::Variant(""); };
-  if (!notes.empty() &&
-      (allEmpty(source.names) || std::any_of(plan.students.begin(), plan.students.end(), emptyMark))) {
-    std::string why = "所选的列中有空白的单元格，可能是读不出结果的公式；为了不清空已有的成绩，没有导入。";
-    for (const std::string& note : notes) why += "\n" + note;
-    throw UnreadableColumns{why};
-  }
-  return plan;
+  return planImport(classBook(), source);
 }
 
 // ---- closing ----

@@ -103,7 +103,9 @@ class frmImportData : public host::UserForm {
   // The scroll bar moved: its value becomes the title row.
   void VScroll1_Change();
   // "开始导入": asks, then copies the marks of the students found by name.
-  void btnImport_Click();
+  // Returns how it ended, which a front end acts on rather than on the
+  // boxes' texts.
+  ImportOutcome btnImport_Click();
   // "关闭": closes the source without saving and unloads the dialog.
   void btnClose_Click();
   // The window frame's close box does what "关闭" does.
@@ -123,7 +125,6 @@ class frmImportData : public host::UserForm {
   void listColumns();
   void setTitleRow(const std::string& text);
   void closeSource();
-  ImportPlan planFromDialog();
 
   host::Workbook* classBook_ = nullptr;
 };

@@ -124,6 +124,18 @@ TEST_F(ImportCommand, FormulasTheEngineLacksImportAsTheValuesTheFileStored) {
   }
 }
 
+// An .xls in the 1904 date system comes with a note on its dates; that
+// says nothing about its blank cells, so 李四's blank mark empties his.
+TEST_F(ImportCommand, AnXlsWithNotesImportsItsBlankMarks) {
+  const std::string from = (dir / "成绩1904.xls").string();
+  fs::copy_file(tallowin::testing::fixturePath("sources", "marks1904.xls"), from);
+  const Outcome done = spawn({"import", classFile, "--from", from, "--title-row", "1", "--name-col", "姓名",
+                              "--mark-col", "语文", "--answer", "yes"});
+  EXPECT_EQ(done.status, 0) << done.err;
+  EXPECT_NE(done.out.find("成绩导入完成。"), std::string::npos) << done.out;
+  EXPECT_EQ(marks(), "95\n\n70\n");
+}
+
 TEST_F(ImportCommand, ImportsAsTheDialogDoesAndSaves) {
   const Outcome done = import({"--title-row", "1", "--name-col", "姓名", "--mark-col", "语文", "--answer", "yes"});
   EXPECT_EQ(done.status, 0) << done.err;
@@ -144,6 +156,27 @@ TEST_F(ImportCommand, NoToTheQuestionLeavesTheWorkbook) {
   EXPECT_EQ(no.status, 0) << no.err;
   EXPECT_NE(no.out.find("没有导入"), std::string::npos) << no.out;
   EXPECT_EQ(marks(), "50\n51\n52\n");
+}
+
+// The workbook is saved only when marks were written: neither a No nor an
+// import that found nobody (names looked up in the mark column) touches it.
+TEST_F(ImportCommand, WithoutAMarkWrittenTheWorkbookIsNotSaved) {
+  struct Case {
+    const char* answer;
+    const char* nameCol;
+    const char* said;
+  };
+  for (const Case& c :
+       {Case{"no", "姓名", "没有导入，工作簿未改动。"}, Case{"yes", "语文", "没有写入任何成绩，工作簿未改动。"}}) {
+    SCOPED_TRACE(c.said);
+    const auto before = fs::last_write_time(classFile);
+    const Outcome outcome =
+        import({"--title-row", "1", "--name-col", c.nameCol, "--mark-col", "语文", "--answer", c.answer});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find(c.said), std::string::npos) << outcome.out;
+    EXPECT_EQ(fs::last_write_time(classFile), before);
+    EXPECT_EQ(marks(), "50\n51\n52\n");
+  }
 }
 
 TEST_F(ImportCommand, PreviewsStudentByStudentAndWritesNothing) {
@@ -174,7 +207,9 @@ TEST_F(ImportCommand, ExitStatusesTellWhatHappened) {
     const char* said;  // in the error output
   };
   const std::vector<Case> cases = {
-      {{"--title-row", "第一行", "--name-col", "列A", "--mark-col", "列B", "--answer", "yes"}, 1, "操作有误！"},
+      {{"--title-row", "第一行", "--name-col", "列A", "--mark-col", "列B", "--answer", "yes"},
+       1,
+       "操作有误！类型不匹配：“第一行”不是数字"},
       {{"--title-row", "1", "--name-col", "姓名", "--mark-col", "数学"}, 2, "可选的有：“姓名”、“语文”、“备注”"},
       {{"--title-row", "1", "--name-col", "姓名"}, 2, "--mark-col"},
       {{"--sheet", "Sheet9", "--name-col", "姓名", "--mark-col", "语文"}, 2, "源文件的工作表里没有“Sheet9”"},

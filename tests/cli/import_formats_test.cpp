@@ -37,6 +37,13 @@ using host::Variant;
 
 std::string fixture(const char* name) { return tallowin::testing::readFixture("sources", name); }
 
+// The closing message's sentences that name who kept the old mark.
+const std::string kLooseNamed =
+    "\n\n源工作表中下列学生的姓名多了空格或用了全角字符，与“试卷分”中的姓名不完全一致，成绩没有导入，"
+    "请核对后手工输入：";
+const std::string kMissingNamed =
+    "\n\n源工作表中找不到下列学生，他们的成绩没有导入，仍是原来的内容，请核对后手工输入：";
+
 // Marks as another teacher keeps them: a title row, a mark that is an
 // absence note, a text that looks like a formula.
 std::string xlsxSource() {
@@ -125,22 +132,36 @@ TEST_F(ImportFormats, ImportsFromEachSourceFormat) {
     std::string bytes;
     const char* markItem;
     std::vector<Variant> marks;  // 张三, 李四, 王五, 赵六
+    std::string closing;         // after "成绩导入完成。"
   };
   // In the LibreOffice fixtures "李四 " has a trailing blank: not the same name.
   const std::vector<Case> cases = {
-      {"成绩.xlsx", xlsxSource(), "语文", {Variant(95.5), Variant("缺考"), Variant("=1+1"), Variant(60.0)}},
-      {"成绩.xls", fixture("marks.xls"), "语文", {Variant(95.5), Variant(), Variant("缺考"), Variant(60.0)}},
-      {"成绩.ods", fixture("marks.ods"), "数学", {Variant(88.0), Variant(), Variant(100.0), Variant(60.0)}},
+      {"成绩.xlsx",
+       xlsxSource(),
+       "语文",
+       {Variant(95.5), Variant("缺考"), Variant("=1+1"), Variant(60.0)},
+       kMissingNamed + "赵六"},
+      {"成绩.xls",
+       fixture("marks.xls"),
+       "语文",
+       {Variant(95.5), Variant(), Variant("缺考"), Variant(60.0)},
+       kLooseNamed + "李四" + kMissingNamed + "赵六"},
+      {"成绩.ods",
+       fixture("marks.ods"),
+       "数学",
+       {Variant(88.0), Variant(), Variant(100.0), Variant(60.0)},
+       kLooseNamed + "李四" + kMissingNamed + "赵六"},
       {"成绩.csv",
        "\xD0\xD5\xC3\xFB,\xB3\xC9\xBC\xA8\r\n\xCD\xF5\xCE\xE5,77\r\n",
        "成绩",  // 姓名,成绩 / 王五,77
-       {Variant(), Variant(), Variant(77.0), Variant(60.0)}},
+       {Variant(), Variant(), Variant(77.0), Variant(60.0)},
+       kMissingNamed + "张三、李四、赵六"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fileName);
     for (int r = 3; r <= 5; ++r) raw().Cells(r, 3).ClearContents();
     importFrom(c.fileName, c.bytes, "姓名", c.markItem);
-    EXPECT_EQ(lastBox(), "成绩导入完成。");
+    EXPECT_EQ(lastBox(), "成绩导入完成。" + c.closing);
     EXPECT_EQ(marks(), c.marks);
     EXPECT_FALSE(raw().Range("C5").HasFormula());
   }
@@ -151,7 +172,7 @@ TEST_F(ImportFormats, ImportsFromEachSourceFormat) {
 // totals imports as the marks the file shows.
 TEST_F(ImportFormats, AnXlsColumnOfFormulasImportsTheirResults) {
   importFrom("成绩.xls", fixture("marks.xls"), "姓名", "总分");
-  EXPECT_EQ(lastBox(), "成绩导入完成。");
+  EXPECT_EQ(lastBox(), "成绩导入完成。" + kLooseNamed + "李四" + kMissingNamed + "赵六");
   EXPECT_EQ(marks(), (std::vector<Variant>{Variant(183.5), Variant(), Variant(100.0), Variant(60.0)}));
 }
 

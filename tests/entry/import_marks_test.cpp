@@ -1,5 +1,7 @@
 // "开始导入": the question, the matching by exact name, the values copied
 // as they are, and every way the import stops with "操作有误！".
+#include <fmt/format.h>
+
 #include "import_fixture.h"
 #include "workbook/Macros.h"
 
@@ -20,6 +22,12 @@ class Import : public ImportFixture {
 };
 
 const std::string kQuestion = "你确实要将成绩导入到“期末考试”考试之中吗？";
+// The closing message's sentences that name who kept the old mark.
+const std::string kLooseNamed =
+    "\n\n源工作表中下列学生的姓名多了空格或用了全角字符，与“试卷分”中的姓名不完全一致，成绩没有导入，"
+    "请核对后手工输入：";
+const std::string kMissingNamed =
+    "\n\n源工作表中找不到下列学生，他们的成绩没有导入，仍是原来的内容，请核对后手工输入：";
 
 TEST_F(Import, CopiesEachStudentsMarkFoundByExactName) {
   classList({"张三", "李四", "王五", "赵六", "Tom"}, {num(1), num(2), num(3), num(4), num(5)});
@@ -32,7 +40,8 @@ TEST_F(Import, CopiesEachStudentsMarkFoundByExactName) {
   });
   answer(host::vbYes);
   form.btnImport_Click();
-  EXPECT_EQ(boxes(), (std::vector<std::string>{kQuestion, "成绩导入完成。"}));
+  EXPECT_EQ(boxes(),
+            (std::vector<std::string>{kQuestion, "成绩导入完成。" + kLooseNamed + "李四" + kMissingNamed + "Tom"}));
   EXPECT_EQ(prompts->transcript()[0].flags, host::vbYesNo);
   EXPECT_EQ(prompts->transcript()[0].title, "Tallowin");
   EXPECT_EQ(marks(5), (std::vector<Variant>{text("缺考"), num(2), num(66.5), text("=1+1"), num(5)}));
@@ -59,7 +68,7 @@ TEST_F(Import, InHideModeTheRowsOfTheImportedMarksAreHidden) {
   std::vector<bool> hidden;
   for (int row = 3; row <= 6; ++row) hidden.push_back(raw().Rows(row).Hidden());
   EXPECT_EQ(hidden, (std::vector<bool>{true, false, true, false}));
-  EXPECT_EQ(boxes(), (std::vector<std::string>{kQuestion, "成绩导入完成。"}));
+  EXPECT_EQ(boxes(), (std::vector<std::string>{kQuestion, "成绩导入完成。" + kMissingNamed + "李四"}));
 }
 
 TEST_F(Import, AnEmptySourceMarkEmptiesTheMark) {
@@ -201,6 +210,106 @@ TEST_F(Import, StudentsWhoseMarkBecameAnErrorValueAreNamedInTheClosingMessage) {
             "\n\n源工作表中下列学生的成绩是错误值，导入的是错误值而不是成绩，请核对后手工输入：李四、王五");
 }
 
+// Nobody keeps an old mark unnoticed: the students the source has only
+// loosely (a blank, a full-width letter) and those it lacks are named, a
+// whole class's worth as the first ten names and how many there are.
+TEST_F(Import, StudentsWhoKeptTheirOldMarkAreNamedInTheClosingMessage) {
+  struct Case {
+    const char* what;
+    int missing;            // of the class's students 学生02, 学生03, … none is in the source
+    bool looseToo;          // 学生01 in the source as "学生０１"
+    std::string sentences;  // after "成绩导入完成。"
+  };
+  const std::vector<Case> cases = {
+      {"one missing", 1, false, kMissingNamed + "学生02"},
+      {"loose and missing", 1, true, kLooseNamed + "学生01" + kMissingNamed + "学生02"},
+      {"ten missing, all named", 10, false,
+       kMissingNamed + "学生02、学生03、学生04、学生05、学生06、学生07、学生08、学生09、学生10、学生11"},
+      {"a class of 45", 44, false,
+       kMissingNamed + "学生02、学生03、学生04、学生05、学生06、学生07、学生08、学生09、学生10、学生11等 44 人"},
+  };
+  // Each class is as large as the one before or larger, so it covers it.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> names{"学生01", "班长"};
+    for (int i = 0; i < c.missing; ++i) names.push_back(fmt::format("学生{:02}", i + 2));
+    classList(names, {Variant()});
+    frmImportData& form =
+        dialogOn({{text(c.looseToo ? "学生\uFF10\uFF11" : "学生01"), num(90)}, {text("班长"), num(80)}});
+    answer(host::vbYes);
+    form.btnImport_Click();
+    EXPECT_EQ(boxes().back(), "成绩导入完成。" + c.sentences);
+    EXPECT_EQ(raw().Cells(3, 4).Value(), c.looseToo ? Variant() : num(90));
+    form.btnClose_Click();
+  }
+}
+
+// How the click ended, as a front end reads it: never from the boxes' texts.
+TEST_F(Import, TheClickReturnsHowTheImportEnded) {
+  using Result = ImportOutcome::Result;
+  struct Case {
+    const char* what;
+    std::function<void(frmImportData&)> before;  // what the teacher does before the click
+    Result result;
+    std::size_t imported;  // counts.imported
+    bool marksWritten;
+    const char* reason;
+  };
+  const auto yes = [this](frmImportData&) { answer(host::vbYes); };
+  const std::vector<Case> cases = {
+      {"imported", yes, Result::Imported, 2, true, ""},
+      {"answered no", [this](frmImportData&) { answer(host::vbNo); }, Result::Cancelled, 0, false, ""},
+      {"no mark column", [](frmImportData& f) { f.lstMark.ListIndex.reset(); }, Result::Failed, 0, false,
+       "没有选择成绩所在列"},
+      {"nobody found",
+       [&](frmImportData& f) {
+         select(f.lstMark, "姓名");
+         select(f.lstName, "语文");
+         yes(f);
+       },
+       Result::Imported, 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    classList({"张三", "李四", "王五", "赵六", "孙七"});
+    frmImportData& form = dialogOn({
+        {text("张三"), num(91)},
+        {text("李四"), Variant(engine::ErrorCode::NA)},
+        {text("王 五"), num(93)},
+        {text("赵六"), num(94)},
+        {text("赵六"), num(95)},
+    });
+    c.before(form);
+    const ImportOutcome outcome = form.btnImport_Click();
+    EXPECT_EQ(outcome.result, c.result);
+    EXPECT_EQ(outcome.counts.imported, c.imported);
+    EXPECT_EQ(outcome.marksWritten(), c.marksWritten);
+    EXPECT_EQ(outcome.reason, c.reason);
+    form.btnClose_Click();
+  }
+}
+
+// An import's counts are the preview's summary: who is written, who is
+// missing, near, ambiguous, and whose mark is an error value.
+TEST_F(Import, TheCountsSumUpThePlan) {
+  classList({"张三", "李四", "王五", "赵六", "孙七", "孙七", "周八"});
+  frmImportData& form = dialogOn({
+      {text("张三"), num(91)},
+      {text("李四"), Variant(engine::ErrorCode::NA)},
+      {text("王 五"), num(93)},
+      {text("赵六"), num(94)},
+      {text("赵六"), num(95)},
+      {text("孙七"), num(96)},
+  });
+  answer(host::vbYes);
+  const ImportCounts counts = form.btnImport_Click().counts;
+  EXPECT_EQ(counts.imported, 2u);     // 张三, 李四
+  EXPECT_EQ(counts.errorValues, 1u);  // 李四
+  EXPECT_EQ(counts.looseOnly, 1u);    // 王五
+  EXPECT_EQ(counts.ambiguous, 3u);    // 赵六 twice in the source, 孙七 twice in the class
+  EXPECT_EQ(counts.missing, 1u);      // 周八
+}
+
 // An empty name identifies nobody: it is not matched with the empty rows
 // below the source's students.
 TEST_F(Import, AStudentRowWithAnEmptyNameIsNotMatched) {
@@ -238,22 +347,24 @@ TEST_F(Import, AnEmptySourceSheetNeitherFailsNorWrites) {
   EXPECT_EQ(marks(1), std::vector<Variant>{num(1)});
 }
 
-// Formula cells an .xls file could not give: a mark that comes back empty
-// stops the import with the reason, instead of emptying the student's mark.
-TEST_F(Import, ColumnsEmptiedByUnreadableFormulasAreExplained) {
-  classList({"张三"}, {num(70)});
-  const std::string note = "工作表“成绩”中有 1 个公式单元格（C3）读不出结果，导入后是空白。";
-  frmImportData& form = dialogOn({{text("张三"), Variant(), num(5)}}, {note});
-  form.btnImport_Click();
-  EXPECT_EQ(boxes(), std::vector<std::string>{"操作有误！\n\n所选的列中有空白的单元格，可能是读不出结果的公式；"
-                                              "为了不清空已有的成绩，没有导入。\n" +
-                                              note});
-  EXPECT_EQ(marks(1), std::vector<Variant>{num(70)});
-  // A column that was read imports as usual.
-  select(form.lstMark, "数学");
-  answer(host::vbYes);
-  form.btnImport_Click();
-  EXPECT_EQ(marks(1), std::vector<Variant>{num(5)});
+// What a read could not keep (a formula's stored value kept, dates of the
+// 1904 system) says nothing about blank cells: a source with such notes
+// imports as any other, and its blank mark empties the student's mark.
+TEST_F(Import, ASourceWithNotesImportsItsBlankMarksToo) {
+  const std::vector<std::string> notes = {
+      "工作表“成绩”的 C3 中的公式无法读取，保留了它上次计算的值：VALUE",
+      "这个工作簿使用 1904 日期系统，日期按 1900 日期系统的序列号读入，会相差 4 年零 1 天",
+  };
+  for (const std::string& note : notes) {
+    SCOPED_TRACE(note);
+    classList({"张三", "李四"}, {num(70), num(80)});
+    frmImportData& form = dialogOn({{text("张三"), Variant()}, {text("李四"), num(85)}}, {note});
+    answer(host::vbYes);
+    form.btnImport_Click();
+    EXPECT_EQ(boxes().back(), "成绩导入完成。");
+    EXPECT_EQ(marks(2), (std::vector<Variant>{Variant(), num(85)}));
+    form.btnClose_Click();
+  }
 }
 
 TEST_F(Import, ThePreviewFlagsEachStudentAndWritesNothing) {
