@@ -13,6 +13,29 @@ class LookupFunctions : public FunctionSheet {
   }
 };
 
+TEST_F(LookupFunctions, RowColumnRowsColumns) {
+  expectAll({
+      {"=ROW()", num(kSpare.row)},
+      {"=COLUMN()", num(kSpare.col)},
+      {"=ROW(C5:D9)", num(5)},
+      {"=COLUMN(C5:D9)", num(3)},
+      {"=ROW(C5:D9)+0", num(5)},  // outside an array argument, the first row
+      {"=ROWS(C5:D9)", num(5)},
+      {"=COLUMNS(C5:D9)", num(2)},
+      {"=ROWS(A:A)", num(1048576)},
+      {"=COLUMNS(3:3)", num(16384)},
+      {"=ROWS({1,2;3,4;5,6})", num(3)},
+      {"=COLUMNS({1,2,3})", num(3)},
+      {"=ROWS(7)", num(1)},
+      {"=ROWS(1/0)", err(ErrorCode::Div0)},
+      {"=ROW(\"A1\")", err(ErrorCode::Value)},
+      {"=ROW(OFFSET(A1,4,0))", num(5)},
+      {"=SUMPRODUCT(ROW(A2:A4))", num(9)},
+      {"=SUMPRODUCT(COLUMN(B1:D1))", num(9)},
+      {"=SUMPRODUCT((ROW(A1:A4)>2)*1)", num(2)},
+  });
+}
+
 TEST_F(LookupFunctions, OffsetGivesAReference) {
   expectAll({
       {"=OFFSET(A1,1,1)", num(5)},

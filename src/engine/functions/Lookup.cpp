@@ -1,9 +1,11 @@
 // The lookup and reference functions. OFFSET and INDEX give references, so
 // they can stand wherever a range can (SUM(OFFSET(...)), A1:INDEX(...), a
-// defined name, a chart's series); MATCH and VLOOKUP search one row or column.
+// defined name, a chart's series); MATCH and VLOOKUP search one row or column;
+// ROW, COLUMN, ROWS and COLUMNS tell where and how large a range is.
 #include <optional>
 #include <string>
 
+#include "engine/Array.h"
 #include "engine/Coercion.h"
 #include "engine/Functions.h"
 #include "engine/functions/ArgNumbers.h"
@@ -198,10 +200,47 @@ EvalResult vlookup(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
   return evaluator.cellValue(ref.sheet, at);
 }
 
+// ---- ROW, COLUMN, ROWS, COLUMNS ----
+
+// ROW([ref]) and COLUMN([ref]): the formula's own row or column when not
+// given; else the range's first. Inside an array argument a range of several
+// rows gives each of its rows (SUMPRODUCT((ROW(A1:A9)>3)*A1:A9)).
+template <bool ByRow>
+EvalResult rowOrColumn(Evaluator& evaluator, CallArgs& args, SheetId, CellPos origin) {
+  if (args.size() == 0 || args.isMissing(0)) return Value(static_cast<double>(ByRow ? origin.row : origin.col));
+  const auto given = referenceArg(args, 0, ErrorCode::Value);
+  if (const auto* error = std::get_if<ErrorCode>(&given)) return Value(*error);
+  const Area& area = std::get<Reference>(given).area;
+  const std::int32_t first = ByRow ? area.top : area.left;
+  const auto count = static_cast<std::int32_t>(ByRow ? area.rowCount() : area.colCount());
+  if (count == 1 || !evaluator.inArrayContext()) return Value(static_cast<double>(first));
+  auto lines = std::make_shared<Array>(ByRow ? count : 1, ByRow ? 1 : count);
+  for (std::int32_t i = 0; i < count; ++i)
+    lines->values[static_cast<std::size_t>(i)] = Value(static_cast<double>(first + i));
+  return ArrayPtr(std::move(lines));
+}
+
+// ROWS(range) and COLUMNS(range): of a reference or an array; a single
+// value is one row and one column.
+template <bool ByRow>
+EvalResult rowsOrColumns(Evaluator&, CallArgs& args, SheetId, CellPos) {
+  const EvalResult& arg = args[0];
+  if (const auto* ref = std::get_if<Reference>(&arg))
+    return Value(static_cast<double>(ByRow ? ref->area.rowCount() : ref->area.colCount()));
+  if (const auto* array = std::get_if<ArrayPtr>(&arg))
+    return Value(static_cast<double>(ByRow ? (*array)->rows : (*array)->cols));
+  const Value& v = std::get<Value>(arg);
+  return v.isError() ? v : Value(1.0);
+}
+
 constexpr FunctionInfo kLookup[] = {
+    {"COLUMN", 0, 1, rowOrColumn<false>, "r"},
+    {"COLUMNS", 1, 1, rowsOrColumns<false>, "r"},
     {"INDEX", 2, 4, index, "rs"},
     {"MATCH", 2, 3, match, "srs"},
     {"OFFSET", 3, 5, offset, "rs"},
+    {"ROW", 0, 1, rowOrColumn<true>, "r"},
+    {"ROWS", 1, 1, rowsOrColumns<true>, "r"},
     {"VLOOKUP", 3, 4, vlookup, "srs"},
 };
 
