@@ -124,7 +124,8 @@ TEST_P(FunctionFixture, EngineReproducesEveryStoredValue) {
   std::cout << name << ": " << reproduced << " of " << stored.size() << " stored values reproduced\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, FunctionFixture, ::testing::Values("math", "date", "logical", "statistical"));
+INSTANTIATE_TEST_SUITE_P(Groups, FunctionFixture,
+                         ::testing::Values("math", "date", "logical", "statistical", "lookup"));
 
 }  // namespace
 }  // namespace tallowin::files
