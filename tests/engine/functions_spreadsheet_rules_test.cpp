@@ -120,5 +120,21 @@ TEST_F(SpreadsheetRules, StatisticalArgumentsOutOfBounds) {
   });
 }
 
+TEST_F(SpreadsheetRules, TextFunctionsEdgeCases) {
+  sheet.setValue({1, 2}, Value(true));  // B1
+  expectAll({
+      {"=CONCAT(\"张三\",B1)", Value("张三TRUE")},
+      {"=TEXTJOIN(\"-\",TRUE,B1:B2)", Value("TRUE")},
+      {"=UPPER(B1)", Value("TRUE")},
+      {"=FIND(\"\",\"abc\",2)", num(2)},
+      {"=CHAR(0)", err(ErrorCode::Value)},
+      {"=UNICHAR(0)", err(ErrorCode::Value)},
+      {"=CODE(\"\")", err(ErrorCode::Value)},
+      {"=NUMBERVALUE(\" 3 000 \")", num(3000)},
+      {"=NUMBERVALUE(\"\")", num(0)},
+      {"=NUMBERVALUE(\"1,5\")", num(15)},
+  });
+}
+
 }  // namespace
 }  // namespace tallowin::engine::testing
