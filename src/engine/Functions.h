@@ -39,5 +39,6 @@ std::span<const FunctionInfo> textFunctions();
 std::span<const FunctionInfo> logicalFunctions();
 std::span<const FunctionInfo> lookupFunctions();
 std::span<const FunctionInfo> dateFunctions();
+std::span<const FunctionInfo> financialFunctions();
 
 }  // namespace tallowin::engine

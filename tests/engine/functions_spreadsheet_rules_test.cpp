@@ -136,5 +136,14 @@ TEST_F(SpreadsheetRules, TextFunctionsEdgeCases) {
   });
 }
 
+TEST_F(SpreadsheetRules, FinancialErrors) {
+  expectAll({
+      {"=IPMT(5%,0,10,1000)", err(ErrorCode::Num)},
+      {"=IPMT(5%,11,10,1000)", err(ErrorCode::Num)},
+      {"=IRR({100,200})", err(ErrorCode::Num)},
+  });
+  expectNear({{"=RATE(10,-100,1000,0,0,0.5)", 0}}, 1e-12);
+}
+
 }  // namespace
 }  // namespace tallowin::engine::testing

@@ -125,7 +125,7 @@ TEST_P(FunctionFixture, EngineReproducesEveryStoredValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, FunctionFixture,
-                         ::testing::Values("math", "date", "logical", "statistical", "lookup", "text"));
+                         ::testing::Values("math", "date", "logical", "statistical", "lookup", "text", "financial"));
 
 }  // namespace
 }  // namespace tallowin::files
