@@ -9,8 +9,11 @@
 #include "engine/Array.h"
 #include "engine/Coercion.h"
 #include "engine/Functions.h"
+#include "engine/NumberFormat.h"
+#include "engine/NumberText.h"
 #include "engine/TextUtil.h"
 #include "engine/functions/ArgNumbers.h"
+#include "engine/functions/Rounding.h"
 #include "engine/functions/TextArgs.h"
 #include "engine/functions/TextCase.h"
 #include "engine/functions/TextCodes.h"
@@ -192,12 +195,55 @@ EvalResult n(Evaluator&, CallArgs& args, SheetId, CellPos) {
   return Value(0.0);
 }
 
+// TEXT(value, format): the value written with a number format code (see
+// NumberFormat.h); a text that reads as a number is that number, another
+// text goes through the code's text section. #VALUE! for a code that cannot
+// be read.
+EvalResult text(Evaluator&, CallArgs& args, SheetId, CellPos) {
+  const Value v = args.scalar(0);
+  if (v.isError()) return v;
+  const TextOrError code = textArg(args, 1);
+  if (const auto* error = std::get_if<ErrorCode>(&code)) return Value(*error);
+  std::optional<double> number;
+  if (v.isNumber() || v.isEmpty()) number = v.isNumber() ? v.asNumber() : 0.0;
+  if (v.isText()) number = parseNumberText(v.asText());
+  if (!number) {
+    const TextOrError shown = toText(v);
+    return Value(formatText(std::get<std::string>(shown), std::get<std::string>(code)));
+  }
+  const auto out = formatNumber(*number, std::get<std::string>(code));
+  return out ? functions::textResult(*out) : Value(ErrorCode::Value);
+}
+
+// FIXED(number, [decimals 2], [no commas FALSE]): rounded to the decimals
+// (negative ones round to tens, hundreds, ...) and written with them,
+// thousands grouped unless asked not to.
+EvalResult fixed(Evaluator&, CallArgs& args, SheetId, CellPos) {
+  const functions::NumberOrError x = functions::numberArg(args, 0);
+  if (const auto* error = std::get_if<ErrorCode>(&x)) return Value(*error);
+  const functions::IntegerOrError decimals =
+      args.isMissing(1) ? functions::IntegerOrError(std::int64_t{2}) : functions::integerArg(args, 1);
+  if (const auto* error = std::get_if<ErrorCode>(&decimals)) return Value(*error);
+  const auto noCommas = functions::booleanArg(args, 2, false);
+  if (const auto* error = std::get_if<ErrorCode>(&noCommas)) return Value(*error);
+  const std::int64_t places = std::get<std::int64_t>(decimals);
+  if (places > 127) return Value(ErrorCode::Value);
+  const double rounded =
+      functions::roundDecimal(std::get<double>(x), static_cast<int>(std::max<std::int64_t>(places, -400)),
+                              functions::RoundingMode::HalfAwayFromZero);
+  std::string code = std::get<bool>(noCommas) ? "0" : "#,##0";
+  if (places > 0) code += "." + std::string(static_cast<std::size_t>(places), '0');
+  const auto out = formatNumber(rounded, code);
+  return out ? Value(*out) : Value(ErrorCode::Value);
+}
+
 constexpr FunctionInfo kText[] = {
     {"CHAR", 1, 1, functions::charOf},
     {"CODE", 1, 1, functions::codeOf},
     {"CONCAT", 1, -1, concat, "r"},
     {"CONCATENATE", 1, -1, concatenate},
     {"EXACT", 2, 2, exact},
+    {"FIXED", 1, 3, fixed},
     {"FIND", 2, 3, functions::find},
     {"LEFT", 1, 2, left},
     {"LEN", 1, 1, len},
@@ -212,6 +258,7 @@ constexpr FunctionInfo kText[] = {
     {"SEARCH", 2, 3, functions::search},
     {"SUBSTITUTE", 3, 4, functions::substitute},
     {"T", 1, 1, t},
+    {"TEXT", 2, 2, text},
     {"TEXTJOIN", 3, -1, textJoin, "ssr"},
     {"TRIM", 1, 1, trim},
     {"UNICHAR", 1, 1, functions::unichar},
