@@ -133,6 +133,7 @@ TEST_F(SpreadsheetRules, TextFunctionsEdgeCases) {
       {"=NUMBERVALUE(\" 3 000 \")", num(3000)},
       {"=NUMBERVALUE(\"\")", num(0)},
       {"=NUMBERVALUE(\"1,5\")", num(15)},
+      {"=TEXT(1/3,\"General\")", Value("0.333333333")},
   });
 }
 
