@@ -111,6 +111,7 @@ TEST_F(LookupFunctions, TransposeTurnsRowsIntoColumns) {
       {"=TRANSPOSE(A1:C3)", num(1)},
       {"=SUMPRODUCT(TRANSPOSE(A1:C1)*A1:A3)", num(1 + 2 * 4 + 3 * 7)},
       {"=ROWS(TRANSPOSE({1,2,3}))", num(3)},
+      {"=SUMPRODUCT(TRANSPOSE(A1:C1*10)*A1:A3)", num(10 + 2 * 40 + 3 * 70)},
       {"=TRANSPOSE(1/0)", err(ErrorCode::Div0)},
   });
 }

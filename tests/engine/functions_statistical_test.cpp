@@ -203,6 +203,8 @@ TEST_F(StatisticalFunctions, PairedStatistics) {
       {"=CORREL(E3:E8,F3:F8)", std::sqrt(0.6)},
       {"=CORREL({1,2,3},{3,2,1})", -1},
       {"=SLOPE({2,4,6},{1,2,3})", 2},
+      {"=SLOPE(F3:F7*2,E3:E7)", 1.2},  // the arguments are computed element by element
+      {"=CORREL(E3:E7,-F3:F7)", -std::sqrt(0.6)},
   });
   expectAll({
       {"=CORREL(E3:E8,F3:F7)", err(ErrorCode::NA)},

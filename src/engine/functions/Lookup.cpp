@@ -356,7 +356,7 @@ constexpr FunctionInfo kLookup[] = {
     {"OFFSET", 3, 5, offset, "rs"},
     {"ROW", 0, 1, rowOrColumn<true>, "r"},
     {"ROWS", 1, 1, rowsOrColumns<true>, "r"},
-    {"TRANSPOSE", 1, 1, transpose, "r"},
+    {"TRANSPOSE", 1, 1, transpose, "a"},
     {"VLOOKUP", 3, 4, vlookup, "srs"},
     {"XLOOKUP", 3, 6, functions::xlookup, "srrsss"},
 };
