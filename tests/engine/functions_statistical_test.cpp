@@ -245,5 +245,20 @@ TEST_F(StatisticalFunctions, NormalDistribution) {
   });
 }
 
+// Bands of 95 90 90 80 65 (C3:C10) at 60, 80 and 90: none up to 60, 65 and
+// 80 up to 80, the two 90s up to 90, 95 above.
+TEST_F(StatisticalFunctions, FrequencyCountsBands) {
+  setColumn(5, 1, {num(60), num(80), num(90)});  // E1:E3
+  expectAll({
+      {"=FREQUENCY(C3:C10,E1:E3)", num(0)},  // a cell shows the first count
+      {"=SUMPRODUCT(FREQUENCY(C3:C10,E1:E3)*{1;10;100;1000})", num(0 + 20 + 200 + 1000)},
+      {"=SUMPRODUCT(FREQUENCY(C3:C10,{90,60,80})*{1;10;100;1000})", num(2 + 0 + 200 + 1000)},  // bins where they stand
+      {"=SUMPRODUCT(FREQUENCY(C3:C10,E9))", num(5)},  // no bins: one count of all
+      {"=ROWS(FREQUENCY(C3:C10,E1:E3))", num(4)},
+      {"=FREQUENCY(C3:C10*1,E1:E3)", err(ErrorCode::Value)},  // the text "缺考" times 1
+      {"=FREQUENCY(1/0,E1:E3)", err(ErrorCode::Div0)},
+  });
+}
+
 }  // namespace
 }  // namespace tallowin::engine::testing

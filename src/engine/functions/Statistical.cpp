@@ -1,6 +1,7 @@
 // The statistical functions: counting (COUNT, COUNTA, COUNTBLANK), the
 // descriptive statistics over the numbers of their arguments (AVERAGE, MAX,
-// MIN, MEDIAN, MODE, LARGE, SMALL, STDEV, VAR, DEVSQ, AVEDEV, the means),
+// MIN, MEDIAN, MODE, LARGE, SMALL, STDEV, VAR, DEVSQ, AVEDEV, the means,
+// FREQUENCY),
 // their A-forms that count a range's texts and booleans, and the table of the
 // group, which also lists the conditional counts of Conditional.cpp, the
 // ranks of Ranking.cpp, the percentiles of Percentile.cpp, the paired
@@ -8,8 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numeric>
 
+#include "engine/Array.h"
 #include "engine/Functions.h"
 #include "engine/functions/ArgNumbers.h"
 #include "engine/functions/Conditional.h"
@@ -269,6 +272,29 @@ EvalResult trimMean(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
   return numberResult(meanOf(kept));
 }
 
+// FREQUENCY(data, bins): a column of counts, one for each bin (the numbers
+// above the bin below it and at most the bin itself, bins taken in order of
+// value though counted where they stand) and one more for the numbers above
+// every bin. A cell shows the first count.
+EvalResult frequency(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
+  functions::NumbersOrError data = functions::collectNumbers(evaluator, args, 0, 1);
+  if (const auto* error = std::get_if<ErrorCode>(&data)) return Value(*error);
+  functions::NumbersOrError bins = functions::collectNumbers(evaluator, args, 1, 2);
+  if (const auto* error = std::get_if<ErrorCode>(&bins)) return Value(*error);
+  const Numbers& edges = std::get<Numbers>(bins);
+  std::vector<std::size_t> order(edges.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return edges[a] < edges[b]; });
+  std::vector<double> counts(edges.size() + 1, 0.0);
+  for (double x : std::get<Numbers>(data)) {
+    const auto at = std::partition_point(order.begin(), order.end(), [&](std::size_t i) { return edges[i] < x; });
+    ++counts[at == order.end() ? edges.size() : *at];
+  }
+  auto column = std::make_shared<Array>(static_cast<std::int32_t>(counts.size()), 1);
+  for (std::size_t i = 0; i < counts.size(); ++i) column->values[i] = Value(counts[i]);
+  return ArrayPtr(std::move(column));
+}
+
 // The mean of the absolute deviations from the mean.
 EvalResult aveDev(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
   return functions::withAllNumbers(evaluator, args, [](const Numbers& xs) {
@@ -295,6 +321,7 @@ constexpr FunctionInfo kStatistical[] = {
     {"DEVSQ", 1, -1, devSq, "r"},
     {"FORECAST", 3, 3, functions::forecast, "saa"},
     {"FORECAST.LINEAR", 3, 3, functions::forecast, "saa"},
+    {"FREQUENCY", 2, 2, frequency, "a"},
     {"GEOMEAN", 1, -1, geoMean, "r"},
     {"HARMEAN", 1, -1, harMean, "r"},
     {"INTERCEPT", 2, 2, functions::intercept, "a"},
