@@ -83,6 +83,10 @@ const EvalResult& CallArgs::operator[](std::size_t i) {
 
 char CallArgs::kind(std::size_t i) const {
   if (kinds_.empty()) return 's';
+  if (kinds_.back() == '*') {  // the last two letters repeat in turn: COUNTIFS's range, criteria pairs
+    const std::size_t written = kinds_.size() - 1;
+    return i < written ? kinds_[i] : kinds_[written - 2 + (i - written) % 2];
+  }
   return kinds_[std::min(i, kinds_.size() - 1)];
 }
 

@@ -9,7 +9,7 @@ namespace {
 std::vector<FunctionInfo> buildTable() {
   std::vector<FunctionInfo> table;
   for (auto group : {mathFunctions(), statisticalFunctions(), textFunctions(), logicalFunctions(), lookupFunctions(),
-                     dateFunctions()})
+                     dateFunctions(), financialFunctions()})
     table.insert(table.end(), group.begin(), group.end());
   std::sort(table.begin(), table.end(), [](const FunctionInfo& a, const FunctionInfo& b) { return a.name < b.name; });
   return table;

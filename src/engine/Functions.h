@@ -19,6 +19,8 @@ using FunctionImpl = EvalResult (*)(Evaluator& evaluator, CallArgs& args, SheetI
 //   r  a range or array, taken as it is (SUM's numbers, COUNTIF's range)
 //   a  a range or array whose operators work element by element
 //      (SUMPRODUCT((A1:A9>60)*1)); see docs/engine/arrays.md
+// A string ending in '*' repeats its last two letters in turn instead
+// ("rs*": COUNTIFS(range, criteria, range, criteria, ...)).
 struct FunctionInfo {
   std::string_view name;
   int minArgs;
@@ -37,5 +39,6 @@ std::span<const FunctionInfo> textFunctions();
 std::span<const FunctionInfo> logicalFunctions();
 std::span<const FunctionInfo> lookupFunctions();
 std::span<const FunctionInfo> dateFunctions();
+std::span<const FunctionInfo> financialFunctions();
 
 }  // namespace tallowin::engine

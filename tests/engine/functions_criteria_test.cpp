@@ -1,5 +1,6 @@
 // COUNTIF, SUMIF and AVERAGEIF: the criteria texts of the marks sheets and
-// the rules about kinds, wildcards and blank cells.
+// the rules about kinds, wildcards and blank cells; COUNTIFS, SUMIFS,
+// AVERAGEIFS, MAXIFS and MINIFS over several ranges.
 #include "functions_test_support.h"
 
 namespace tallowin::engine::testing {
@@ -141,6 +142,66 @@ TEST(CriteriaR1C1, BandCountsOfATestColumn) {
     SCOPED_TRACE(r.formula);
     EXPECT_EQ(stats.value({r.row, 3}), num(r.expected)) << describe(stats.value({r.row, 3}));
   }
+}
+
+// D1:D6 "一班", D7:D12 "二班" beside the cells of every kind in B.
+class SeveralCriteria : public CriteriaFunctions {
+ protected:
+  void SetUp() override {
+    CriteriaFunctions::SetUp();
+    for (std::int32_t row = 1; row <= 12; ++row) sheet.setValue({row, 4}, Value(row <= 6 ? "一班" : "二班"));
+  }
+};
+
+TEST_F(SeveralCriteria, EveryCriterionMustHoldAtTheSamePosition) {
+  expectAll({
+      {"=COUNTIFS(B1:B12,\">=60\",D1:D12,\"一班\")", num(2)},  // 95 60
+      {"=COUNTIFS(D1:D12,\"一班\",B1:B12,\"<60\")", num(1)},   // 59.5
+      {"=COUNTIFS(B1:B12,\"\",D1:D12,\"二班\")", num(2)},      // ="" and the blank
+      {"=COUNTIFS(D1:D12,\"一*\",B1:B12,\"<>\")", num(6)},
+      {"=COUNTIFS(B1:B12,\">=\"&F1)", num(2)},                      // one pair is COUNTIF
+      {"=SUMIFS(C1:C12,B1:B12,\">=60\",D1:D12,\"一班\")", num(3)},  // rows 1 and 2
+      {"=SUMIFS(C1:C12,D1:D12,\"二班\",B1:B12,\"\")", num(128 + 256)},
+      {"=SUMIFS(B1:B12,D1:D12,\"一班\")", num(214.5)},          // texts passed over
+      {"=SUMIFS(B1:B12,D1:D12,\"二班\")", err(ErrorCode::NA)},  // B12's error is among them
+      {"=SUMIFS(B1:B11,D1:D11,\"二班\")", num(0)},              // TRUE, "", blank, 0, "a*c"
+      {"=AVERAGEIFS(C1:C12,D1:D12,\"一班\",B1:B12,\">=60\")", num(1.5)},
+      {"=AVERAGEIFS(C1:C12,D1:D12,\"三班\")", err(ErrorCode::Div0)},
+      {"=MAXIFS(C1:C12,D1:D12,\"一班\")", num(32)},
+      {"=MINIFS(C1:C12,D1:D12,\"二班\",B1:B12,\"<>\")", num(64)},
+      {"=MAXIFS(C1:C12,D1:D12,\"三班\")", num(0)},
+      {"=MINIFS(B1:B6,D1:D6,\"一班\")", num(59.5)},
+  });
+}
+
+TEST_F(SeveralCriteria, BlankPositionsCountTogetherWhenEveryCriterionTakesBlanks) {
+  sheet.setValue({2, 8}, num(1));  // H2: the only value in G1:H10
+  expectAll({
+      {"=COUNTIFS(G1:G10,\"\",H1:H10,\"\")", num(9)},
+      {"=COUNTIFS(G1:G10,\"\",H1:H10,1)", num(1)},
+      {"=COUNTIFS(G:G,\"\",H:H,\"<>1\")", num(1048575)},
+  });
+}
+
+TEST_F(SeveralCriteria, RangesOfAnotherSizeOrNoRangeGiveValueError) {
+  expectAll({
+      {"=COUNTIFS(B1:B12,\">0\",D1:D11,\"一班\")", err(ErrorCode::Value)},
+      {"=COUNTIFS(B1:B12,\">0\",D1:E12,\"一班\")", err(ErrorCode::Value)},
+      {"=SUMIFS(C1:C12,B1:B11,\">0\")", err(ErrorCode::Value)},
+      {"=MAXIFS(C1:C12,B1:B12,\">0\",D1:D12)", err(ErrorCode::Value)},  // a range without its criteria
+      {"=COUNTIFS({1,2},1)", err(ErrorCode::Value)},
+      {"=SUMIFS(5,B1,\">0\")", err(ErrorCode::Value)},
+  });
+}
+
+// Inside an array argument each criteria argument, whatever its place, is
+// taken element by element, while each range stays whole.
+TEST_F(SeveralCriteria, CriteriaAreTakenElementByElementInsideArrays) {
+  expectAll({
+      {"=SUMPRODUCT(COUNTIFS(D1:D12,{\"一班\",\"二班\"}))", num(12)},
+      {"=SUMPRODUCT(COUNTIFS(D1:D12,\"一班\",B1:B12,{\">=60\",\"<60\"}))", num(3)},
+      {"=SUMPRODUCT(SUMIFS(C1:C12,D1:D12,\"一班\",B1:B12,{\">=60\",\"<60\"}))", num(1 + 2 + 8)},
+  });
 }
 
 TEST(CriteriaR1C1, CountOverTheRestOfTheColumnFromRowTwo) {

@@ -1,4 +1,5 @@
-// OFFSET and INDEX (which give references), MATCH and VLOOKUP.
+// OFFSET and INDEX (which give references), MATCH, VLOOKUP, HLOOKUP, LOOKUP,
+// XLOOKUP, ROW and its kin, TRANSPOSE, ADDRESS and INDIRECT.
 #include "functions_test_support.h"
 
 namespace tallowin::engine::testing {
@@ -12,6 +13,149 @@ class LookupFunctions : public FunctionSheet {
       for (std::int32_t col = 1; col <= 3; ++col) sheet.setValue({row, col}, num((row - 1) * 3 + col));
   }
 };
+
+TEST_F(LookupFunctions, RowColumnRowsColumns) {
+  expectAll({
+      {"=ROW()", num(kSpare.row)},
+      {"=COLUMN()", num(kSpare.col)},
+      {"=ROW(C5:D9)", num(5)},
+      {"=COLUMN(C5:D9)", num(3)},
+      {"=ROW(C5:D9)+0", num(5)},  // outside an array argument, the first row
+      {"=ROWS(C5:D9)", num(5)},
+      {"=COLUMNS(C5:D9)", num(2)},
+      {"=ROWS(A:A)", num(1048576)},
+      {"=COLUMNS(3:3)", num(16384)},
+      {"=ROWS({1,2;3,4;5,6})", num(3)},
+      {"=COLUMNS({1,2,3})", num(3)},
+      {"=ROWS(7)", num(1)},
+      {"=ROWS(1/0)", err(ErrorCode::Div0)},
+      {"=ROW(\"A1\")", err(ErrorCode::Value)},
+      {"=ROW(OFFSET(A1,4,0))", num(5)},
+      {"=SUMPRODUCT(ROW(A2:A4))", num(9)},
+      {"=SUMPRODUCT(COLUMN(B1:D1))", num(9)},
+      {"=SUMPRODUCT((ROW(A1:A4)>2)*1)", num(2)},
+  });
+}
+
+// E1:H2: the bands across (lower bounds, then names), as a settings sheet
+// lays them out.
+TEST_F(LookupFunctions, HlookupAndLookup) {
+  const std::vector<std::pair<double, const char*>> bands{{0, "不及格"}, {60, "及格"}, {80, "良"}, {90, "优"}};
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    const auto col = static_cast<std::int32_t>(5 + i);
+    sheet.setValue({1, col}, num(bands[i].first));
+    sheet.setValue({2, col}, Value(bands[i].second));
+  }
+  setColumn(10, 1, {num(0), num(60), num(80), num(90)});  // J1:J4, the bounds down
+  expectAll({
+      {"=HLOOKUP(85,E1:H2,2)", Value("良")},
+      {"=HLOOKUP(90,E1:H2,2,FALSE)", Value("优")},
+      {"=HLOOKUP(91,E1:H2,2,FALSE)", err(ErrorCode::NA)},
+      {"=HLOOKUP(85,E1:H2,3)", err(ErrorCode::Ref)},
+      {"=HLOOKUP(85,E1:H2,0)", err(ErrorCode::Value)},
+      {"=LOOKUP(85,E1:H1,E2:H2)", Value("良")},
+      {"=LOOKUP(85,J1:J4,E2:H2)", Value("良")},  // the results may lie the other way
+      {"=LOOKUP(100,E1:H2)", Value("优")},       // wider than tall: the last row
+      {"=LOOKUP(5,A1:C3)", num(6)},              // square: the first column, the last column
+      {"=LOOKUP(-1,E1:H1,E2:H2)", err(ErrorCode::NA)},
+      {"=LOOKUP(85,E1:H1,E2:F3)", err(ErrorCode::NA)},
+  });
+}
+
+// The table may be an array written in the formula, as teachers write the
+// bands of a grade.
+TEST_F(LookupFunctions, LookupsTakeArrays) {
+  expectAll({
+      {"=HLOOKUP(85,{0,60,80,90;\"不及格\",\"及格\",\"良\",\"优\"},2)", Value("良")},
+      {"=VLOOKUP(59,{0,\"不及格\";60,\"及格\"},2)", Value("不及格")},
+      {"=VLOOKUP(60,{0,\"不及格\";60,\"及格\"},3)", err(ErrorCode::Ref)},
+      {"=LOOKUP(85,{0,60,80,90},{\"不及格\",\"及格\",\"良\",\"优\"})", Value("良")},
+      {"=LOOKUP(75,{0,60,80,90;1,2,3,4})", num(2)},  // wider than tall: the last row
+      {"=LOOKUP(2,{1,10;2,20;3,30})", num(20)},
+      {"=LOOKUP(90,{0,60,80,90},{1,2,3})", err(ErrorCode::NA)},  // past the results' end
+      {"=MATCH(\"良\",{\"不及格\",\"及格\",\"良\"},0)", num(3)},
+      {"=MATCH(70,{0,60,80})", num(2)},
+      {"=MATCH(1,{1,2;3,4},0)", err(ErrorCode::NA)},
+  });
+}
+
+// K1:K4 names, L1:L4 their marks, M1:M4 their classes.
+TEST_F(LookupFunctions, XlookupModes) {
+  setColumn(11, 1, {Value("张三"), Value("李四"), Value("王五"), Value("李四")});
+  setColumn(12, 1, {num(80), num(95), num(60), num(70)});
+  setColumn(13, 1, {Value("一班"), Value("二班"), Value("一班"), Value("三班")});
+  expectAll({
+      {"=XLOOKUP(\"李四\",K1:K4,L1:L4)", num(95)},
+      {"=XLOOKUP(\"李四\",K1:K4,L1:L4,,0,-1)", num(70)},  // from the last
+      {"=XLOOKUP(\"赵六\",K1:K4,L1:L4)", err(ErrorCode::NA)},
+      {"=XLOOKUP(\"赵六\",K1:K4,L1:L4,\"查无此人\")", Value("查无此人")},
+      {"=XLOOKUP(\"李*\",K1:K4,L1:L4)", err(ErrorCode::NA)},  // no wildcards unless asked
+      {"=XLOOKUP(\"王*\",K1:K4,L1:L4,,2)", num(60)},
+      {"=XLOOKUP(75,L1:L4,K1:K4,,-1)", Value("李四")},  // 70, the next smaller
+      {"=XLOOKUP(75,L1:L4,K1:K4,,1)", Value("张三")},   // 80, the next larger
+      {"=XLOOKUP(50,L1:L4,K1:K4,,-1)", err(ErrorCode::NA)},
+      {"=XLOOKUP(95,L1:L4,M1:M4)", Value("二班")},
+      {"=SUM(XLOOKUP(\"王五\",K1:K4,L1:M4))", num(60)},  // a row of a wider range
+      {"=SUM(L1:XLOOKUP(\"王五\",K1:K4,L1:L4))", num(235)},
+      {"=XLOOKUP(2,{1,2,3},{\"a\",\"b\",\"c\"})", Value("b")},
+      {"=XLOOKUP(95,L1:L4,M1:M3)", err(ErrorCode::Value)},  // of another length
+      {"=XLOOKUP(95,K1:L4,M1:M4)", err(ErrorCode::Value)},  // not one column
+      {"=XLOOKUP(95,L1:L4,M1:M4,,3)", err(ErrorCode::Value)},
+      {"=XLOOKUP(95,L1:L4,M1:M4,,0,0)", err(ErrorCode::Value)},
+      {"=XLOOKUP(1/0,L1:L4,M1:M4)", err(ErrorCode::Div0)},
+  });
+}
+
+TEST_F(LookupFunctions, TransposeTurnsRowsIntoColumns) {
+  expectAll({
+      {"=TRANSPOSE(A1:C3)", num(1)},
+      {"=SUMPRODUCT(TRANSPOSE(A1:C1)*A1:A3)", num(1 + 2 * 4 + 3 * 7)},
+      {"=ROWS(TRANSPOSE({1,2,3}))", num(3)},
+      {"=SUMPRODUCT(TRANSPOSE(A1:C1*10)*A1:A3)", num(10 + 2 * 40 + 3 * 70)},
+      {"=TRANSPOSE(1/0)", err(ErrorCode::Div0)},
+  });
+}
+
+TEST_F(LookupFunctions, AddressWritesAReference) {
+  expectAll({
+      {"=ADDRESS(2,3)", Value("$C$2")},
+      {"=ADDRESS(2,3,2)", Value("C$2")},
+      {"=ADDRESS(2,3,3)", Value("$C2")},
+      {"=ADDRESS(2,3,4)", Value("C2")},
+      {"=ADDRESS(2,3,1,FALSE)", Value("R2C3")},
+      {"=ADDRESS(2,3,4,FALSE)", Value("R[2]C[3]")},
+      {"=ADDRESS(1,16384)", Value("$XFD$1")},
+      {"=ADDRESS(5,1,1,TRUE,\"成绩\")", Value("成绩!$A$5")},
+      {"=ADDRESS(5,1,4,TRUE,\"高一 (1)\")", Value("'高一 (1)'!A5")},
+      {"=ADDRESS(0,1)", err(ErrorCode::Value)},
+      {"=ADDRESS(1,16385)", err(ErrorCode::Value)},
+      {"=ADDRESS(1,1,5)", err(ErrorCode::Value)},
+      {"=ADDRESS(\"x\",1)", err(ErrorCode::Value)},
+  });
+}
+
+TEST_F(LookupFunctions, IndirectReadsAReference) {
+  Sheet& other = book.addSheet("高一 (1)");
+  other.setValue({3, 2}, num(88));
+  sheet.setValue({1, 5}, Value("B2"));  // E1
+  expectAll({
+      {"=INDIRECT(\"B2\")", num(5)},
+      {"=INDIRECT(E1)", num(5)},
+      {"=SUM(INDIRECT(\"A1:C1\"))", num(6)},
+      {"=SUM(INDIRECT(\"A\"&2&\":C\"&3))", num(4 + 5 + 6 + 7 + 8 + 9)},
+      {"=INDIRECT(\"'高一 (1)'!B3\")", num(88)},
+      {"=INDIRECT(\"R2C3\",FALSE)", num(6)},
+      {"=INDIRECT(\"R[-898]C[-198]\",FALSE)", num(5)},  // from the formula's cell, row 900 column 200
+      {"=INDIRECT(\"没有这张表!A1\")", err(ErrorCode::Ref)},
+      {"=INDIRECT(\"A1B\")", err(ErrorCode::Ref)},
+      {"=INDIRECT(\"\")", err(ErrorCode::Ref)},
+      {"=INDIRECT(\"R1C1\")", err(ErrorCode::Ref)},  // in A1 this names no cell
+      {"=INDIRECT(1/0)", err(ErrorCode::Div0)},
+  });
+  // The reference follows its text: a changed text reads other cells.
+  sheet.setValue({1, 5}, Value("C3"));
+  EXPECT_EQ(eval("=INDIRECT(E1)"), num(9));
+}
 
 TEST_F(LookupFunctions, OffsetGivesAReference) {
   expectAll({

@@ -83,5 +83,68 @@ TEST_F(SpreadsheetRules, VolatileFunctionsRecomputeWithTheWorkbook) {
   EXPECT_EQ(eval("=RANDBETWEEN(5,1)"), err(ErrorCode::Num));
 }
 
+// LibreOffice keeps a boolean cell as the number 1; the spreadsheet passes it
+// over wherever a range's numbers are read. B1:B4 = 90, TRUE, -2.5, blank.
+TEST_F(SpreadsheetRules, BooleanCellsAreNoNumbers) {
+  setColumn(2, 1, {num(90), Value(true), num(-2.5)});
+  setColumn(3, 1, {num(1), num(2), num(3), num(4)});
+  expectAll({
+      {"=SUMPRODUCT(B1:B4)", num(87.5)},
+      {"=SUMIFS(B1:B4,C1:C4,\">0\")", num(87.5)},
+      {"=PERCENTILE(B1:B4,0.5)", num(43.75)},
+      {"=GEOMEAN(B1:B4)", err(ErrorCode::Num)},  // -2.5
+      {"=SLOPE(B1:B3,C1:C3)", num(-46.25)},      // the pair (TRUE, 2) takes no part
+      {"=ISEVEN(B4)", Value(true)},              // a blank cell is 0
+  });
+}
+
+TEST_F(SpreadsheetRules, StatisticalArgumentsOutOfBounds) {
+  setColumn(2, 1, {num(45), num(60), num(60), num(72), num(80), num(80), num(95)});
+  expectAll({
+      {"=PERCENTILE(B1:B7,1.5)", err(ErrorCode::Num)},
+      {"=PERCENTILE.EXC(B1:B7,0.9)", err(ErrorCode::Num)},  // beyond 7/8
+      {"=QUARTILE(B1:B7,5)", err(ErrorCode::Num)},
+      {"=QUARTILE.EXC(B1:B7,0)", err(ErrorCode::Num)},
+      {"=TRIMMEAN(B1:B7,1)", err(ErrorCode::Num)},
+      {"=PERCENTRANK.EXC(B1:B7,100)", err(ErrorCode::NA)},
+      {"=PERCENTRANK.INC(B1:B7,75)", num(0.562)},  // 0.5625 truncated
+      {"=MODE.SNGL(1,2,3)", err(ErrorCode::NA)},
+      {"=SLOPE({1,2},{1,2,3})", err(ErrorCode::NA)},
+      {"=AVERAGEA(1,TRUE,\"3\")", num(5.0 / 3)},
+      {"=NORM.DIST(1,0,0,TRUE)", err(ErrorCode::Num)},
+      {"=NORM.INV(0,75,10)", err(ErrorCode::Num)},
+      {"=NORM.S.INV(1)", err(ErrorCode::Num)},
+      {"=STANDARDIZE(1,0,0)", err(ErrorCode::Num)},
+      {"=SQRT(-2.5)", err(ErrorCode::Num)},
+      {"=LN(B8)", err(ErrorCode::Num)},
+  });
+}
+
+TEST_F(SpreadsheetRules, TextFunctionsEdgeCases) {
+  sheet.setValue({1, 2}, Value(true));  // B1
+  expectAll({
+      {"=CONCAT(\"张三\",B1)", Value("张三TRUE")},
+      {"=TEXTJOIN(\"-\",TRUE,B1:B2)", Value("TRUE")},
+      {"=UPPER(B1)", Value("TRUE")},
+      {"=FIND(\"\",\"abc\",2)", num(2)},
+      {"=CHAR(0)", err(ErrorCode::Value)},
+      {"=UNICHAR(0)", err(ErrorCode::Value)},
+      {"=CODE(\"\")", err(ErrorCode::Value)},
+      {"=NUMBERVALUE(\" 3 000 \")", num(3000)},
+      {"=NUMBERVALUE(\"\")", num(0)},
+      {"=NUMBERVALUE(\"1,5\")", num(15)},
+      {"=TEXT(1/3,\"General\")", Value("0.333333333")},
+  });
+}
+
+TEST_F(SpreadsheetRules, FinancialErrors) {
+  expectAll({
+      {"=IPMT(5%,0,10,1000)", err(ErrorCode::Num)},
+      {"=IPMT(5%,11,10,1000)", err(ErrorCode::Num)},
+      {"=IRR({100,200})", err(ErrorCode::Num)},
+  });
+  expectNear({{"=RATE(10,-100,1000,0,0,0.5)", 0}}, 1e-12);
+}
+
 }  // namespace
 }  // namespace tallowin::engine::testing

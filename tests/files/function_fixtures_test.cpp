@@ -84,9 +84,15 @@ TEST_P(FunctionFixture, EngineReproducesEveryStoredValue) {
 
   std::vector<std::pair<engine::Sheet*, engine::CellPos>> cells;
   std::vector<StoredResult> stored;
+  std::size_t formulasInFile = 0;
   for (std::size_t i = 0; i < engineBook.sheetCount(); ++i) {
     engine::Sheet& sheet = engineBook.sheet(i);
     const std::map<std::string, engine::Value> values = storedValues(bytes, i + 1);
+    formulasInFile += values.size();
+    // LibreOffice stores #NAME? for a case it could not read (a misspelt
+    // function, a reference it does not take): such a case checks nothing.
+    for (const auto& [at, value] : values)
+      EXPECT_FALSE(value.isError() && value.asError() == engine::ErrorCode::Name) << sheet.name() << "!" << at;
     const auto used = sheet.usedArea();
     if (!used) continue;
     sheet.forEachCell(*used, [&](engine::CellPos pos, const engine::Cell& cell) {
@@ -100,6 +106,8 @@ TEST_P(FunctionFixture, EngineReproducesEveryStoredValue) {
     });
   }
   ASSERT_FALSE(stored.empty());
+  // A formula the reader could not read would be passed over unseen.
+  ASSERT_EQ(stored.size(), formulasInFile);
   engineBook.recalculate();  // every formula computed afresh, whatever the reader kept
 
   std::size_t reproduced = 0;
@@ -116,7 +124,8 @@ TEST_P(FunctionFixture, EngineReproducesEveryStoredValue) {
   std::cout << name << ": " << reproduced << " of " << stored.size() << " stored values reproduced\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, FunctionFixture, ::testing::Values("math", "date", "logical"));
+INSTANTIATE_TEST_SUITE_P(Groups, FunctionFixture,
+                         ::testing::Values("math", "date", "logical", "statistical", "lookup", "text", "financial"));
 
 }  // namespace
 }  // namespace tallowin::files

@@ -1,13 +1,19 @@
 // The lookup and reference functions. OFFSET and INDEX give references, so
 // they can stand wherever a range can (SUM(OFFSET(...)), A1:INDEX(...), a
-// defined name, a chart's series); MATCH and VLOOKUP search one row or column.
+// defined name, a chart's series); MATCH, VLOOKUP, HLOOKUP and LOOKUP search
+// one row or column; XLOOKUP (XLookup.cpp) too; TRANSPOSE turns an array;
+// ADDRESS and INDIRECT (ReferenceText.cpp) write and read references as text;
+// ROW, COLUMN, ROWS and COLUMNS tell where and how large a range is.
 #include <optional>
 #include <string>
 
+#include "engine/Array.h"
 #include "engine/Coercion.h"
 #include "engine/Functions.h"
 #include "engine/functions/ArgNumbers.h"
+#include "engine/functions/ReferenceText.h"
 #include "engine/functions/TextMatch.h"
+#include "engine/functions/XLookup.h"
 
 namespace tallowin::engine {
 namespace {
@@ -98,7 +104,7 @@ EvalResult index(Evaluator&, CallArgs& args, SheetId, CellPos) {
   return Reference{ref->sheet, Area{rows->first, cols->first, rows->second, cols->second}};
 }
 
-// ---- MATCH and VLOOKUP ----
+// ---- MATCH, VLOOKUP, HLOOKUP, LOOKUP ----
 
 enum class MatchType { LargestAtMost = 1, Exact = 0, SmallestAtLeast = -1 };
 
@@ -123,26 +129,84 @@ class ExactKey {
   bool wildcards_ = false;
 };
 
-// The 1-based position of `key` along a one-row or one-column reference.
-// Exact: the first equal value. Approximate (the values sorted ascending or
-// descending): the last value of the key's kind at most (at least) the key,
-// which is what a binary search finds in sorted values; blanks and values of
-// other kinds take no part.
-std::optional<std::int64_t> findPosition(Evaluator& evaluator, const Reference& line, const Value& key,
-                                         MatchType type) {
-  std::optional<std::int64_t> found;
-  const ExactKey exact(key);
-  evaluator.forEachValue(line, [&](CellPos pos, const Value& v) {
-    const std::int64_t position = std::int64_t{pos.row} - line.area.top + pos.col - line.area.left + 1;
-    if (type == MatchType::Exact) {
-      if (!found && exact.matches(v)) found = position;
+// What the lookups search and take from: a reference, or an array
+// ({0,60,80;"不及格","及格","良"}). Rows and columns count from 0.
+class Table {
+ public:
+  explicit Table(Reference ref) : ref_(ref), rows_(ref.area.rowCount()), cols_(ref.area.colCount()) {}
+  explicit Table(ArrayPtr array) : array_(std::move(array)), rows_(array_->rows), cols_(array_->cols) {}
+
+  std::int64_t rows() const { return rows_; }
+  std::int64_t cols() const { return cols_; }
+
+  Value at(Evaluator& evaluator, std::int64_t row, std::int64_t col) const {
+    if (array_) {
+      if (row >= rows_ || col >= cols_) return Value(ErrorCode::NA);
+      return array_->at(static_cast<std::int32_t>(row), static_cast<std::int32_t>(col));
+    }
+    const std::int64_t r = ref_->area.top + row;
+    const std::int64_t c = ref_->area.left + col;
+    if (!isValidRow(r) || !isValidCol(c)) return Value(ErrorCode::Ref);
+    return evaluator.cellValue(ref_->sheet, {static_cast<std::int32_t>(r), static_cast<std::int32_t>(c)});
+  }
+
+  // Calls f(position from 1, value) for the values that are not blank in
+  // row `index` (across) or column `index` (down), in order.
+  template <class F>
+  void forEachAlong(Evaluator& evaluator, bool down, std::int64_t index, F&& f) const {
+    if (array_) {
+      const std::int64_t count = down ? rows_ : cols_;
+      for (std::int64_t i = 0; i < count; ++i) {
+        const Value& v =
+            array_->at(static_cast<std::int32_t>(down ? i : index), static_cast<std::int32_t>(down ? index : i));
+        if (!v.isEmpty()) f(i + 1, v);
+      }
       return;
     }
-    if (v.kind() != key.kind()) return;
-    const int order = compareValues(v, key);
-    if (type == MatchType::LargestAtMost ? order <= 0 : order >= 0) found = position;
-  });
-  return found;
+    const Area& a = ref_->area;
+    const auto line = static_cast<std::int32_t>(index);
+    const Reference part{ref_->sheet, down ? Area{a.top, a.left + line, a.bottom, a.left + line}
+                                           : Area{a.top + line, a.left, a.top + line, a.right}};
+    evaluator.forEachValue(part, [&](CellPos pos, const Value& v) {
+      f(std::int64_t{pos.row} - part.area.top + pos.col - part.area.left + 1, v);
+    });
+  }
+
+  // The 1-based position of `key` along row or column `index`. Exact: the
+  // first equal value. Approximate (the values sorted ascending or
+  // descending): the last value of the key's kind at most (at least) the
+  // key, which is what a binary search finds in sorted values; blanks and
+  // values of other kinds take no part.
+  std::optional<std::int64_t> find(Evaluator& evaluator, bool down, std::int64_t index, const Value& key,
+                                   MatchType type) const {
+    std::optional<std::int64_t> found;
+    const ExactKey exact(key);
+    forEachAlong(evaluator, down, index, [&](std::int64_t position, const Value& v) {
+      if (type == MatchType::Exact) {
+        if (!found && exact.matches(v)) found = position;
+        return;
+      }
+      if (v.kind() != key.kind()) return;
+      const int order = compareValues(v, key);
+      if (type == MatchType::LargestAtMost ? order <= 0 : order >= 0) found = position;
+    });
+    return found;
+  }
+
+ private:
+  std::optional<Reference> ref_;
+  ArrayPtr array_;
+  std::int64_t rows_;
+  std::int64_t cols_;
+};
+
+// A table argument: a reference or an array; a single value's error, else #N/A.
+std::variant<Table, ErrorCode> tableArg(CallArgs& args, std::size_t i) {
+  const EvalResult& arg = args[i];
+  if (const auto* ref = std::get_if<Reference>(&arg)) return Table(*ref);
+  if (const auto* array = std::get_if<ArrayPtr>(&arg)) return Table(*array);
+  const Value& v = std::get<Value>(arg);
+  return v.isError() ? v.asError() : ErrorCode::NA;
 }
 
 // The value to look up: errors pass through, a blank finds nothing.
@@ -156,7 +220,7 @@ std::optional<Value> lookupKeyError(const Value& key) {
 EvalResult match(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
   const Value key = args.scalar(0);
   if (auto error = lookupKeyError(key)) return *error;
-  const auto line = referenceArg(args, 1, ErrorCode::NA);
+  const auto line = tableArg(args, 1);
   if (const auto* error = std::get_if<ErrorCode>(&line)) return Value(*error);
   MatchType type = MatchType::LargestAtMost;
   if (args.size() > 2) {
@@ -165,44 +229,136 @@ EvalResult match(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
     const double t = std::get<double>(given);
     type = t > 0 ? MatchType::LargestAtMost : (t < 0 ? MatchType::SmallestAtLeast : MatchType::Exact);
   }
-  const Reference& ref = std::get<Reference>(line);
-  if (ref.area.rowCount() > 1 && ref.area.colCount() > 1) return Value(ErrorCode::NA);
-  const auto position = findPosition(evaluator, ref, key, type);
+  const Table& table = std::get<Table>(line);
+  if (table.rows() > 1 && table.cols() > 1) return Value(ErrorCode::NA);
+  const auto position = table.find(evaluator, table.rows() > 1, 0, key, type);
   if (!position) return Value(ErrorCode::NA);
   return Value(static_cast<double>(*position));
 }
 
 // VLOOKUP(key, table, col, [approximate TRUE]): the value in column `col` of
-// the table's row whose first cell matches.
-EvalResult vlookup(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
+// the table's row whose first cell matches; HLOOKUP(key, table, row, ...) the
+// same across: the value in row `row` of the column whose first cell matches.
+Value tableLookup(Evaluator& evaluator, CallArgs& args, bool vertical) {
   const Value key = args.scalar(0);
   if (auto error = lookupKeyError(key)) return *error;
-  const auto table = referenceArg(args, 1, ErrorCode::NA);
-  if (const auto* error = std::get_if<ErrorCode>(&table)) return Value(*error);
-  const IntegerOrError col = functions::integerArg(args, 2);
-  if (std::holds_alternative<ErrorCode>(col)) return errorOf(col);
+  const auto given = tableArg(args, 1);
+  if (const auto* error = std::get_if<ErrorCode>(&given)) return Value(*error);
+  const IntegerOrError line = functions::integerArg(args, 2);
+  if (std::holds_alternative<ErrorCode>(line)) return errorOf(line);
   bool approximate = true;
   if (args.size() > 3) {
-    const auto given = toBoolean(args.scalar(3));
-    if (const auto* error = std::get_if<ErrorCode>(&given)) return Value(*error);
-    approximate = std::get<bool>(given);
+    const auto flag = toBoolean(args.scalar(3));
+    if (const auto* error = std::get_if<ErrorCode>(&flag)) return Value(*error);
+    approximate = std::get<bool>(flag);
   }
-  const Reference& ref = std::get<Reference>(table);
-  if (valueOf(col) < 1) return Value(ErrorCode::Value);
-  if (valueOf(col) > ref.area.colCount()) return Value(ErrorCode::Ref);
-  const Reference firstColumn{ref.sheet, Area{ref.area.top, ref.area.left, ref.area.bottom, ref.area.left}};
-  const auto row = findPosition(evaluator, firstColumn, key, approximate ? MatchType::LargestAtMost : MatchType::Exact);
-  if (!row) return Value(ErrorCode::NA);
-  const CellPos at{static_cast<std::int32_t>(ref.area.top + *row - 1),
-                   static_cast<std::int32_t>(ref.area.left + valueOf(col) - 1)};
-  return evaluator.cellValue(ref.sheet, at);
+  const Table& table = std::get<Table>(given);
+  if (valueOf(line) < 1) return Value(ErrorCode::Value);
+  if (valueOf(line) > (vertical ? table.cols() : table.rows())) return Value(ErrorCode::Ref);
+  const auto found = table.find(evaluator, vertical, 0, key, approximate ? MatchType::LargestAtMost : MatchType::Exact);
+  if (!found) return Value(ErrorCode::NA);
+  const std::int64_t across = *found - 1;
+  const std::int64_t down = valueOf(line) - 1;
+  return vertical ? table.at(evaluator, across, down) : table.at(evaluator, down, across);
+}
+
+EvalResult vlookup(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
+  return tableLookup(evaluator, args, true);
+}
+EvalResult hlookup(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
+  return tableLookup(evaluator, args, false);
+}
+
+// LOOKUP(key, vector, [results]): the largest value at most the key in a
+// sorted row or column, and the value at its place in `results` (a
+// reference goes on past its end, as the spreadsheet's does). Without
+// results, a table: searched along its first row when it is wider than tall
+// (else its first column), the value taken from its last row (column).
+EvalResult lookup(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
+  const Value key = args.scalar(0);
+  if (auto error = lookupKeyError(key)) return *error;
+  const auto searched = tableArg(args, 1);
+  if (const auto* error = std::get_if<ErrorCode>(&searched)) return Value(*error);
+  const Table& table = std::get<Table>(searched);
+  if (args.size() < 3) {
+    const bool wide = table.cols() > table.rows();
+    const auto position = table.find(evaluator, !wide, 0, key, MatchType::LargestAtMost);
+    if (!position) return Value(ErrorCode::NA);
+    return wide ? table.at(evaluator, table.rows() - 1, *position - 1)
+                : table.at(evaluator, *position - 1, table.cols() - 1);
+  }
+  const auto given = tableArg(args, 2);
+  if (const auto* error = std::get_if<ErrorCode>(&given)) return Value(*error);
+  const Table& results = std::get<Table>(given);
+  if (table.rows() > 1 && table.cols() > 1) return Value(ErrorCode::NA);
+  if (results.rows() > 1 && results.cols() > 1) return Value(ErrorCode::NA);
+  const auto position = table.find(evaluator, table.rows() > 1, 0, key, MatchType::LargestAtMost);
+  if (!position) return Value(ErrorCode::NA);
+  const bool resultsAcross = results.rows() == 1 && results.cols() > 1;
+  return resultsAcross ? results.at(evaluator, 0, *position - 1) : results.at(evaluator, *position - 1, 0);
+}
+
+// ---- TRANSPOSE ----
+
+// TRANSPOSE(array): rows made columns. A cell shows the top left.
+EvalResult transpose(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
+  const EvalResult& arg = args[0];
+  if (const auto* v = std::get_if<Value>(&arg)) return *v;
+  const ArrayPtr from = evaluator.toArray(arg);  // at most the array's limit of cells
+  auto turned = std::make_shared<Array>(from->cols, from->rows);
+  for (std::int32_t r = 0; r < from->rows; ++r)
+    for (std::int32_t c = 0; c < from->cols; ++c) turned->at(c, r) = from->at(r, c);
+  return ArrayPtr(std::move(turned));
+}
+
+// ---- ROW, COLUMN, ROWS, COLUMNS ----
+
+// ROW([ref]) and COLUMN([ref]): the formula's own row or column when not
+// given; else the range's first. Inside an array argument a range of several
+// rows gives each of its rows (SUMPRODUCT((ROW(A1:A9)>3)*A1:A9)).
+template <bool ByRow>
+EvalResult rowOrColumn(Evaluator& evaluator, CallArgs& args, SheetId, CellPos origin) {
+  if (args.size() == 0 || args.isMissing(0)) return Value(static_cast<double>(ByRow ? origin.row : origin.col));
+  const auto given = referenceArg(args, 0, ErrorCode::Value);
+  if (const auto* error = std::get_if<ErrorCode>(&given)) return Value(*error);
+  const Area& area = std::get<Reference>(given).area;
+  const std::int32_t first = ByRow ? area.top : area.left;
+  const auto count = static_cast<std::int32_t>(ByRow ? area.rowCount() : area.colCount());
+  if (count == 1 || !evaluator.inArrayContext()) return Value(static_cast<double>(first));
+  auto lines = std::make_shared<Array>(ByRow ? count : 1, ByRow ? 1 : count);
+  for (std::int32_t i = 0; i < count; ++i)
+    lines->values[static_cast<std::size_t>(i)] = Value(static_cast<double>(first + i));
+  return ArrayPtr(std::move(lines));
+}
+
+// ROWS(range) and COLUMNS(range): of a reference or an array; a single
+// value is one row and one column.
+template <bool ByRow>
+EvalResult rowsOrColumns(Evaluator&, CallArgs& args, SheetId, CellPos) {
+  const EvalResult& arg = args[0];
+  if (const auto* ref = std::get_if<Reference>(&arg))
+    return Value(static_cast<double>(ByRow ? ref->area.rowCount() : ref->area.colCount()));
+  if (const auto* array = std::get_if<ArrayPtr>(&arg))
+    return Value(static_cast<double>(ByRow ? (*array)->rows : (*array)->cols));
+  const Value& v = std::get<Value>(arg);
+  return v.isError() ? v : Value(1.0);
 }
 
 constexpr FunctionInfo kLookup[] = {
+    {"ADDRESS", 2, 5, functions::address},
+    {"COLUMN", 0, 1, rowOrColumn<false>, "r"},
+    {"COLUMNS", 1, 1, rowsOrColumns<false>, "r"},
+    {"HLOOKUP", 3, 4, hlookup, "srs"},
     {"INDEX", 2, 4, index, "rs"},
+    {"INDIRECT", 1, 2, functions::indirect},
+    {"LOOKUP", 2, 3, lookup, "srr"},
     {"MATCH", 2, 3, match, "srs"},
     {"OFFSET", 3, 5, offset, "rs"},
+    {"ROW", 0, 1, rowOrColumn<true>, "r"},
+    {"ROWS", 1, 1, rowsOrColumns<true>, "r"},
+    {"TRANSPOSE", 1, 1, transpose, "a"},
     {"VLOOKUP", 3, 4, vlookup, "srs"},
+    {"XLOOKUP", 3, 6, functions::xlookup, "srrsss"},
 };
 
 }  // namespace

@@ -311,6 +311,7 @@ constexpr FunctionInfo kMath[] = {
     {"SQRT", 1, 1, squareRoot},
     {"SUM", 1, -1, sum, "r"},
     {"SUMIF", 2, 3, functions::sumIf, "rsr"},
+    {"SUMIFS", 3, -1, functions::sumIfs, "rrs*"},
     {"SUMPRODUCT", 1, -1, sumProduct, "a"},
     {"ACOS", 1, 1, library<std::acos>},
     {"ASIN", 1, 1, library<std::asin>},

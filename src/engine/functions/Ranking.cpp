@@ -1,4 +1,4 @@
-// RANK, RANK.EQ, RANK.AVG and PERCENTRANK over sorted numbers. A class's
+// RANK, RANK.EQ, RANK.AVG and PERCENTRANK (.INC, .EXC) over sorted numbers. A class's
 // rank column is 997 RANK formulas over one range: the sort is done once
 // (Evaluator::sortedNumbers, cached per generation) and each formula costs
 // two binary searches.
@@ -71,27 +71,24 @@ std::variant<std::vector<double>, ErrorCode> sortedArrayArg(Evaluator& evaluator
   return numbers;
 }
 
-// The fraction of the numbers below x, interpolated between the two
-// neighbours when x is not among them.
-double fractionBelow(const std::vector<double>& sorted, double x) {
-  if (sorted.size() == 1) return 1.0;
+// Where x stands among the sorted numbers as a 0-based position, counting
+// the numbers below it and interpolating between the two neighbours when x is
+// not among them. x lies within the numbers.
+double positionAmong(const std::vector<double>& sorted, double x) {
   const auto at = std::lower_bound(sorted.begin(), sorted.end(), x);
   const auto index = static_cast<double>(at - sorted.begin());
-  const double steps = static_cast<double>(sorted.size() - 1);
-  if (*at == x) return index / steps;
+  if (*at == x) return index;
   const double lowerValue = *(at - 1);
-  return (index - 1 + (x - lowerValue) / (*at - lowerValue)) / steps;
+  return index - 1 + (x - lowerValue) / (*at - lowerValue);
 }
 
-}  // namespace
+enum class Ends { Inclusive, Exclusive };
 
-EvalResult rankEq(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) { return rankOf(evaluator, args, false); }
-
-EvalResult rankAvg(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) { return rankOf(evaluator, args, true); }
-
-// PERCENTRANK(array, x, [significance 3]): truncated, not rounded, to the
-// significance's number of digits; #N/A when x lies outside the numbers.
-EvalResult percentRank(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
+// PERCENTRANK(array, x, [significance 3]) in its two forms: truncated, not
+// rounded, to the significance's number of digits; #N/A when x lies outside
+// the numbers. The inclusive form puts the smallest at 0 and the largest at
+// 1, the exclusive one at 1/(n+1) and n/(n+1).
+Value percentRankOf(Evaluator& evaluator, CallArgs& args, Ends ends) {
   const auto numbers = sortedArrayArg(evaluator, args);
   if (const auto* error = std::get_if<ErrorCode>(&numbers)) return Value(*error);
   const NumberOrError x = numberArg(args, 1);
@@ -107,8 +104,29 @@ EvalResult percentRank(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
   if (sorted.empty()) return Value(ErrorCode::Num);
   const double value = std::get<double>(x);
   if (value < sorted.front() || value > sorted.back()) return Value(ErrorCode::NA);
+  const auto n = static_cast<double>(sorted.size());
+  const double position = positionAmong(sorted, value);
+  double fraction = 0;
+  if (ends == Ends::Exclusive)
+    fraction = (position + 1) / (n + 1);
+  else
+    fraction = sorted.size() == 1 ? 1.0 : position / (n - 1);
   const int digits = static_cast<int>(std::min(significance, kMaxSignificance));
-  return numberResult(roundDecimal(fractionBelow(sorted, value), digits, RoundingMode::TowardZero));
+  return numberResult(roundDecimal(fraction, digits, RoundingMode::TowardZero));
+}
+
+}  // namespace
+
+EvalResult rankEq(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) { return rankOf(evaluator, args, false); }
+
+EvalResult rankAvg(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) { return rankOf(evaluator, args, true); }
+
+EvalResult percentRank(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
+  return percentRankOf(evaluator, args, Ends::Inclusive);
+}
+
+EvalResult percentRankExc(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
+  return percentRankOf(evaluator, args, Ends::Exclusive);
 }
 
 }  // namespace tallowin::engine::functions

@@ -1,6 +1,6 @@
 #pragma once
 
-// RANK (and RANK.EQ), RANK.AVG and PERCENTRANK: where a number stands among
+// RANK (and RANK.EQ), RANK.AVG and PERCENTRANK (and .INC, .EXC): where a number stands among
 // the numbers of a range. All of them read the range through the evaluator's
 // cache of sorted numbers, so ranking a whole class costs one sort.
 
@@ -11,5 +11,6 @@ namespace tallowin::engine::functions {
 EvalResult rankEq(Evaluator& evaluator, CallArgs& args, SheetId sheet, CellPos origin);
 EvalResult rankAvg(Evaluator& evaluator, CallArgs& args, SheetId sheet, CellPos origin);
 EvalResult percentRank(Evaluator& evaluator, CallArgs& args, SheetId sheet, CellPos origin);
+EvalResult percentRankExc(Evaluator& evaluator, CallArgs& args, SheetId sheet, CellPos origin);
 
 }  // namespace tallowin::engine::functions
