@@ -22,7 +22,7 @@ TEST(ComputesFaithfully, OnlyWhatTheEngineComputesAsTheSpreadsheetDoes) {
   Workbook book;
   book.addSheet("成绩");
   book.defineName("分数", "成绩!$B$2:$B$4", Notation::A1);
-  book.defineName("折算", "ROUND(VALUE(成绩!$B$2),0)", Notation::A1);
+  book.defineName("折算", "ROUND(NOSUCH(成绩!$B$2),0)", Notation::A1);
   struct Case {
     const char* formula;
     bool faithful;
@@ -31,8 +31,8 @@ TEST(ComputesFaithfully, OnlyWhatTheEngineComputesAsTheSpreadsheetDoes) {
       {"=ROUND(B2*1.5,0)", true},
       {"=SUM(分数)", true},
       {"=RANK.EQ(B2,$B$2:$B$4)", true},
-      {"=ROUND(VALUE(B2),0)", false},  // VALUE is not in the library
-      {"=IF(B2=\"\",0,TEXT(B2,\"0\"))", false},
+      {"=ROUND(NOSUCH(B2),0)", false},  // NOSUCH is in no library
+      {"=IF(B2=\"\",0,NOSUCH(B2,\"0\"))", false},
       {"=SUM(缺的名称)", false},  // a name the file's reading left out
       {"=折算*2", false},         // a function it lacks, inside a name
   };
@@ -50,7 +50,7 @@ TEST(ComputesFaithfully, OnlyWhatTheEngineComputesAsTheSpreadsheetDoes) {
 TEST(ComputesFaithfully, LooksIntoEachNameOnce) {
   Workbook book;
   book.addSheet("成绩");
-  book.defineName("层40", "VALUE(成绩!$B$2)", Notation::A1);
+  book.defineName("层40", "NOSUCH(成绩!$B$2)", Notation::A1);
   for (int i = 39; i >= 1; --i)
     book.defineName("层" + std::to_string(i), "层" + std::to_string(i + 1) + "+层" + std::to_string(i + 1),
                     Notation::A1);
@@ -63,7 +63,7 @@ TEST(ComputesFaithfully, LooksIntoEachNameOnce) {
 }
 
 // The office's list as its file gives it: names in A, raw marks as texts in
-// B, the marks in C as =ROUND(VALUE(Bn),0) with the results the other
+// B, the marks in C as =ROUND(NOSUCH(Bn),0) with the results the other
 // program stored, and formulas of ours in D that read C.
 struct OfficeList {
   Workbook book;
@@ -77,7 +77,7 @@ struct OfficeList {
     for (const auto& [name, raw, mark] : rows) {
       sheet.setValue({r, 1}, Value(name));
       sheet.setValue({r, 2}, Value(raw));
-      stored(sheet, {r, 3}, "=ROUND(VALUE(B" + std::to_string(r) + "),0)", Value(mark));
+      stored(sheet, {r, 3}, "=ROUND(NOSUCH(B" + std::to_string(r) + "),0)", Value(mark));
       sheet.setFormula({r, 4}, "=C" + std::to_string(r) + "*2", Notation::A1);
       ++r;
     }
@@ -224,14 +224,14 @@ TEST(KeptResults, FollowTheirCellsAndReferencesThroughStructureEdits) {
   list.book.deleteColumns(list.sheet, 1, 1);
   // C2:C4 are B4:B6 now, reading A4:A6.
   EXPECT_EQ(list.column(2, 4), kStoredMarks);
-  EXPECT_EQ(*list.sheet.formulaText({5, 2}, Notation::A1), "=ROUND(VALUE(A5),0)");
+  EXPECT_EQ(*list.sheet.formulaText({5, 2}, Notation::A1), "=ROUND(NOSUCH(A5),0)");
   list.sheet.setValue({5, 1}, Value("60"));
   EXPECT_EQ(list.column(2, 4), (std::vector<Value>{Value(95.0), kName, Value(71.0)}));
 }
 
 TEST(KeptResults, AFormulaReadingARangeIsComputedOnceTheRangeGrows) {
   OfficeList list;
-  list.stored(list.sheet, {6, 3}, "=SUM(VALUE(B2:B4))", Value(254.5));
+  list.stored(list.sheet, {6, 3}, "=SUM(NOSUCH(B2:B4))", Value(254.5));
   list.book.insertRows(list.sheet, 5, 1);  // below the range: it stays as it was
   EXPECT_EQ(list.sheet.value({7, 3}), Value(254.5));
   list.book.insertRows(list.sheet, 3, 1);  // inside it: the range reads one more row
@@ -311,7 +311,7 @@ TEST(KeptResults, NamesAreFollowedAndTheirChangeCounts) {
     SCOPED_TRACE(c.change);
     OfficeList list;
     list.book.defineName("首分", "成绩!$B$2", Notation::A1);
-    list.stored(list.sheet, {6, 3}, "=VALUE(首分)", Value(95.4));
+    list.stored(list.sheet, {6, 3}, "=NOSUCH(首分)", Value(95.4));
     EXPECT_EQ(list.sheet.value({6, 3}), Value(95.4));
     c.apply(list);
     EXPECT_EQ(list.sheet.value({6, 3}), kName);
@@ -321,7 +321,7 @@ TEST(KeptResults, NamesAreFollowedAndTheirChangeCounts) {
 // What INDIRECT reads cannot be told from its text: any change counts.
 TEST(KeptResults, AComputedReferenceReadsEverything) {
   OfficeList list;
-  list.stored(list.sheet, {6, 3}, "=VALUE(INDIRECT(\"B2\"))", Value(95.4));
+  list.stored(list.sheet, {6, 3}, "=NOSUCH(INDIRECT(\"B2\"))", Value(95.4));
   list.other.setValue({50, 50}, Value(1.0));
   EXPECT_EQ(list.sheet.value({6, 3}), kName);
   EXPECT_EQ(list.column(3), kStoredMarks);
@@ -330,8 +330,8 @@ TEST(KeptResults, AComputedReferenceReadsEverything) {
 TEST(KeptResults, ADeletedSheetReleasesWhatReadsItAndForgetsWhatWasOnIt) {
   OfficeList list;
   list.other.setValue({1, 1}, Value("5"));
-  list.stored(list.sheet, {6, 3}, "=VALUE(别的!A1)", Value(5.0));
-  list.stored(list.other, {2, 1}, "=VALUE(成绩!B2)", Value(95.4));
+  list.stored(list.sheet, {6, 3}, "=NOSUCH(别的!A1)", Value(5.0));
+  list.stored(list.other, {2, 1}, "=NOSUCH(成绩!B2)", Value(95.4));
   list.book.deleteSheet(list.other);
   EXPECT_EQ(list.sheet.value({6, 3}), kName);
   list.sheet.setValue({2, 2}, Value("60"));  // what the deleted sheet's formula read

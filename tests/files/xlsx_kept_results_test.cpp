@@ -31,16 +31,16 @@ const std::vector<Variant> kStoredC{Variant(95.0), kNA, Variant("70.5"), Variant
 // itself over a stale stored result; array formulas in F and G.
 constexpr const char* kSheet =
     R"(<row r="2"><c r="A2" t="inlineStr"><is><t>张三</t></is></c><c r="B2" t="inlineStr"><is><t>95.4</t></is></c>)"
-    R"(<c r="C2"><f>ROUND(VALUE(B2),0)</f><v>95</v></c><c r="D2"><f>NOSUCH(B2)</f></c>)"
+    R"(<c r="C2"><f>ROUND(NOSUCH(B2),0)</f><v>95</v></c><c r="D2"><f>NOSUCH(B2)</f></c>)"
     R"(<c r="E2" t="str"><f>B2&amp;"分"</f><v>旧的</v></c>)"
     R"(<c r="F2"><f t="array" ref="F2">SUM(LEN(A2:A4))</f><v>6</v></c>)"
     R"(<c r="G2"><f t="array" ref="G2:G4">LEN(A2:A4)</f><v>2</v></c></row>)"
     R"(<row r="3"><c r="A3" t="inlineStr"><is><t>李四</t></is></c><c r="B3" t="inlineStr"><is><t>缺考</t></is></c>)"
-    R"(<c r="C3" t="e"><f>IF(B3="缺考",NA(),ROUND(VALUE(B3),0))</f><v>#N/A</v></c><c r="G3"><v>2</v></c></row>)"
+    R"(<c r="C3" t="e"><f>IF(B3="缺考",NA(),ROUND(NOSUCH(B3),0))</f><v>#N/A</v></c><c r="G3"><v>2</v></c></row>)"
     R"(<row r="4"><c r="A4" t="inlineStr"><is><t>王五</t></is></c><c r="B4" t="inlineStr"><is><t>70.5</t></is></c>)"
     R"(<c r="C4" t="str"><f t="shared" si="0"/><v>70.5</v></c><c r="G4"><v>2</v></c></row>)"
     R"(<row r="5"><c r="B5" t="inlineStr"><is><t>60</t></is></c>)"
-    R"(<c r="C5" t="str"><f t="shared" ref="C4:C5" si="0">_xlfn.CONCAT(B5,"")</f><v>60</v></c></row>)";
+    R"(<c r="C5" t="str"><f t="shared" ref="C4:C5" si="0">_xlfn.TEXTBEFORE(B5,"")</f><v>60</v></c></row>)";
 
 class KeptFormulas : public ::testing::Test {
  protected:
@@ -72,9 +72,9 @@ TEST_F(KeptFormulas, ShowWhatTheFileStored) {
   EXPECT_EQ(values(sheet, "C2:C5"), kStoredC);
   EXPECT_EQ(values(sheet, "F2:G4"),
             (std::vector<Variant>{Variant(6.0), Variant(2.0), Variant(), Variant(2.0), Variant(), Variant(2.0)}));
-  EXPECT_EQ(sheet.Range("D2").Value(), kName);                 // nothing stored: computed
-  EXPECT_EQ(sheet.Range("E2").Value(), Variant("95.4分"));     // the engine's own: computed
-  EXPECT_EQ(sheet.Range("C4").Formula(), "=CONCAT(B4,\"\")");  // shared from C5, given after it
+  EXPECT_EQ(sheet.Range("D2").Value(), kName);                     // nothing stored: computed
+  EXPECT_EQ(sheet.Range("E2").Value(), Variant("95.4分"));         // the engine's own: computed
+  EXPECT_EQ(sheet.Range("C4").Formula(), "=TEXTBEFORE(B4,\"\")");  // shared from C5, given after it
   EXPECT_EQ(sheet.Range("G2").Formula(), "=LEN(A2:A4)");
   EXPECT_TRUE(report.empty()) << (report.notes.empty() ? report.unsupported.front() : report.notes.front());
 }
@@ -92,9 +92,9 @@ TEST_F(KeptFormulas, AreSavedWithTheirStoredResultsAndReadBackTheSame) {
   const std::string saved = writeXlsx(book);
   const std::string xml = testing::partOf(saved, "xl/worksheets/sheet1.xml");
   for (const char* written :
-       {R"(<f>ROUND(VALUE(B2),0)</f><v>95</v>)", R"(t="e"><f>IF(B3="缺考",NA(),ROUND(VALUE(B3),0))</f><v>#N/A</v>)",
+       {R"(<f>ROUND(NOSUCH(B2),0)</f><v>95</v>)", R"(t="e"><f>IF(B3="缺考",NA(),ROUND(NOSUCH(B3),0))</f><v>#N/A</v>)",
         R"(<f t="array" ref="F2">SUM(LEN(A2:A4))</f><v>6</v>)", R"(<f t="array" ref="G2:G4">LEN(A2:A4)</f><v>2</v>)",
-        R"(>_xlfn.CONCAT(B4,"")</f>)"})
+        R"(TEXTBEFORE(B4,"")</f>)"})
     EXPECT_NE(xml.find(written), std::string::npos) << written << "\n" << xml;
 
   host::Worksheet& again = read(saved, "又一次.xlsx").Worksheets("成绩");

@@ -228,8 +228,8 @@ TEST_F(Validations, CheckingAnEntryLeavesResultsKeptFromTheFileAsTheyWere) {
     raw.engine().store().find(pos)->value = Variant(result);
     engine.keptResults().keep(engine, raw.engine().id(), Area::cell(pos));
   };
-  stored("E3", "=VALUE(C3)", 88);
-  stored("C4", "=VALUE(D4)", 70);
+  stored("E3", "=NOSUCH(C3)", 88);
+  stored("C4", "=NOSUCH(D4)", 70);
   EXPECT_FALSE(passes("C3", Variant(200.0)));
   EXPECT_FALSE(passes("C4", Variant(200.0)));
   EXPECT_EQ(raw.Range("E3").Value(), Variant(88.0));
