@@ -259,6 +259,9 @@ TEST(OdsReader, RefusesDamagedOrHostileContent) {
     const char* expectedWords;
   };
   const std::vector<Case> cases = {
+      {"a text that is not UTF-8",
+       withOneCell("<table:table-cell office:value-type=\"string\"><text:p>\xE5\x90</text:p></table:table-cell>"),
+       "不是有效的 UTF-8"},
       {"a repeat that runs values past the last column",
        withOneCell(
            R"(<table:table-cell table:number-columns-repeated="20000" office:value-type="float" office:value="1"/>)"),

@@ -11,6 +11,7 @@
 
 #include "engine/ErrorCode.h"
 #include "engine/Grid.h"
+#include "engine/TextUtil.h"
 #include "files/DateSerial.h"
 #include "files/sources/SourceError.h"
 #include "files/sources/SourceLimits.h"
@@ -323,6 +324,9 @@ void readOds(std::string_view bytes, host::Workbook& into, std::string_view file
 }
 
 void readOdsContent(std::string_view contentXml, host::Workbook& into, std::string_view fileName) {
+  // The parser takes bytes that are not UTF-8 as they are: they would reach
+  // the cells as texts no program can show.
+  if (!engine::isValidUtf8(contentXml)) failSource(fileName, "表格内容已损坏（不是有效的 UTF-8 文字）");
   pugi::xml_document document;
   const pugi::xml_parse_result parsed =
       document.load_buffer(contentXml.data(), contentXml.size(),
