@@ -19,7 +19,7 @@ PACKAGES=(
   libfmt-dev          # text formatting
   libicu-dev          # Unicode text handling (ICU uc and i18n)
   pkg-config          # locating libraries from CMake
-  libssl-dev          # SHA-512 and random salts for sheet protection passwords
+  nettle-dev          # SHA-256 of workbook files, SHA-512 of sheet protection passwords
   libzip-dev          # the zip packages of .xlsx and .ods files
   libdeflate-dev      # fast deflate and inflate of the .xlsx parts
   libpugixml-dev      # the XML inside them

@@ -1,9 +1,10 @@
 #include "host/PasswordHash.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <nettle/sha2.h>
+#include <sys/random.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <deque>
 #include <stdexcept>
@@ -28,27 +29,32 @@ std::vector<std::uint8_t> utf16le(std::string_view text) {
   return bytes;
 }
 
-// One digest context for all the rounds: setting one up costs more than a
-// round of SHA-512 itself.
 class Sha512 {
  public:
-  Sha512() : context_(EVP_MD_CTX_new()) {
-    if (!context_) throw Error(kRefused, "无法计算密码的散列值");
-  }
-  ~Sha512() { EVP_MD_CTX_free(context_); }
-  Sha512(const Sha512&) = delete;
-  Sha512& operator=(const Sha512&) = delete;
-
   void digest(const std::uint8_t* a, std::size_t aSize, const std::uint8_t* b, std::size_t bSize, std::uint8_t* out) {
-    unsigned int length = 0;
-    if (EVP_DigestInit_ex(context_, EVP_sha512(), nullptr) != 1 || EVP_DigestUpdate(context_, a, aSize) != 1 ||
-        EVP_DigestUpdate(context_, b, bSize) != 1 || EVP_DigestFinal_ex(context_, out, &length) != 1)
-      throw Error(kRefused, "无法计算密码的散列值");
+    sha512_init(&context_);
+    sha512_update(&context_, aSize, a);
+    sha512_update(&context_, bSize, b);
+    sha512_digest(&context_, SHA512_DIGEST_SIZE, out);
   }
 
  private:
-  EVP_MD_CTX* context_;
+  sha512_ctx context_{};
 };
+
+// Fills `bytes` from the system's random source, which never runs short
+// once the system has started.
+void randomBytes(std::vector<std::uint8_t>& bytes) {
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw Error(kRefused, "无法生成密码的随机盐值");
+    }
+    filled += static_cast<std::size_t>(got);
+  }
+}
 
 using Digest = std::array<std::uint8_t, 64>;
 
@@ -133,8 +139,7 @@ PasswordHash PasswordHash::make(std::string_view password, std::uint32_t spinCou
     return result;
   }
   result.salt.resize(16);
-  if (RAND_bytes(result.salt.data(), static_cast<int>(result.salt.size())) != 1)
-    throw Error(kRefused, "无法生成密码的随机盐值");
+  randomBytes(result.salt);
   Spun& spun = spin(sha, result.salt, firstRound(sha, result.salt, password), spinCount);
   spun.held = true;
   result.hash = spun.hash;

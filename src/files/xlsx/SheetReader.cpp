@@ -74,7 +74,6 @@ class ContentReader {
       failRead(context_.fileName, "部件 " + part.partName() + " 的 XML 格式有误（第 " +
                                       std::to_string(cells.offset + error.offset() + 1) + " 个字节附近）");
     }
-    addToCount();
     trimColumns();
     resolvePendingShared();
     return std::move(kept_);
@@ -172,18 +171,14 @@ class ContentReader {
         fail("第 " + std::to_string(r) + " 行的单元格超出工作表范围");
       }
       previousCol = pos.col;
-      if (++uncounted_ == kCountedTogether) addToCount();
+      countCell();
       readCell(cell_, pos);
     }
   }
 
-  // The cells of all sheets are counted together; each reader adds its own
-  // in blocks, so sheets read side by side seldom meet at the count.
-  static constexpr std::int64_t kCountedTogether = 4096;
-  void addToCount() {
-    const std::int64_t total = sources_.cellsRead += uncounted_;
-    uncounted_ = 0;
-    if (total > context_.limits.maxCells)
+  // The cells of all sheets are counted together, within the limit.
+  void countCell() {
+    if (++sources_.cellsRead > context_.limits.maxCells)
       failRead(context_.fileName, "单元格超过 " + std::to_string(context_.limits.maxCells) + " 个");
   }
 
@@ -412,7 +407,6 @@ class ContentReader {
   std::string lastStyleText_ = std::string(1, '\0');  // no index reads as this
   CellXml cell_;                                      // the cell being read, its buffers kept from cell to cell
   engine::StyleId lastStyle_ = engine::kDefaultStyle;
-  std::int64_t uncounted_ = 0;  // cells read here and not yet added to sources_.cellsRead
   std::map<std::int64_t, Shared> shared_;
   std::vector<Pending> pending_;
   std::vector<engine::Area> kept_;

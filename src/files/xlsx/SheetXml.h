@@ -1,6 +1,6 @@
 #pragma once
 
-#include <atomic>
+#include <cstdint>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,15 +21,14 @@ std::string writeWorksheet(SheetWriteContext& context);
 struct CellSources {
   const std::vector<engine::StyleId>& styles;
   const std::vector<std::string>& strings;
-  std::atomic<std::int64_t> cellsRead{0};
+  std::int64_t cellsRead = 0;
 };
 
 // Reads the cells, rows and columns of a worksheet element into the sheet,
 // and notes the elements the host does not model. Formulas are parsed here,
 // so every sheet must exist first. It changes nothing but its own sheet and
-// the context's report (the workbook is only read), so the sheets of one
-// workbook can be read side by side, each with a report of its own; the
-// caller tells the workbook its content changed once all are read.
+// the context's report; the caller tells the workbook its content changed
+// once all are read.
 // The cells come from the part's cut-out <sheetData> (XmlPart::worksheet).
 // Returns the cells whose stored results the caller is to keep
 // (engine::KeptResults::keep) once every sheet is read.

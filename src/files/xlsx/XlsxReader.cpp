@@ -23,7 +23,6 @@
 #include "files/xlsx/SharedStrings.h"
 #include "files/xlsx/SheetViewXml.h"
 #include "files/xlsx/SheetXml.h"
-#include "files/xlsx/SideBySide.h"
 #include "files/xlsx/StylesXml.h"
 #include "files/xlsx/ValidationXml.h"
 #include "files/xlsx/WorkbookXml.h"
@@ -61,15 +60,6 @@ struct SheetSlot {
   std::optional<host::SheetProtection> protection;  // put on the sheet last
 };
 
-// One sheet's part as its cells were read, side by side with the others:
-// the parsed part, what the reading had to report, or why it failed.
-struct SheetContents {
-  std::unique_ptr<XmlPart> xml;
-  Report report;
-  std::vector<engine::Area> kept;  // cells whose stored results are kept
-  std::exception_ptr error;
-};
-
 class Reader {
  public:
   Reader(std::string_view bytes, host::Workbook& into, std::string_view name, const XlsxLimits& limits)
@@ -88,9 +78,10 @@ class Reader {
     const std::vector<PrintNames> printNames = defineNames(contents);
 
     CellSources sources{styleIds_, strings_};
-    std::vector<SheetContents> sheets = readContents(sources);
+    std::vector<std::pair<engine::SheetId, engine::Area>> kept;
     for (std::size_t i = 0; i < slots_.size(); ++i)
-      if (slots_[i].sheet) readSheet(i, printNames[i], sheets[i]);
+      if (slots_[i].sheet) readSheet(i, printNames[i], sources, kept);
+    for (const auto& [sheet, cells] : kept) book_.engine().keptResults().keep(book_.engine(), sheet, cells);
     book_.engine().contentChanged();
     std::size_t shapesRead = 0;
     for (std::size_t i = 0; i < slots_.size(); ++i)
@@ -224,47 +215,21 @@ class Reader {
     return printNames;
   }
 
-  // The sheets' parts unpacked, parsed and their cells read side by side,
-  // the largest first: the sheets are independent, and reading their cells
-  // is most of the time an open takes. The parts are taken out of the zip
-  // here, one after another, within the package's limits.
-  std::vector<SheetContents> readContents(CellSources& sources) {
-    std::vector<SheetContents> contents(slots_.size());
-    std::vector<PackedPart> packed(slots_.size());
-    std::vector<std::size_t> order;
-    for (std::size_t i = 0; i < slots_.size(); ++i)
-      if (slots_[i].sheet) {
-        packed[i] = package_.readPacked(slots_[i].part);
-        order.push_back(i);
-      }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return packed[a].size > packed[b].size; });
-    runSideBySide(order, [&](std::size_t i) {
-      SheetContents& sheet = contents[i];
-      try {
-        sheet.xml = XmlPart::worksheet(std::move(packed[i]).unpack(), name_, slots_[i].part);
-        if (!isNamed(sheet.xml->root(), "worksheet")) failRead(name_, "部件 " + slots_[i].part + " 不是工作表");
-        SheetReadContext context = contextFor(i, sheet.report);
-        sheet.kept = readWorksheetContents(*sheet.xml, context, sources);
-      } catch (...) {
-        sheet.error = std::current_exception();
-      }
-    });
-    return contents;
-  }
-
-  // The rest of a sheet, in turn: what its cells' reading reported (or the
-  // reason it failed) comes first, as if the sheets had been read one
-  // after another. Its parsed part is let go once read.
-  void readSheet(std::size_t index, const PrintNames& printNames, SheetContents& contents) {
+  // One sheet, in tab order: its cells, then what else its part holds. The
+  // parsed part is let go once read. Sheets are read one after another: on
+  // the largest class reading them side by side saved nothing, and cost a
+  // small workbook's command more in starting threads than the reading took.
+  // The cells whose stored results are to be kept are added to `kept`, to be
+  // kept once every sheet is read.
+  void readSheet(std::size_t index, const PrintNames& printNames, CellSources& sources,
+                 std::vector<std::pair<engine::SheetId, engine::Area>>& kept) {
     SheetSlot& slot = slots_[index];
-    report_.append(std::move(contents.report));
-    if (contents.error) std::rethrow_exception(contents.error);
-    engine::Workbook& engine = book_.engine();
-    for (const engine::Area& cells : contents.kept) engine.keptResults().keep(engine, slot.sheet->engine().id(), cells);
-    const std::unique_ptr<XmlPart> xml = std::move(contents.xml);
+    const std::unique_ptr<XmlPart> xml = XmlPart::worksheet(package_.read(slot.part), name_, slot.part);
     const pugi::xml_node worksheet = xml->root();
+    if (!isNamed(worksheet, "worksheet")) failRead(name_, "部件 " + slot.part + " 不是工作表");
     SheetReadContext context = contextFor(index, report_);
+    for (const engine::Area& cells : readWorksheetContents(*xml, context, sources))
+      kept.emplace_back(slot.sheet->engine().id(), cells);
     readSheetViews(worksheet, context);
     readDataValidations(worksheet, context);
     readPageSetup(worksheet, printNames, context);

@@ -1,5 +1,5 @@
-// A workbook's sheets are read side by side; what the read reports, and the
-// fault it stops at, are those of a read one sheet after another.
+// A workbook's sheets are read one after another: what the read reports
+// comes in the order of the sheets, and it stops at the first faulty sheet.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +8,6 @@
 #include "files/FileError.h"
 #include "files/xlsx/ReadLimits.h"
 #include "files/xlsx/Report.h"
-#include "files/xlsx/SideBySide.h"
 #include "files/xlsx/Xlsx.h"
 #include "host/Application.h"
 #include "xlsx_test_support.h"
@@ -44,7 +43,7 @@ std::string faultOf(const HandMadeBook& made, const xlsx::XlsxLimits& limits = {
   return "<read without a complaint>";
 }
 
-TEST(XlsxSheetsSideBySide, ReportInTheOrderOfTheSheets) {
+TEST(XlsxSheetsInTurn, ReportInTheOrderOfTheSheets) {
   HandMadeBook made;
   made.workbook = testing::workbookXml({"甲", "乙", "丙"});
   made.sheets = {sheetWithUnreadableFormulas(4, "<mergeCells count=\"1\"><mergeCell ref=\"A1:B1\"/></mergeCells>"),
@@ -65,7 +64,7 @@ TEST(XlsxSheetsSideBySide, ReportInTheOrderOfTheSheets) {
   EXPECT_EQ(report.notes.back(), "共有 15 个公式无法读取，都保留了上次计算的值");
 }
 
-TEST(XlsxSheetsSideBySide, StopAtTheFirstFaultySheet) {
+TEST(XlsxSheetsInTurn, StopAtTheFirstFaultySheet) {
   struct Case {
     const char* what;
     std::vector<std::string> sheets;
@@ -91,7 +90,7 @@ TEST(XlsxSheetsSideBySide, StopAtTheFirstFaultySheet) {
   }
 }
 
-TEST(XlsxSheetsSideBySide, CellsAreCountedOverAllSheets) {
+TEST(XlsxSheetsInTurn, CellsAreCountedOverAllSheets) {
   auto rowsOfTwoCells = [](int rows) {
     std::string data;
     for (int r = 1; r <= rows; ++r) data += "<row r=\"" + std::to_string(r) + "\"><c><v>1</v></c><c><v>2</v></c></row>";
@@ -107,7 +106,7 @@ TEST(XlsxSheetsSideBySide, CellsAreCountedOverAllSheets) {
   EXPECT_NO_THROW(readBook(made, limits));
 }
 
-TEST(XlsxSheetsSideBySide, ReportsAppendAsIfMadeInOne) {
+TEST(XlsxSheetsInTurn, ReportsAppendAsIfMadeInOne) {
   xlsx::Report first;
   first.unsupported("合并单元格");
   first.note("甲");
@@ -124,17 +123,6 @@ TEST(XlsxSheetsSideBySide, ReportsAppendAsIfMadeInOne) {
   EXPECT_TRUE(report.notes[10].starts_with("工作表“乙”的 B1 ")) << report.notes[10];
   EXPECT_TRUE(report.notes[11].starts_with("工作表“乙”的 B2 ")) << report.notes[11];
   EXPECT_EQ(report.notes.back(), "共有 12 个公式无法读取，都保留了上次计算的值");
-}
-
-TEST(XlsxSheetsSideBySide, EveryTaskRunsOnce) {
-  for (std::size_t count : {0UL, 1UL, 3UL, 64UL}) {
-    SCOPED_TRACE(count);
-    std::vector<std::size_t> order;
-    for (std::size_t i = 0; i < count; ++i) order.push_back(count - 1 - i);
-    std::vector<int> runs(count, 0);
-    xlsx::runSideBySide(order, [&](std::size_t i) { ++runs[i]; });  // each slot written by one task only
-    EXPECT_EQ(runs, std::vector<int>(count, 1));
-  }
 }
 
 }  // namespace
