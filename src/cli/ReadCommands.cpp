@@ -182,7 +182,7 @@ int runGet(const Arguments& args, Io& io) {
   std::vector<CellArgument> ranges;
   for (std::size_t i = 1; i < args.positional.size(); ++i) ranges.push_back(parseCellArgument(args.positional[i]));
   Session session(SessionOptions{}, io.out, io.in);
-  host::Workbook& book = session.open(args.positional[0], false);
+  host::Workbook& book = session.openToRead(args.positional[0]);
   for (std::size_t i = 0; i < ranges.size(); ++i) {
     const host::Range range = bounded(resolve(book, ranges[i]));
     const auto rows = args.has("--formulas") ? formulaRows(range) : range.Values();
@@ -197,7 +197,7 @@ int runGet(const Arguments& args, Io& io) {
 int runInspect(const Arguments& args, Io& io) {
   if (args.positional.empty() || args.positional.size() > 2) throw UsageError("需要一个文件名，可再加一个工作表名");
   Session session(SessionOptions{}, io.out, io.in);
-  host::Workbook& book = session.open(args.positional[0], false);
+  host::Workbook& book = session.openToRead(args.positional[0]);
   ReportNode report = ReportNode::object();
   ReportNode& sheets = report.add("工作表", ReportNode::list());
   if (args.positional.size() == 2) {

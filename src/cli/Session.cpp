@@ -92,13 +92,18 @@ Session::~Session() {
 // The file service is called directly, not through Workbooks.Open and
 // Workbook.Save, so a file that cannot be read or written stays a file
 // error (exit status 2) instead of the host's error 1004.
-host::Workbook& Session::open(const std::string& path, bool runMacros) {
+host::Workbook& Session::openToRead(const std::string& path) {
   requireFileName(path, "工作簿");
   host::Workbook& book = app_->Workbooks().Add(path);
   book.setPath(path);
   printer_->setWorkbookFolder(std::filesystem::absolute(path).parent_path());
   files_->openWorkbook(path, book);
   book.Saved(true);
+  return book;
+}
+
+host::Workbook& Session::open(const std::string& path, bool runMacros) {
+  host::Workbook& book = openToRead(path);
   if (!workbook::isClassWorkbook(book)) {
     std::string missing;
     for (std::string_view name : workbook::missingSheets(book))

@@ -48,6 +48,10 @@ class Session {
   // and its opening macro runs. Raises files::FileError for a file that
   // cannot be read and UsageError for a workbook that is not a class workbook.
   host::Workbook& open(const std::string& path, bool runMacros);
+  // Opens any workbook file only to read it (a teacher looks at the office's
+  // file before importing it): no macros run, and it need not be a class
+  // workbook. Raises files::FileError for a file that cannot be read.
+  host::Workbook& openToRead(const std::string& path);
   // Opens a class workbook to change it and save it, with its macros: its
   // lock is taken first (lockForChange).
   host::Workbook& openToChange(const std::string& path);

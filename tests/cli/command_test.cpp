@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/tallowin_process.h"
+#include "support/fixtures.h"
 
 namespace {
 
@@ -119,6 +120,27 @@ TEST_F(Command, BadUsagesAndFilesThatAreNotWorkbooks) {
     EXPECT_EQ(help.status, 0) << sub;
     EXPECT_NE(help.out.find("用法"), std::string::npos) << sub;
   }
+}
+
+// A teacher looks at the office's workbook before importing from it: get and
+// inspect read any workbook; a command that would change one, or run its
+// macros, still wants a class workbook and leaves the file as it was.
+TEST_F(Command, GetAndInspectReadAnyWorkbookOthersWantAClassWorkbook) {
+  fs::copy_file(tallowin::testing::fixturePath("sources", "office_marks.xlsx"), dir / "成绩单.xlsx");
+  const std::string before = slurp(dir / "成绩单.xlsx");
+  const Result got = run({"get", "成绩单.xlsx", "成绩!A1:C2"});
+  EXPECT_EQ(got.status, 0) << got.err;
+  EXPECT_EQ(got.out, "姓名\t语文原始\t语文\n张三\t95.4\t95\n");
+  const Result inspected = run({"inspect", "成绩单.xlsx"});
+  EXPECT_EQ(inspected.status, 0) << inspected.err;
+  EXPECT_NE(inspected.out.find("活动工作表：成绩"), std::string::npos) << inspected.out;
+  for (const std::vector<std::string>& change : std::vector<std::vector<std::string>>{
+           {"set", "成绩单.xlsx", "成绩!A1=x"}, {"run", "成绩单.xlsx", "btnInitialize_Click"}}) {
+    const Result refused = run(change);
+    EXPECT_EQ(refused.status, 2) << change[0];
+    EXPECT_NE(refused.err.find("不是班级成绩工作簿"), std::string::npos) << refused.err;
+  }
+  EXPECT_EQ(slurp(dir / "成绩单.xlsx"), before);
 }
 
 // Slips on the command line are usage errors (exit status 2) with a message
