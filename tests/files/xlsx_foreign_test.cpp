@@ -252,5 +252,25 @@ TEST(ForeignSheetParts, FollowsTheRelationshipsWhereverThePartsAre) {
   EXPECT_EQ(&book.activeSheet(), &book.Worksheets("乙"));
 }
 
+// An empty <v></v>, which some writers leave, is an empty cell whatever its
+// type says (LibreOffice reads it so); a formula's empty text stays text.
+TEST(ForeignCellValues, AnEmptyValueIsAnEmptyCell) {
+  testing::HandMadeBook made;
+  made.workbook = testing::workbookXml({"甲"});
+  made.sheets = {testing::worksheetXml(
+      R"(<row r="1"><c r="A1"><v></v></c><c r="B1" t="s"><v></v></c><c r="C1" t="b"><v/></c>)"
+      R"(<c r="D1" t="e"><v></v></c><c r="E1" t="d"><v></v></c><c r="F1" t="str"><f>""&amp;""</f><v></v></c>)"
+      R"(<c r="G1"><v>7</v></c></row>)")};
+  Application app;
+  RunningApplication running{app};
+  Workbook& book = app.Workbooks().Add("别人的.xlsx");
+  readXlsx(testing::packageOf(made), book, "别人的.xlsx");
+  host::Worksheet& sheet = book.Worksheets("甲");
+  for (const char* address : {"A1", "B1", "C1", "D1", "E1"})
+    EXPECT_EQ(sheet.Range(address).Value(), Variant()) << address;
+  EXPECT_EQ(sheet.Range("F1").Value(), Variant(std::string()));
+  EXPECT_EQ(sheet.Range("G1").Value(), Variant(7.0));
+}
+
 }  // namespace
 }  // namespace tallowin::files

@@ -264,6 +264,9 @@ class ContentReader {
     const std::string_view type = xml.t;
     if (type == "inlineStr") return engine::Value(xml.inlineText);
     if (!given(xml.value)) return {};
+    // An empty <v></v> is an empty cell, as other programs read it; only a
+    // formula's text result can be the empty text.
+    if (xml.value.empty() && type != "str") return {};
     std::string buffer;
     const std::string_view text = plainText(xml.value, buffer);
     if (type.empty() || type == "n") {
