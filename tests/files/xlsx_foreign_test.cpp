@@ -272,5 +272,34 @@ TEST(ForeignCellValues, AnEmptyValueIsAnEmptyCell) {
   EXPECT_EQ(sheet.Range("G1").Value(), Variant(7.0));
 }
 
+// A sheet the workbook lists whose part is not in the zip is read as an
+// empty sheet, with a note, as LibreOffice reads it; the others are read.
+TEST(ForeignSheetParts, ASheetWithoutItsPartIsReadEmpty) {
+  const std::string workbook = testing::workbookXml({"甲", "宏表"});
+  const std::string rels =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+      "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+      "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+      "worksheet\" Target=\"macrosheets/sheet1.xml\"/></Relationships>";
+  const std::string rootRels =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"r\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+      "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
+  const std::string bytes =
+      testing::zipOf({{"_rels/.rels", rootRels},
+                      {"xl/workbook.xml", workbook},
+                      {"xl/_rels/workbook.xml.rels", rels},
+                      {"xl/worksheets/sheet1.xml", testing::worksheetXml("<row><c><v>1</v></c></row>")}});
+  Application app;
+  RunningApplication running{app};
+  Workbook& book = app.Workbooks().Add("别人的.xlsx");
+  const XlsxReport report = readXlsx(bytes, book, "别人的.xlsx");
+  EXPECT_EQ(book.Worksheets("甲").Range("A1").Value(), Variant(1.0));
+  EXPECT_EQ(book.Worksheets("宏表").Range("A1").Value(), Variant());
+  ASSERT_FALSE(report.notes.empty());
+  EXPECT_EQ(report.notes.front(), "工作表“宏表”的部件 xl/macrosheets/sheet1.xml 不在文件中，按空工作表读入");
+}
+
 }  // namespace
 }  // namespace tallowin::files

@@ -224,6 +224,11 @@ class Reader {
   void readSheet(std::size_t index, const PrintNames& printNames, CellSources& sources,
                  std::vector<std::pair<engine::SheetId, engine::Area>>& kept) {
     SheetSlot& slot = slots_[index];
+    if (!package_.has(slot.part)) {
+      // As LibreOffice does: the sheet the workbook lists is kept, empty.
+      report_.note("工作表“" + slot.sheet->Name() + "”的部件 " + slot.part + " 不在文件中，按空工作表读入");
+      return;
+    }
     const std::unique_ptr<XmlPart> xml = XmlPart::worksheet(package_.read(slot.part), name_, slot.part);
     const pugi::xml_node worksheet = xml->root();
     if (!isNamed(worksheet, "worksheet")) failRead(name_, "部件 " + slot.part + " 不是工作表");
