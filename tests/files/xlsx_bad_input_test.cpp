@@ -238,5 +238,31 @@ TEST(XlsxBadInput, AValidWorkbookOfTheSameMakingReads) {
   EXPECT_EQ(book.Worksheets("成绩").Range("A1").Value(), host::Variant(1.0));
 }
 
+// A zip whose entries disagree with its directory only in what reading does
+// not need is read by the directory, as LibreOffice reads it.
+std::string withEveryLocalHeader(std::size_t offset, std::string_view bytesThere) {
+  std::string bytes = validWorkbook();
+  const std::string_view local("PK\x03\x04", 4);
+  for (std::size_t at = bytes.find(local); at != std::string::npos; at = bytes.find(local, at + 1))
+    bytes.replace(at + offset, bytesThere.size(), bytesThere);
+  return bytes;
+}
+
+TEST(XlsxHarmlessZipDisagreements, AreReadAsLibreOfficeReadsThem) {
+  const std::vector<std::pair<const char*, std::function<std::string()>>> cases = {
+      {"local headers need a later version", [] { return withEveryLocalHeader(4, std::string("\x2D\x00", 2)); }},
+      {"local headers have another time", [] { return withEveryLocalHeader(10, std::string("\x00\x00\x21\x00", 4)); }},
+      {"bytes after the end of the directory", [] { return validWorkbook() + std::string(37, '\0'); }},
+  };
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    host::Application app;
+    host::RunningApplication running(app);
+    host::Workbook& book = app.Workbooks().Add("别人的.xlsx");
+    EXPECT_NO_THROW(readXlsx(bytes(), book, "别人的.xlsx"));
+    EXPECT_EQ(book.Worksheets("成绩").Range("A1").Value(), host::Variant(1.0));
+  }
+}
+
 }  // namespace
 }  // namespace tallowin::files

@@ -264,6 +264,14 @@ PackageReader::PackageReader(std::string_view bytes, std::string fileName, const
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
   if (!source) failRead(fileName_, "内存不足，无法打开压缩包");
   archive_->zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  // Other programs read a zip whose entries disagree with its directory in
+  // what reading does not need (a local header's version or time, bytes
+  // after the end): so does this, reading by the directory.
+  if (!archive_->zip && zip_error_code_zip(&error) == ZIP_ER_INCONS) {
+    zip_error_fini(&error);
+    zip_error_init(&error);
+    archive_->zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+  }
   if (!archive_->zip) {
     const int code = zip_error_code_zip(&error);
     zip_source_free(source);
