@@ -486,7 +486,10 @@ std::optional<std::string> formatNumber(double number, std::string_view code) {
   auto digits = formatDigits(number, *section);
   if (!digits) return std::nullopt;
   if (section->has(Token::At)) return digits;
-  return signed_ ? "-" + *digits : *digits;
+  // A negative number that shows no digit but zeros shows no sign either
+  // (-0.004 in "0.00" is "0.00"), as LibreOffice shows it.
+  const bool showsOnlyZeros = digits->find_first_of("123456789") == std::string::npos;
+  return signed_ && !showsOnlyZeros ? "-" + *digits : *digits;
 }
 
 std::string formatText(std::string_view text, std::string_view code) {

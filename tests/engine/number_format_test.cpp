@@ -111,6 +111,8 @@ TEST_F(TextFunction, TextAndFixed) {
       {"=TEXT(A2,\"0.0\")", Value("缺考")},
       {"=TEXT(Z99,\"0.0\")", Value("0.0")},
       {"=TEXT(1234.5,\"#,##0\")", Value("1,235")},
+      {"=TEXT(-0.004,\"0.00\")", Value("0.00")},  // no sign before nothing but zeros, as LibreOffice
+      {"=TEXT(-0.005,\"0.00\")", Value("-0.01")},
       {"=TEXT(95,\"0 x\")", err(ErrorCode::Value)},
       {"=TEXT(-1,\"yyyy\")", err(ErrorCode::Value)},
       {"=TEXT(1/0,\"0\")", err(ErrorCode::Div0)},

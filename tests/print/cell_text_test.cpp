@@ -18,7 +18,10 @@ TEST(CellText, ShowsValuesAsTheSpreadsheetDisplaysThem) {
   const std::vector<Case> cases{
       {engine::Value(150.0), "General", "150"},
       {engine::Value(0.6667), "General", "0.6667"},
-      {engine::Value(1.0 / 3), "General", "0.333333333333333"},
+      {engine::Value(1.0 / 3), "General", "0.333333333"},  // as a General cell shows it, in 11 characters
+      {engine::Value(123456789012.0), "General", "1.23457E+11"},
+      {engine::Value(45292.0), "yyyy-mm-dd", "2024-01-01"},
+      {engine::Value(1234.5), "#,##0.00", "1,234.50"},
       {engine::Value(-1.5), "General", "-1.5"},
       {engine::Value(0.5), "0.0000", "0.5000"},
       {engine::Value(2.345), "0.00", "2.35"},  // the decimal 2.345, not the double below it
@@ -26,8 +29,7 @@ TEST(CellText, ShowsValuesAsTheSpreadsheetDisplaysThem) {
       {engine::Value(89.5), "0", "90"},
       {engine::Value(0.256), "0%", "26%"},
       {engine::Value(0.12345), "0.0%", "12.3%"},
-      {engine::Value(3.0), "0.00_ ", "3.00"},
-      {engine::Value(3.25), "#,##0.00", "3.25"},  // another format shows as General
+      {engine::Value(3.0), "0.00_ ", "3.00 "},  // the space the format leaves on the right
       {engine::Value("张三"), "0.00", "张三"},
       {engine::Value(true), "General", "TRUE"},
       {engine::Value(engine::ErrorCode::Div0), "General", "#DIV/0!"},
