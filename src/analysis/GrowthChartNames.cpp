@@ -21,4 +21,9 @@ void defineMarksName(host::Workbook& book, int tests) {
                     .RefersToR1C1 = fmt::format("=OFFSET({},,2,,{})", layout::kStudentName, tests)});
 }
 
+std::string chartCategories(int tests) {
+  return fmt::format("={}!R{}C{}:R{}C{}", layout::kRawScore, layout::kHeadingRow, layout::scoreCol(1),
+                     layout::kHeadingRow, layout::scoreCol(tests));
+}
+
 }  // namespace tallowin::analysis

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "host/Workbook.h"
 
 // The two workbook names the growth chart draws from. The chart's first
@@ -16,5 +18,9 @@ void defineStudentName(host::Workbook& book);
 // "成绩": the picked student's scores in tests 1 to `tests`, the cells two
 // columns right of "学生", =OFFSET(学生,,2,,{tests}).
 void defineMarksName(host::Workbook& book, int tests);
+
+// The chart's categories: the names of tests 1 to `tests` in the Raw Score
+// sheet's heading row, =试卷分!R2C3:R2C{column of test `tests`}.
+std::string chartCategories(int tests);
 
 }  // namespace tallowin::analysis

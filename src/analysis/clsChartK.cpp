@@ -50,8 +50,7 @@ void clsChartK::ChartK() {
 
   growth.ChartObjects(layout::kGrowthChartObject).Activate();  // 7.
   app.ActiveChart().PlotArea().Select();
-  app.ActiveChart().SeriesCollection(1).XValues(
-      fmt::format("={}!R2C3:R2C{}", layout::kRawScore, layout::scoreCol(tests)));
+  app.ActiveChart().SeriesCollection(1).XValues(chartCategories(tests));
 
   layout::protectGrowthChart(book);             // 8.
   growth.Range(layout::kChosenSheet).Select();  // 9.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <string>
 
+#include "analysis/GrowthChartNames.h"
 #include "engine/Grid.h"
 #include "frame/Convert.h"
 #include "frame/Layout.h"
@@ -91,30 +92,37 @@ void defineNames(host::Workbook& book, host::Worksheet& sheet) {
                                     std::to_string(layout::scoreCol(1) - layout::kNumberCol) + ",,1)"});
 }
 
-void placeStudentControls(host::Workbook& book, host::Worksheet& sheet) {
-  const int students = std::max(1, layout::lastStudentRow(book) - layout::kFirstStudentRow + 1);
-  const std::string linked = sheet.Range(layout::kPickedStudent).Address();
+// The class as the controls page through it: every student row, at least one.
+int studentsShown(host::Workbook& book) {
+  return std::max(1, layout::lastStudentRow(book) - layout::kFirstStudentRow + 1);
+}
 
+}  // namespace
+
+void placeStudentListBox(host::Workbook& book, host::Worksheet& sheet) {
+  const int students = studentsShown(book);
   host::ListBox& names =
       sheet.Shapes().addListBox(std::string(layout::kStudentListBox), style::boundsOver(sheet, kListBoxBlock));
   const std::string nameCol = engine::columnName(layout::kNameCol);
   names.ListFillRange(std::string(layout::kRawScore) + "!$" + nameCol + "$" + std::to_string(layout::kFirstStudentRow) +
                       ":$" + nameCol + "$" + std::to_string(layout::kFirstStudentRow + students - 1));
-  names.LinkedCell(linked);
+  names.LinkedCell(sheet.Range(layout::kPickedStudent).Address());
   names.MultiSelect(host::xlNone);
   names.Display3DShading(true);
+}
 
+void placeStudentScrollBar(host::Workbook& book, host::Worksheet& sheet) {
   host::ScrollBar& scroll =
       sheet.Shapes().addScrollBar(std::string(layout::kStudentScrollBar), style::boundsOver(sheet, kScrollBarBlock));
   scroll.Min(1);
-  scroll.Max(students);
+  scroll.Max(studentsShown(book));
   scroll.SmallChange(1);
   scroll.LargeChange(10);
-  scroll.LinkedCell(linked);
+  scroll.LinkedCell(sheet.Range(layout::kPickedStudent).Address());
   scroll.Display3DShading(true);
 }
 
-void placeChart(host::Worksheet& sheet) {
+void placeGrowthChart(host::Worksheet& sheet) {
   host::ChartObject& object =
       sheet.Shapes().addChart(std::string(layout::kGrowthChartObject), style::boundsOver(sheet, kChartBlock));
   host::Chart& chart = object.Chart();
@@ -124,8 +132,7 @@ void placeChart(host::Worksheet& sheet) {
   host::Series& marks = chart.SeriesCollection().NewSeries();
   marks.Name(layout::kMarksName);
   marks.Values("=" + std::string(layout::kMarksName));
-  marks.XValues("=" + std::string(layout::kRawScore) + "!" + r1c1(layout::kHeadingRow, layout::scoreCol(1)) + ":" +
-                r1c1(layout::kHeadingRow, layout::scoreCol(1)));
+  marks.XValues(analysis::chartCategories(1));
   host::Axis& scale = chart.Axes(host::xlValue);
   scale.MinimumScale(0);
   scale.MaximumScale(kScaleMaximum);
@@ -133,6 +140,8 @@ void placeChart(host::Worksheet& sheet) {
   scale.MajorUnit(kScaleMajorUnit);
   scale.CrossesAt(0);
 }
+
+namespace {
 
 void setUpPrinting(host::Worksheet& sheet) {
   host::PageSetup& page = sheet.PageSetup();
@@ -152,8 +161,9 @@ void buildGrowthChartSheet(host::Workbook& book) {
   style::columnWidths(sheet, {{1, 12}});
   writeCells(sheet);
   defineNames(book, sheet);
-  placeStudentControls(book, sheet);
-  placeChart(sheet);
+  placeStudentListBox(book, sheet);
+  placeStudentScrollBar(book, sheet);
+  placeGrowthChart(sheet);
   setUpPrinting(sheet);
 }
 

@@ -10,7 +10,7 @@
 #include "frame/SheetProtection.h"
 #include "frame/clsBanReName.h"
 #include "workbook/Manual.h"
-#include "workbook/OlderWorkbooks.h"
+#include "workbook/RestoredObjects.h"
 
 namespace tallowin::workbook {
 namespace {
@@ -117,7 +117,7 @@ class ClassWorkbookMacros final : public host::WorkbookEvents,
   void Open() override {
     run([&] {
       callCommand(registry_, "clsTallowin", "Begin");
-      addMissingControls(book_);
+      restoreMissingObjects(book_);
     });
   }
 

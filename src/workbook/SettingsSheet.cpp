@@ -161,25 +161,31 @@ void placeControls(host::Worksheet& sheet) {
   const host::Range chooseLabel = controlCell(sheet, kSectionTestsRow);
   chooseLabel.Value("选择当前考试：");
   chooseLabel.Font().Bold(true);
+  placeTestDropDown(sheet);
+  const host::Range chooseHint = controlCell(sheet, layout::kFirstTestRow);
+  chooseHint.Value("（选中的考试成为当前考试）");
+  style::note(chooseHint);
+  placeConfirmButton(sheet);
+  placeOneKeyButton(sheet);
+}
+
+}  // namespace
+
+void placeTestDropDown(host::Worksheet& sheet) {
   host::DropDown& tests = sheet.Shapes().addDropDown(
       std::string(layout::kTestDropDown),
       style::boundsOver(
           sheet, blockAddress(sheet, layout::kTestListHeadingRow, layout::kTestListHeadingRow, kDropDownColumns)));
   tests.ListFillRange(layout::testNameList(layout::kFirstTestRow));
-  const host::Range chooseHint = controlCell(sheet, layout::kFirstTestRow);
-  chooseHint.Value("（选中的考试成为当前考试）");
-  style::note(chooseHint);
+}
 
-  // Shown by "增加考试" while the new test's row waits for its values.
+// Shown by "增加考试" while the new test's row waits for its values.
+void placeConfirmButton(host::Worksheet& sheet) {
   host::CommandButton& confirm = sheet.Shapes().addCommandButton(
       std::string(layout::kConfirmButton), "确定",
       style::boundsOver(sheet, blockAddress(sheet, layout::kFirstTestRow + 2, layout::kFirstTestRow + 3, 2)));
   confirm.Visible(false);
-
-  placeOneKeyButton(sheet);
 }
-
-}  // namespace
 
 void placeOneKeyButton(host::Worksheet& sheet) {
   style::columnWidths(sheet, {{kControlCol + kDropDownColumns, kControlColWidth},

@@ -8,11 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/GrowthChartNames.h"
 #include "built_workbook.h"
 #include "frame/Registry.h"
 #include "frame/SheetProtection.h"
 #include "support/host_errors.h"
 #include "workbook/Macros.h"
+#include "workbook/SheetBuilders.h"
 
 namespace tallowin::workbooktest {
 namespace {
@@ -307,13 +309,23 @@ TEST_F(ClassWorkbookMacros, TheOneKeyButtonRunsOneKeyAnalysis) {
   EXPECT_EQ(log, std::vector<std::string>{"clsOneKey.OneKey"});
 }
 
-// A workbook made before the button was: the eight sheets, the Settings
-// sheet protected, no button. Its opening adds the button and leaves the
-// workbook as saved as it was; a second opening adds none.
+// A workbook made before the button was: the eight sheets with the objects
+// of that time, the Settings sheet protected, no button. Its opening adds
+// the button and leaves the workbook as saved as it was; a second opening
+// adds none.
 TEST_F(ClassWorkbookMacros, AWorkbookMadeBeforeTheButtonGetsItWhenItOpens) {
   host::Workbook& older = w.app.Workbooks().Add("旧班级.xlsx");
   for (std::string_view name : layout::kSheets) older.addSheet(name);
   host::Worksheet& settings = older.Worksheets("设置");
+  workbook::placeTestDropDown(settings);
+  workbook::placeConfirmButton(settings);
+  host::Worksheet& growth = older.Worksheets("成长图");
+  growth.Range("B29").Value("试卷分");
+  analysis::defineStudentName(older);
+  analysis::defineMarksName(older, 1);
+  workbook::placeStudentListBox(older, growth);
+  workbook::placeStudentScrollBar(older, growth);
+  workbook::placeGrowthChart(growth);
   settings.Protect({.Password = w.sheetPassword(), .DrawingObjects = true});
   older.Saved(true);
   workbook::installMacros(older, registry, hooks);
@@ -330,7 +342,7 @@ TEST_F(ClassWorkbookMacros, AWorkbookMadeBeforeTheButtonGetsItWhenItOpens) {
   EXPECT_TRUE(older.Saved());
 
   workbook::runOpeningMacro(older);
-  EXPECT_EQ(settings.Shapes().Count(), 1);
+  EXPECT_EQ(settings.Shapes().Count(), 3);
   EXPECT_TRUE(w.prompts->transcript().empty());
   settings.Control("btnOneKey").userClick();
   EXPECT_EQ(log.back(), "clsOneKey.OneKey");
