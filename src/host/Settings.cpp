@@ -145,8 +145,13 @@ void Settings::assign(Key key, std::string_view value) {
 void Settings::readFile(const std::filesystem::path& file) {
   const std::string source = file.string();
   std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (!std::filesystem::exists(status)) throw SettingsError(fmt::format("找不到设置文件 {}", source));
+  // A pipe or a device would keep the command waiting for ever.
+  if (!std::filesystem::is_regular_file(status))
+    throw SettingsError(fmt::format("设置文件 {} 不是普通文件，无法读取", source));
   const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error) throw SettingsError(fmt::format("无法读取设置文件 {}：{}", source, error.message()));
+  if (error) throw SettingsError(fmt::format("无法读取设置文件 {}", source));
   if (size > kMaxFileBytes) {
     throw SettingsError(fmt::format("设置文件 {} 太大（{} 字节）：设置文件最多 {} 字节", source, size, kMaxFileBytes));
   }

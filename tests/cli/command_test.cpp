@@ -1,5 +1,6 @@
 // The tallowin command as a script meets it: run as a subprocess, with its
 // output, its exit status and the files it leaves.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -242,9 +243,11 @@ TEST_F(Command, SettingsFromAFileAndTheEnvironment) {
     const char* says;
   };
   std::ofstream(dir / "bad.conf") << "PrintTarget = pdf:.\nColour = red\n";
+  ASSERT_EQ(mkfifo((dir / "pipe.conf").c_str(), 0600), 0);  // reading it would wait for ever
   for (const BadCase& c : {BadCase{{"TALLOWIN_HOST_VERSION=abc"}, "TALLOWIN_HOST_VERSION"},
                            BadCase{{"TALLOWIN_SETTINGS=" + (dir / "bad.conf").string()}, "bad.conf"},
-                           BadCase{{"TALLOWIN_SETTINGS=" + (dir / "none.conf").string()}, "none.conf"}}) {
+                           BadCase{{"TALLOWIN_SETTINGS=" + (dir / "none.conf").string()}, "找不到设置文件"},
+                           BadCase{{"TALLOWIN_SETTINGS=" + (dir / "pipe.conf").string()}, "不是普通文件"}}) {
     const Result result = tallowin::clitest::runTallowin(dir, {"menu"}, c.env);
     EXPECT_EQ(result.status, 2) << c.env[0] << "\n" << result.err;
     EXPECT_NE(result.err.find("设置有误"), std::string::npos) << result.err;
