@@ -60,6 +60,18 @@ std::string nameInRow(host::Worksheet& raw, int row) {
 
 bool isTestColumn(int col) { return col >= layout::scoreCol(1) && col <= layout::kLastCol; }
 
+// The student's row the keyboard goes to from `row`: a row without a name
+// above the class's last name belongs to nobody and is passed over, so the
+// students below a gap in the list get their marks too; past the last name
+// it is `row` itself, whose empty name ends the class.
+int studentRowFrom(host::Workbook& book, int row) {
+  host::Worksheet& raw = layout::sheet(book, layout::kRawScore);
+  const int lastName = layout::lastNameRow(book);
+  for (int r = row; r <= lastName; ++r)
+    if (!nameInRow(raw, r).empty()) return r;
+  return row;
+}
+
 }  // namespace
 
 std::string testNameOfColumn(host::Workbook& book, int column) {
@@ -77,7 +89,7 @@ std::string_view keySoundFile(int keyAscii) {
 void frmSpeakNum::UserForm_Initialize() {
   host::Workbook& book = host::attach().ActiveWorkbook();
   bookName_ = book.Name();
-  CurRow = layout::kFirstStudentRow;
+  CurRow = studentRowFrom(book, layout::kFirstStudentRow);
   setNameText(nameInRow(layout::sheet(book, layout::kRawScore), CurRow));
   // D2 + 2, the current test's column (scoreCol(k) is k + 2)
   MarkCol = convert::toInt16(convert::arithmeticValue(layout::settings(book).Range(layout::kCurrentTest).Value()) +
@@ -175,9 +187,12 @@ void frmSpeakNum::commit() {
   }
   if (onMarkWritten) onMarkWritten(mark);
   lblStatus.Visible = false;
-  frame::skipErrors([&] { setMarkText({}); });                                      // 2.
-  ++CurRow;                                                                         // 3.
-  frame::skipErrors([&] { setNameText(nameInRow(rawScore(bookName_), CurRow)); });  // 4.
+  frame::skipErrors([&] { setMarkText({}); });  // 2.
+  ++CurRow;                                     // 3.
+  frame::skipErrors([&] {
+    CurRow = studentRowFrom(host::attach().Workbooks()(bookName_), CurRow);
+    setNameText(nameInRow(rawScore(bookName_), CurRow));  // 4.
+  });
 }
 
 void frmSpeakNum::showStatus(std::string text) {

@@ -65,8 +65,9 @@ std::string testNameOfColumn(host::Workbook& book, int column);
 // Every handler skips a step that fails and goes on, with two exceptions
 // that keep marks safe: a mark that cannot be written stays in the box and
 // the student stays current; a mark is written only while the current row
-// still holds the student whose name the box shows. After the last student
-// the name box is empty and a commit writes nothing.
+// still holds the student whose name the box shows. Rows without a name
+// inside the class list are passed over. After the last student the name
+// box is empty and a commit writes nothing.
 class frmSpeakNum : public host::UserForm {
  public:
   static constexpr std::string_view kName = "frmSpeakNum";

@@ -240,6 +240,29 @@ TEST_F(NameReading, AfterTheLastStudentNothingIsWrittenAndTheDialogSaysSo) {
   EXPECT_EQ(form.lblStatus.Caption, "全班学生的成绩都已录入。");
 }
 
+// Rows without a name inside the class list belong to nobody: the keyboard
+// passes over them, so the students below a gap get their marks, and the
+// class ends after its last name.
+class GapsInTheList : public VoiceKeyboard {
+ protected:
+  GapsInTheList() : VoiceKeyboard({"", "张三", "", "", "李四"}) {}
+};
+
+TEST_F(GapsInTheList, TheKeyboardPassesOverRowsWithoutAName) {
+  entry::frmSpeakNum& form = open();
+  EXPECT_EQ(form.CurRow, 4);
+  EXPECT_EQ(form.txtName.Text, "张三");
+  type(form, "90\r");
+  EXPECT_EQ(form.CurRow, 7);
+  EXPECT_EQ(form.txtName.Text, "李四");
+  type(form, "80\r70\r");
+  EXPECT_EQ(form.CurRow, 8);
+  EXPECT_EQ(form.lblStatus.Caption, "全班学生的成绩都已录入。");
+  for (int row : {3, 5, 6, 8}) EXPECT_EQ(w.mark(row), Variant()) << row;
+  EXPECT_EQ(w.mark(4), Variant(90.0));
+  EXPECT_EQ(w.mark(7), Variant(80.0));
+}
+
 TEST_F(VoiceKeyboard, ASecondOpeningKeepsTheCurrentStudentAndClosingStartsAfresh) {
   entry::frmSpeakNum& form = open();
   type(form, "85\r");
