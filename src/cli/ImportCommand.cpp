@@ -132,6 +132,9 @@ int runImport(const Arguments& args, Io& io) {
     io.err << "tallowin import：无法打开源文件“" << *source << "”，未保存。\n";
     return kUsageError;
   }
+  // What the reader could not keep as it was (a formula's stored result
+  // taken, the 1904 date system), so the teacher knows what the marks are.
+  for (const std::string& note : form->SourceBook->openNotes()) io.out << "源文件：" << note << "\n";
   if (const auto sheet = args.last("--sheet")) {
     form->CmbSheets.ListIndex = itemNamed(form->CmbSheets.List, *sheet, "源文件的工作表");
     form->CmbSheets.Text = *sheet;

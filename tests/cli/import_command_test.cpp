@@ -124,8 +124,9 @@ TEST_F(ImportCommand, FormulasTheEngineLacksImportAsTheValuesTheFileStored) {
   }
 }
 
-// An .xls in the 1904 date system comes with a note on its dates; that
-// says nothing about its blank cells, so 李四's blank mark empties his.
+// An .xls in the 1904 date system comes with a note on its dates, shown to
+// the teacher; it says nothing about its blank cells, so 李四's blank mark
+// empties his.
 TEST_F(ImportCommand, AnXlsWithNotesImportsItsBlankMarks) {
   const std::string from = (dir / "成绩1904.xls").string();
   fs::copy_file(tallowin::testing::fixturePath("sources", "marks1904.xls"), from);
@@ -133,6 +134,7 @@ TEST_F(ImportCommand, AnXlsWithNotesImportsItsBlankMarks) {
                               "--mark-col", "语文", "--answer", "yes"});
   EXPECT_EQ(done.status, 0) << done.err;
   EXPECT_NE(done.out.find("成绩导入完成。"), std::string::npos) << done.out;
+  EXPECT_NE(done.out.find("源文件：这个工作簿使用 1904 日期系统"), std::string::npos) << done.out;  // told
   EXPECT_EQ(marks(), "95\n\n70\n");
 }
 
