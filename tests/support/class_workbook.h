@@ -62,15 +62,17 @@ inline constexpr std::array<std::string_view, 4> kStudentSheets{layout::kRawScor
 
 class ClassWorkbook {
  public:
-  // Services left empty get none, but for the prompts: the script below.
-  explicit ClassWorkbook(host::Settings hostSettings = host::Settings(), host::Services services = {})
-      : app(std::move(hostSettings), withPrompts(std::move(services), prompts)) {
+  // Services left empty get none, but for the prompts: the script (a new
+  // one unless given), which a wrapper in `services` may stand in front of.
+  explicit ClassWorkbook(host::Settings hostSettings = host::Settings(), host::Services services = {},
+                         std::shared_ptr<host::ScriptedPrompts> script = std::make_shared<host::ScriptedPrompts>())
+      : prompts(std::move(script)), app(std::move(hostSettings), withPrompts(std::move(services), prompts)) {
     workbook::buildClassWorkbook(book);
   }
   ClassWorkbook(const ClassWorkbook&) = delete;
   ClassWorkbook& operator=(const ClassWorkbook&) = delete;
 
-  std::shared_ptr<host::ScriptedPrompts> prompts = std::make_shared<host::ScriptedPrompts>();
+  std::shared_ptr<host::ScriptedPrompts> prompts;
   host::Application app;
   host::RunningApplication running{app};
   host::Workbook& book = app.Workbooks().Add("班级.xlsx");
@@ -125,6 +127,9 @@ class ClassWorkbook {
         sheet(name).Cells(row, layout::kNameCol).StoreValue(host::Variant(names[i]));
       }
   }
+
+  // Students "学生1" to "学生{count}" on the four student sheets.
+  void addStudents(int count) { writeClassList(numberedStudents(count)); }
 
   // ---- tests ----
 
