@@ -134,8 +134,8 @@ class ClassWorkbook {
   // ---- tests ----
 
   // Test k's row of the test list: number, name, full marks, ratio and band
-  // thresholds, framed at its foot as the add-in frames a confirmed row; the
-  // drop-down lists the tests up to it.
+  // thresholds, with the medium line under it that a confirmed row has; the
+  // drop-down lists the numbered rows down to it.
   void writeTestRow(int k, const ClassTest& test) {
     const int row = layout::testRow(k);
     withSettingsUnprotected([&] {
@@ -154,7 +154,8 @@ class ClassWorkbook {
           s.Range(s.Cells(row, layout::kTestNumberCol), s.Cells(row, layout::kLastTestCol)).Borders(host::xlEdgeBottom);
       frame.LineStyle(host::xlContinuous);
       frame.Weight(host::xlMedium);
-      testDropDown().ListFillRange(layout::testNameList(std::max(row, lastListedRow())));
+      const int lastNumbered = layout::kFirstTestRow + layout::countTests(book) - 1;
+      testDropDown().ListFillRange(layout::testNameList(std::max(row, lastNumbered)));
     });
   }
 
@@ -232,12 +233,6 @@ class ClassWorkbook {
     const bool firstUnnamed = settings().Cells(layout::kFirstTestRow, layout::kTestNameCol).Value().isEmpty() &&
                               layout::countTests(book) == 1;
     return firstUnnamed ? 1 : layout::countTests(book) + 1;
-  }
-
-  int lastListedRow() {
-    const std::string list = testDropDown().ListFillRange();
-    const std::size_t dollar = list.rfind('$');
-    return dollar == std::string::npos ? layout::kFirstTestRow : std::stoi(list.substr(dollar + 1));
   }
 };
 
