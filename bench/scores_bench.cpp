@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "../tests/scores/class_workbook.h"
+#include "../tests/scores/score_workbook.h"
 #include "analysis/clsChartK.h"
 #include "analysis/clsWholeAnalyse.h"
 #include "bench_marks.h"
@@ -30,7 +30,7 @@ constexpr int kTests = bench::kTermTests;
 // Whole and half marks, none of them one the score check reports.
 using bench::Marks;
 
-void fillLargestClass(fixture::ClassWorkbook& w) {
+void fillLargestClass(fixture::ScoreWorkbook& w) {
   w.addStudents(kStudents);
   Marks marks;
   for (int k = 1; k <= kTests; ++k) {
@@ -46,7 +46,7 @@ enum class Asks : bool { No, Yes };
 
 template <class Step>
 void measure(benchmark::State& state, Asks asks, Step step) {
-  fixture::ClassWorkbook w;
+  fixture::ScoreWorkbook w;
   fillLargestClass(w);
   for (auto _ : state) {
     if (asks == Asks::Yes) w.prompts->add(host::ScriptedAnswer::pressing(host::vbYes));
@@ -62,7 +62,7 @@ void BM_OneKey(benchmark::State& state) {
 // The run a teacher waits for after typing the marks in: the current test's
 // derived cells do not exist yet.
 void BM_OneKeyFirstRun(benchmark::State& state) {
-  std::optional<fixture::ClassWorkbook> w;
+  std::optional<fixture::ScoreWorkbook> w;
   for (auto _ : state) {
     state.PauseTiming();
     w.reset();
@@ -75,7 +75,7 @@ void BM_OneKeyFirstRun(benchmark::State& state) {
 }
 
 void BM_OneKeyWithTheWorkbookMacros(benchmark::State& state) {
-  fixture::ClassWorkbook w;
+  fixture::ScoreWorkbook w;
   fillLargestClass(w);
   workbook::installMacros(w.book);
   for (auto _ : state) {
@@ -87,7 +87,7 @@ void BM_OneKeyWithTheWorkbookMacros(benchmark::State& state) {
 // Each mark its own write, each write a change event whose macro hides the
 // student's row.
 void BM_MarksEnteredOneByOneInHideMode(benchmark::State& state) {
-  fixture::ClassWorkbook w;
+  fixture::ScoreWorkbook w;
   fillLargestClass(w);
   workbook::installMacros(w.book);
   w.withSettingsUnprotected([&] { w.settings().Range(layout::kHideFlag).Value(1); });

@@ -4,7 +4,7 @@
 // student's row stays whole; answering No measures the rest of the command.
 #include <benchmark/benchmark.h>
 
-#include "../tests/scores/class_workbook.h"
+#include "../tests/scores/score_workbook.h"
 #include "bench_marks.h"
 #include "setup/clsInitialize.h"
 
@@ -14,7 +14,7 @@ namespace {
 constexpr int kStudents = bench::kLargestClass;
 constexpr int kTests = bench::kTermTests;
 
-void fillTerm(scores::fixture::ClassWorkbook& w) {
+void fillTerm(scores::fixture::ScoreWorkbook& w) {
   w.addStudents(kStudents);
   bench::Marks marks;
   for (int k = 1; k <= kTests; ++k) {
@@ -32,7 +32,7 @@ void fillTerm(scores::fixture::ClassWorkbook& w) {
 }
 
 void measure(benchmark::State& state, int answer) {
-  scores::fixture::ClassWorkbook w;
+  scores::fixture::ScoreWorkbook w;
   fillTerm(w);
   for (auto _ : state) {
     w.prompts->add(host::ScriptedAnswer::pressing(answer));

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/Commands.h"
-#include "class_workbook.h"
+#include "analysis_workbook.h"
 #include "frame/MacroTable.h"
 
 namespace tallowin::analysis {
@@ -30,14 +30,14 @@ TEST(AnalysisCommands, EveryEntryPointIsRegistered) {
 }
 
 TEST(AnalysisCommands, CalledByName) {
-  fixture::ClassWorkbook wb;
-  wb.marks(wb.raw, 1, {"90", "75", "60"});
+  fixture::AnalysisWorkbook wb;
+  wb.marks(wb.raw(), 1, {"90", "75", "60"});
   frame::Registry registry;
   registerCommands(registry);
   registry.call("Tallowin.clsWholeAnalyse", "WholeAnalyse");
-  EXPECT_EQ(wb.stats.Range("C6").Value(), host::Variant(75.0));
+  EXPECT_EQ(wb.stats().Range("C6").Value(), host::Variant(75.0));
   registry.call("Tallowin.clsChartK", "ChartK");
-  EXPECT_EQ(wb.chart.SeriesCollection(1).evaluatedValues(), (std::vector<std::optional<double>>{90}));
+  EXPECT_EQ(wb.chart().SeriesCollection(1).evaluatedValues(), (std::vector<std::optional<double>>{90}));
 }
 
 }  // namespace

@@ -8,25 +8,25 @@
 #include <vector>
 
 #include "analysis/clsWholeAnalyse.h"
-#include "class_workbook.h"
+#include "analysis_workbook.h"
 #include "support/host_errors.h"
 
 namespace tallowin::analysis {
 namespace {
 
+using fixture::AnalysisWorkbook;
 using fixture::ClassOptions;
-using fixture::ClassWorkbook;
 using host::Variant;
 
 // The statistics of rows 3 to 23, in row order.
 using Column = std::vector<double>;
 
-Column statisticsColumn(ClassWorkbook& wb, int col) {
+Column statisticsColumn(AnalysisWorkbook& wb, int col) {
   Column values;
   for (int row = 3; row <= 23; ++row) {
-    const Variant value = wb.stats.Cells(row, col).Value();
+    const Variant value = wb.stats().Cells(row, col).Value();
     EXPECT_TRUE(value.isNumber()) << "row " << row << ": " << engine::describe(value);
-    EXPECT_FALSE(wb.stats.Cells(row, col).HasFormula()) << "row " << row;
+    EXPECT_FALSE(wb.stats().Cells(row, col).HasFormula()) << "row " << row;
     values.push_back(value.isNumber() ? value.asNumber() : -999);
   }
   return values;
@@ -71,54 +71,54 @@ TEST(WholeAnalyse, StatisticsColumnWorkedByHand) {
   for (const StatisticsCase& c : cases) {
     std::vector<std::string> students;
     for (std::size_t i = 0; i < c.marks.size(); ++i) students.push_back("学生" + std::to_string(i + 1));
-    ClassWorkbook wb(ClassOptions{.students = students});
-    wb.marks(wb.raw, 1, c.marks);
+    AnalysisWorkbook wb(ClassOptions{.students = students});
+    wb.marks(wb.raw(), 1, c.marks);
     clsWholeAnalyse().WholeAnalyse();
     EXPECT_EQ(statisticsColumn(wb, 3), c.expected) << c.what;
   }
 }
 
 TEST(WholeAnalyse, WorksOnTheCurrentTestOnly) {
-  ClassWorkbook wb(
+  AnalysisWorkbook wb(
       ClassOptions{.tests = {{"期中", 150, {135, 120, 105, 90, 75, 60}}, {"期末", 120}, {"月考"}}, .currentTest = 2});
-  wb.marks(wb.raw, 1, {"150", "10", "20"});
-  wb.marks(wb.raw, 2, {"120", "96", "30"});
-  wb.stats.Range("E3").Value(7);  // test 3's column keeps what it had
+  wb.marks(wb.raw(), 1, {"150", "10", "20"});
+  wb.marks(wb.raw(), 2, {"120", "96", "30"});
+  wb.stats().Range("E3").Value(7);  // test 3's column keeps what it had
   clsWholeAnalyse().WholeAnalyse();
 
   // Test 2: full mark 120 and the default thresholds from Settings row 12.
   // Average 82, deviations 38, 14, 52: 34.666…
   EXPECT_EQ(statisticsColumn(wb, 4),
             (Column{3, 120, 120, 82, 30, 34.7, 0.68, 2, 0, 0, 0, 0, 0, 1, 66.67, 0, 0, 0, 0, 0, 33.33}));
-  EXPECT_TRUE(wb.stats.Range("C3").Value().isEmpty());
-  EXPECT_EQ(wb.stats.Range("E3").Value(), Variant(7.0));
-  EXPECT_EQ(wb.stats.Range("D2").Value(), Variant("期末"));  // the test names are not touched
-  EXPECT_EQ(wb.stats.Range("B3").Value(), Variant("考试人数"));
-  EXPECT_EQ(&wb.app.ActiveSheet(), &wb.stats);
+  EXPECT_TRUE(wb.stats().Range("C3").Value().isEmpty());
+  EXPECT_EQ(wb.stats().Range("E3").Value(), Variant(7.0));
+  EXPECT_EQ(wb.stats().Range("D2").Value(), Variant("期末"));      // the test names are not touched
+  EXPECT_EQ(wb.stats().Range("B3").Value(), Variant("参考人数"));  // nor the labels
+  EXPECT_EQ(&wb.app.ActiveSheet(), &wb.stats());
   EXPECT_EQ(wb.app.ActiveCell().Address(false, false), "D3");
   EXPECT_FALSE(wb.app.CutCopyMode());
-  EXPECT_TRUE(wb.stats.ProtectContents());  // written while the sheet stays protected
+  EXPECT_TRUE(wb.stats().ProtectContents());  // written while the sheet stays protected
 }
 
 TEST(WholeAnalyse, FrozenColumnIgnoresLaterChanges) {
-  ClassWorkbook wb;
-  wb.marks(wb.raw, 1, {"90", "75", "60"});
+  AnalysisWorkbook wb;
+  wb.marks(wb.raw(), 1, {"90", "75", "60"});
   clsWholeAnalyse().WholeAnalyse();
-  wb.raw.Range("C3").Value(10);
-  EXPECT_EQ(wb.stats.Range("C5").Value(), Variant(90.0));
+  wb.raw().Range("C3").Value(10);
+  EXPECT_EQ(wb.stats().Range("C5").Value(), Variant(90.0));
   clsWholeAnalyse().WholeAnalyse();  // run again: recomputed
-  EXPECT_EQ(wb.stats.Range("C5").Value(), Variant(75.0));
-  EXPECT_EQ(wb.stats.Range("C7").Value(), Variant(10.0));
+  EXPECT_EQ(wb.stats().Range("C5").Value(), Variant(75.0));
+  EXPECT_EQ(wb.stats().Range("C7").Value(), Variant(10.0));
 }
 
 TEST(WholeAnalyse, BothMarkersLeaveTheSheetAsProtected) {
   for (const char* marker : {"2k", "2k3"}) {
-    ClassWorkbook wb(ClassOptions{.marker = marker});
-    const host::SheetProtection before = wb.stats.protection();
-    wb.marks(wb.raw, 1, {"90", "75", "60"});
+    AnalysisWorkbook wb(ClassOptions{.marker = marker});
+    const host::SheetProtection before = wb.stats().protection();
+    wb.marks(wb.raw(), 1, {"90", "75", "60"});
     clsWholeAnalyse().WholeAnalyse();
-    EXPECT_EQ(wb.stats.Range("C3").Value(), Variant(3.0)) << marker;
-    EXPECT_EQ(wb.stats.protection(), before) << marker;
+    EXPECT_EQ(wb.stats().Range("C3").Value(), Variant(3.0)) << marker;
+    EXPECT_EQ(wb.stats().protection(), before) << marker;
   }
 }
 
@@ -127,8 +127,8 @@ TEST(WholeAnalyse, BothMarkersLeaveTheSheetAsProtected) {
 // a live formula, which shows each formula as written, for test 2 (column D,
 // Settings row 12).
 TEST(WholeAnalyse, FormulasAsWrittenWhenThePercentagesCannotBeComputed) {
-  ClassWorkbook wb(ClassOptions{.tests = {{"期中"}, {"期末"}}});
-  wb.marks(wb.raw, 2, {"-5", "-10", "-15"});
+  AnalysisWorkbook wb(ClassOptions{.tests = {{"期中"}, {"期末"}}});
+  wb.marks(wb.raw(), 2, {"-5", "-10", "-15"});
   EXPECT_EQ(host::errorNumber([] { clsWholeAnalyse().WholeAnalyse(); }), host::kOverflow);  // 0 / 0 in row 17
 
   const std::vector<std::pair<int, std::string>> formulas{
@@ -145,10 +145,10 @@ TEST(WholeAnalyse, FormulasAsWrittenWhenThePercentagesCannotBeComputed) {
       {15, "=COUNTIF(试卷分!R3C4:R999C4,\"<\"&设置!R12C10)-R[1]C"},
       {16, "=COUNTIF(试卷分!R3C4:R999C4,\"<\"&设置!R12C11)"},
   };
-  for (const auto& [row, formula] : formulas) EXPECT_EQ(wb.stats.Cells(row, 4).FormulaR1C1(), formula) << row;
-  EXPECT_EQ(wb.stats.Range("D9").Value(), Variant(-0.1));  // -10 / 100
-  EXPECT_EQ(wb.stats.Range("D16").Value(), Variant(3.0));
-  EXPECT_TRUE(wb.stats.Range("D17").Value().isEmpty());
+  for (const auto& [row, formula] : formulas) EXPECT_EQ(wb.stats().Cells(row, 4).FormulaR1C1(), formula) << row;
+  EXPECT_EQ(wb.stats().Range("D9").Value(), Variant(-0.1));  // -10 / 100
+  EXPECT_EQ(wb.stats().Range("D16").Value(), Variant(3.0));
+  EXPECT_TRUE(wb.stats().Range("D17").Value().isEmpty());
 }
 
 TEST(WholeAnalyse, StopsWhereTheDataGivesNoStatistic) {
@@ -166,22 +166,22 @@ TEST(WholeAnalyse, StopsWhereTheDataGivesNoStatistic) {
       {"blank full mark", {"90", "75", "60"}, "", host::kDivisionByZero, "C8"},
   };
   for (const Case& c : cases) {
-    ClassWorkbook wb;
-    wb.settings.Range("C11").Value(c.fullMark);
-    wb.marks(wb.raw, 1, c.marks);
+    AnalysisWorkbook wb;
+    wb.settings().Range("C11").Value(c.fullMark);
+    wb.marks(wb.raw(), 1, c.marks);
     EXPECT_EQ(host::errorNumber([] { clsWholeAnalyse().WholeAnalyse(); }), c.error) << c.what;
-    EXPECT_TRUE(wb.stats.Range(c.lastWritten).HasFormula()) << c.what;
-    EXPECT_TRUE(wb.stats.Range("C9").Value().isEmpty()) << c.what;
-    EXPECT_TRUE(wb.stats.Range("C10").Value().isEmpty()) << c.what;
+    EXPECT_TRUE(wb.stats().Range(c.lastWritten).HasFormula()) << c.what;
+    EXPECT_TRUE(wb.stats().Range("C9").Value().isEmpty()) << c.what;
+    EXPECT_TRUE(wb.stats().Range("C10").Value().isEmpty()) << c.what;
   }
 }
 
 TEST(WholeAnalyse, CurrentTestThatIsNoNumberStopsAtOnce) {
-  ClassWorkbook wb;
-  wb.settings.Unprotect(fixture::kSheetPassword);
-  wb.settings.Range("D2").Value("第一次");
+  AnalysisWorkbook wb;
+  wb.settings().Unprotect(fixture::kSheetPassword);
+  wb.settings().Range("D2").Value("第一次");
   EXPECT_EQ(host::errorNumber([] { clsWholeAnalyse().WholeAnalyse(); }), host::kTypeMismatch);
-  EXPECT_TRUE(wb.stats.Range("C3").Value().isEmpty());
+  EXPECT_TRUE(wb.stats().Range("C3").Value().isEmpty());
 }
 
 }  // namespace

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "analysis/clsZXAnalyse.h"
-#include "class_workbook.h"
+#include "analysis_workbook.h"
 #include "engine/NumberText.h"
 #include "support/host_errors.h"
 
 namespace tallowin::analysis {
 namespace {
 
+using fixture::AnalysisWorkbook;
 using fixture::ClassOptions;
-using fixture::ClassWorkbook;
 using fixture::inputBox;
 using fixture::messageBox;
 using host::PromptRecord;
@@ -33,10 +33,10 @@ constexpr const char* kPrintQuestion = "你需要立即打印出来吗？";
 
 // One row of the Report sheet, A to H, each cell as the sheet shows it,
 // separated by "|"; also checks that no formula is left.
-std::string reportRow(ClassWorkbook& wb, int row) {
+std::string reportRow(AnalysisWorkbook& wb, int row) {
   std::string text;
   for (int col = 1; col <= 8; ++col) {
-    const host::Range cell = wb.report.Cells(row, col);
+    const host::Range cell = wb.report().Cells(row, col);
     EXPECT_FALSE(cell.HasFormula()) << cell.Address(false, false);
     const Variant value = cell.Value();
     if (col > 1) text += "|";
@@ -47,7 +47,7 @@ std::string reportRow(ClassWorkbook& wb, int row) {
   return text;
 }
 
-std::vector<std::string> reportRows(ClassWorkbook& wb, int first, int last) {
+std::vector<std::string> reportRows(AnalysisWorkbook& wb, int first, int last) {
   std::vector<std::string> rows;
   for (int row = first; row <= last; ++row) rows.push_back(reportRow(wb, row));
   return rows;
@@ -58,25 +58,25 @@ ClassOptions twoTests(std::vector<std::string> students = {"张三", "李四", "
   return ClassOptions{.tests = {{"期中"}, {"期末"}}, .students = std::move(students)};
 }
 
-void answer(ClassWorkbook& wb, std::vector<ScriptedAnswer> answers) {
+void answer(AnalysisWorkbook& wb, std::vector<ScriptedAnswer> answers) {
   for (ScriptedAnswer& a : answers) wb.prompts->add(std::move(a));
 }
 
 // The two numbers typed, then No to both questions.
-void answerNumbers(ClassWorkbook& wb, const char* test, const char* source) {
+void answerNumbers(AnalysisWorkbook& wb, const char* test, const char* source) {
   answer(wb, {ScriptedAnswer::typing(test), ScriptedAnswer::typing(source), ScriptedAnswer::word("no"),
               ScriptedAnswer::word("no")});
 }
 
 TEST(ZXAnalyse, ThreeStudentsComparedWithTheEarlierTest) {
-  ClassWorkbook wb(twoTests());
-  wb.marks(wb.raw, 1, {"80", "90", "70"});
-  wb.marks(wb.raw, 2, {"85", "80", "90"});
-  wb.report.Range("J40").Value("上次的报表");
+  AnalysisWorkbook wb(twoTests());
+  wb.marks(wb.raw(), 1, {"80", "90", "70"});
+  wb.marks(wb.raw(), 2, {"85", "80", "90"});
+  wb.report().Range("J40").Value("上次的报表");
   answerNumbers(wb, "1", "1");
   clsZXAnalyse().ZXAnalyse();
 
-  EXPECT_EQ(wb.report.Range("A1").Value(), Variant("初一(3)班数学期中与期末（试卷分）对比跟踪分析"));
+  EXPECT_EQ(wb.report().Range("A1").Value(), Variant("初一(3)班数学期中与期末（试卷分）对比跟踪分析"));
   EXPECT_EQ(reportRows(wb, 2, 7), (std::vector<std::string>{
                                       "学号|姓名|期中|名次|期末|名次|成绩升降|名次升降",
                                       "1|张三|80|2|85|2|5|0",
@@ -85,7 +85,7 @@ TEST(ZXAnalyse, ThreeStudentsComparedWithTheEarlierTest) {
                                       "|||||上升人数|2|1",
                                       "|||||下降人数|1|1",
                                   }));
-  EXPECT_TRUE(wb.report.Range("J40").Value().isEmpty());  // the sheet was cleared first
+  EXPECT_TRUE(wb.report().Range("J40").Value().isEmpty());  // the sheet was cleared first
   EXPECT_EQ(wb.prompts->transcript(), (std::vector<PromptRecord>{
                                           inputBox(kEarlierPrompt, "上一次考试", kEarlierDefault, "1"),
                                           inputBox(kSourcePrompt, "数据来源", kSourceDefault, "1"),
@@ -93,7 +93,7 @@ TEST(ZXAnalyse, ThreeStudentsComparedWithTheEarlierTest) {
                                           messageBox(kPrintQuestion, 4, "Tallowin", "no"),
                                       }));
   EXPECT_TRUE(wb.printer->jobs().empty());
-  EXPECT_EQ(&wb.app.ActiveSheet(), &wb.report);
+  EXPECT_EQ(&wb.app.ActiveSheet(), &wb.report());
   EXPECT_EQ(wb.app.ActiveCell().Address(false, false), "A1");
   EXPECT_TRUE(wb.app.ScreenUpdating());
   EXPECT_FALSE(wb.app.CutCopyMode());
@@ -107,17 +107,17 @@ TEST(ZXAnalyse, SourceSheetByNumber) {
   };
   for (const Case& c : {Case{"1", "试卷分", "1|张三|80|1|85|1|5|0"}, Case{"2", "折算分", "1|张三|40|1|42.5|1|2.5|0"},
                         Case{"3", "标准分", "1|张三|0.5|1|-0.5|1|-1|0"}}) {
-    ClassWorkbook wb(twoTests({"张三"}));
-    wb.marks(wb.raw, 1, {"80"});
-    wb.marks(wb.raw, 2, {"85"});
-    wb.marks(wb.converted, 1, {"40"});
-    wb.marks(wb.converted, 2, {"42.5"});
-    wb.marks(wb.standard, 1, {"0.5"});
-    wb.marks(wb.standard, 2, {"-0.5"});
+    AnalysisWorkbook wb(twoTests({"张三"}));
+    wb.marks(wb.raw(), 1, {"80"});
+    wb.marks(wb.raw(), 2, {"85"});
+    wb.marks(wb.converted(), 1, {"40"});
+    wb.marks(wb.converted(), 2, {"42.5"});
+    wb.marks(wb.standard(), 1, {"0.5"});
+    wb.marks(wb.standard(), 2, {"-0.5"});
     answerNumbers(wb, "1", c.source);
     clsZXAnalyse().ZXAnalyse();
     EXPECT_EQ(reportRow(wb, 3), c.firstStudent) << c.sheet;
-    EXPECT_EQ(wb.report.Range("A1").Value(),
+    EXPECT_EQ(wb.report().Range("A1").Value(),
               Variant(std::string("初一(3)班数学期中与期末（") + c.sheet + "）对比跟踪分析"));
   }
 }
@@ -150,9 +150,9 @@ TEST(ZXAnalyse, RanksChangesAndCounts) {
         "|||||下降人数|1|1"}},
   };
   for (const Case& c : cases) {
-    ClassWorkbook wb(twoTests());
-    wb.marks(wb.raw, 1, c.earlier);
-    wb.marks(wb.raw, 2, c.current);
+    AnalysisWorkbook wb(twoTests());
+    wb.marks(wb.raw(), 1, c.earlier);
+    wb.marks(wb.raw(), 2, c.current);
     answerNumbers(wb, "1", "1");
     clsZXAnalyse().ZXAnalyse();
     EXPECT_EQ(reportRows(wb, 3, 7), c.rows) << c.what;
@@ -163,28 +163,28 @@ TEST(ZXAnalyse, RanksChangesAndCounts) {
 // An empty name row: the student below it is compared like the others, and
 // the empty row holds no rank and no change.
 TEST(ZXAnalyse, StudentsBelowAnEmptyNameRowAreCompared) {
-  ClassWorkbook wb(twoTests({"张三", "李四", "", "赵六"}));
-  wb.marks(wb.raw, 1, {"80", "90", "", "60"});
-  wb.marks(wb.raw, 2, {"85", "80", "", "70"});
+  AnalysisWorkbook wb(twoTests({"张三", "李四", "", "赵六"}));
+  wb.marks(wb.raw(), 1, {"80", "90", "", "60"});
+  wb.marks(wb.raw(), 2, {"85", "80", "", "70"});
   answerNumbers(wb, "1", "1");
   clsZXAnalyse().ZXAnalyse();
   EXPECT_EQ(reportRows(wb, 3, 9),
             (std::vector<std::string>{"1|张三|80|2|85|1|5|1", "2|李四|90|1|80|2|-10|-1", "|||||||",
                                       "4|赵六|60|3|70|3|10|0", "|||||上升人数|2|1", "|||||下降人数|1|1", "|||||||"}));
   // The frame reaches the falling count's row 8: the last name's row 6, plus two.
-  EXPECT_EQ(wb.report.Range("H8").Borders(host::xlEdgeBottom).Weight(), host::xlThin);
-  EXPECT_EQ(wb.report.Range("A8").Borders(host::xlEdgeTop).Weight(), host::xlHairline);
-  EXPECT_EQ(wb.report.Range("A9").Borders(host::xlEdgeBottom).LineStyle(), host::xlLineStyleNone);
+  EXPECT_EQ(wb.report().Range("H8").Borders(host::xlEdgeBottom).Weight(), host::xlThin);
+  EXPECT_EQ(wb.report().Range("A8").Borders(host::xlEdgeTop).Weight(), host::xlHairline);
+  EXPECT_EQ(wb.report().Range("A9").Borders(host::xlEdgeBottom).LineStyle(), host::xlLineStyleNone);
 }
 
 TEST(ZXAnalyse, NumbersAndNamesAreCopiedAsTheyAre) {
-  ClassWorkbook wb(twoTests({"张三"}));
-  wb.raw.Range("A3").StoreValue(Variant("001"));
-  wb.marks(wb.raw, 1, {"80"});
-  wb.marks(wb.raw, 2, {"85"});
+  AnalysisWorkbook wb(twoTests({"张三"}));
+  wb.raw().Range("A3").StoreValue(Variant("001"));
+  wb.marks(wb.raw(), 1, {"80"});
+  wb.marks(wb.raw(), 2, {"85"});
   answerNumbers(wb, "1", "1");
   clsZXAnalyse().ZXAnalyse();
-  EXPECT_EQ(wb.report.Range("A3").Value(), Variant("001"));  // a text number keeps its zeros
+  EXPECT_EQ(wb.report().Range("A3").Value(), Variant("001"));  // a text number keeps its zeros
 }
 
 TEST(ZXAnalyse, EarlierTestFromTheStartOfTheAnswer) {
@@ -195,11 +195,11 @@ TEST(ZXAnalyse, EarlierTestFromTheStartOfTheAnswer) {
   // Halves go to the even number; a test beyond the list is accepted.
   for (const Case& c :
        {Case{"2.5", "二"}, Case{"3.5", "四"}, Case{"3abc", "三"}, Case{" 1 ", "一"}, Case{"5", "五"}, Case{"7", ""}}) {
-    ClassWorkbook wb(ClassOptions{.tests = {{"一"}, {"二"}, {"三"}, {"四"}, {"五"}}});
+    AnalysisWorkbook wb(ClassOptions{.tests = {{"一"}, {"二"}, {"三"}, {"四"}, {"五"}}});
     answerNumbers(wb, c.typed, "1");
     clsZXAnalyse().ZXAnalyse();
-    EXPECT_EQ(wb.report.Range("C2").Value(), Variant(c.earlierName)) << c.typed;
-    EXPECT_EQ(wb.report.Range("E2").Value(), Variant("五")) << c.typed;
+    EXPECT_EQ(wb.report().Range("C2").Value(), Variant(c.earlierName)) << c.typed;
+    EXPECT_EQ(wb.report().Range("E2").Value(), Variant("五")) << c.typed;
   }
 }
 
@@ -228,14 +228,14 @@ TEST(ZXAnalyse, BadNumbersAreRefusedBeforeAnythingChanges) {
       {{A::typing("1"), ok, ok}, {earlier("1"), source(kSourceDefault), badSource}},
   };
   for (const Case& c : cases) {
-    ClassWorkbook wb(twoTests());
-    wb.report.Range("A1").Value("上次的报表");
+    AnalysisWorkbook wb(twoTests());
+    wb.report().Range("A1").Value("上次的报表");
     answer(wb, c.answers);
     clsZXAnalyse().ZXAnalyse();
     EXPECT_EQ(wb.prompts->transcript(), c.transcript) << c.transcript.back().prompt;
     EXPECT_EQ(wb.prompts->answersLeft(), 0u);
-    EXPECT_EQ(wb.report.Range("A1").Value(), Variant("上次的报表"));
-    EXPECT_EQ(&wb.app.ActiveSheet(), &wb.settings);
+    EXPECT_EQ(wb.report().Range("A1").Value(), Variant("上次的报表"));
+    EXPECT_EQ(&wb.app.ActiveSheet(), &wb.settings());
     EXPECT_TRUE(wb.app.ScreenUpdating());
   }
 }
@@ -245,29 +245,29 @@ TEST(ZXAnalyse, FailuresBeforeTheTableStandsEndTheCommand) {
     const char* what;
     const char* test;
     const char* source;
-    void (*prepare)(ClassWorkbook&);
+    void (*prepare)(AnalysisWorkbook&);
     int error;
     bool reportCleared;
   };
   const std::vector<Case> cases{
-      {"test number too large", "40000", "1", [](ClassWorkbook&) {}, host::kOverflow, false},
-      {"source number too large", "1", "99999", [](ClassWorkbook&) {}, host::kOverflow, false},
+      {"test number too large", "40000", "1", [](AnalysisWorkbook&) {}, host::kOverflow, false},
+      {"source number too large", "1", "99999", [](AnalysisWorkbook&) {}, host::kOverflow, false},
       {"current test not a number", "1", "1",
-       [](ClassWorkbook& wb) {
-         wb.settings.Unprotect(fixture::kSheetPassword);
-         wb.settings.Range("D2").Value("期末");
+       [](AnalysisWorkbook& wb) {
+         wb.settings().Unprotect(fixture::kSheetPassword);
+         wb.settings().Range("D2").Value("期末");
        },
        host::kTypeMismatch, false},
-      {"source sheet missing", "1", "2", [](ClassWorkbook& wb) { wb.converted.Delete(); }, host::kSubscriptOutOfRange,
-       true},
+      {"source sheet missing", "1", "2", [](AnalysisWorkbook& wb) { wb.converted().Delete(); },
+       host::kSubscriptOutOfRange, true},
   };
   for (const Case& c : cases) {
-    ClassWorkbook wb(twoTests());
+    AnalysisWorkbook wb(twoTests());
     c.prepare(wb);
-    wb.report.Range("A1").Value("上次的报表");
+    wb.report().Range("A1").Value("上次的报表");
     answer(wb, {ScriptedAnswer::typing(c.test), ScriptedAnswer::typing(c.source)});
     EXPECT_EQ(host::errorNumber([] { clsZXAnalyse().ZXAnalyse(); }), c.error) << c.what;
-    EXPECT_EQ(wb.report.Range("A1").Value().isEmpty(), c.reportCleared) << c.what;
+    EXPECT_EQ(wb.report().Range("A1").Value().isEmpty(), c.reportCleared) << c.what;
   }
 }
 
@@ -282,7 +282,7 @@ TEST(ZXAnalyse, LaterStepsThatFailAreSkippedSilently) {
   {
     ClassOptions options = twoTests();
     options.printer = std::make_shared<BrokenPrinter>();
-    ClassWorkbook wb(options);
+    AnalysisWorkbook wb(options);
     answer(wb, {ScriptedAnswer::typing("1"), ScriptedAnswer::typing("1"), ScriptedAnswer::word("no"),
                 ScriptedAnswer::word("yes")});
     EXPECT_NO_THROW(clsZXAnalyse().ZXAnalyse());
@@ -293,19 +293,19 @@ TEST(ZXAnalyse, LaterStepsThatFailAreSkippedSilently) {
   // so the table's formats go to the selection as it stands (A1) and every
   // later step still runs.
   {
-    ClassWorkbook wb(twoTests());
-    wb.marks(wb.raw, 1, {"80", "90", "70"});
-    wb.marks(wb.raw, 2, {"85", "80", "90"});
-    wb.settings.Unprotect(fixture::kSheetPassword);
-    wb.settings.Range("B2").Value("三人");
+    AnalysisWorkbook wb(twoTests());
+    wb.marks(wb.raw(), 1, {"80", "90", "70"});
+    wb.marks(wb.raw(), 2, {"85", "80", "90"});
+    wb.settings().Unprotect(fixture::kSheetPassword);
+    wb.settings().Range("B2").Value("三人");
     answer(wb, {ScriptedAnswer::typing("1"), ScriptedAnswer::typing("1"), ScriptedAnswer::word("yes"),
                 ScriptedAnswer::word("yes")});
     EXPECT_NO_THROW(clsZXAnalyse().ZXAnalyse());
     EXPECT_EQ(reportRow(wb, 5), "3|王五|70|3|90|1|20|2");
-    EXPECT_EQ(wb.report.Range("A2").HorizontalAlignment(), host::xlHAlignGeneral);
-    EXPECT_EQ(wb.report.Range("B3").Borders(host::xlEdgeLeft).LineStyle(), host::xlLineStyleNone);
-    EXPECT_EQ(wb.report.Range("A1").Borders(host::xlEdgeLeft).Weight(), host::xlThin);
-    EXPECT_EQ(wb.report.PageSetup().PrintTitleRows(), "$1:$2");
+    EXPECT_EQ(wb.report().Range("A2").HorizontalAlignment(), host::xlHAlignGeneral);
+    EXPECT_EQ(wb.report().Range("B3").Borders(host::xlEdgeLeft).LineStyle(), host::xlLineStyleNone);
+    EXPECT_EQ(wb.report().Range("A1").Borders(host::xlEdgeLeft).Weight(), host::xlThin);
+    EXPECT_EQ(wb.report().PageSetup().PrintTitleRows(), "$1:$2");
     EXPECT_EQ(wb.printer->jobs().size(), 1u);
   }
 }
@@ -313,14 +313,14 @@ TEST(ZXAnalyse, LaterStepsThatFailAreSkippedSilently) {
 TEST(ZXAnalyse, TableLayout) {
   std::vector<std::string> students;
   for (int i = 1; i <= 40; ++i) students.push_back("学生" + std::to_string(i));
-  ClassWorkbook wb(twoTests(students));
+  AnalysisWorkbook wb(twoTests(students));
   answerNumbers(wb, "1", "1");
   clsZXAnalyse().ZXAnalyse();
 
   // A thin frame around A2:H44 with hairlines between all cells; rows 43 and
   // 44 are the counting rows.
-  EXPECT_EQ(wb.report.Range("F43").Value(), Variant("上升人数"));
-  EXPECT_EQ(wb.report.Range("F44").Value(), Variant("下降人数"));
+  EXPECT_EQ(wb.report().Range("F43").Value(), Variant("上升人数"));
+  EXPECT_EQ(wb.report().Range("F44").Value(), Variant("下降人数"));
   struct Edge {
     const char* cell;
     host::XlBordersIndex edge;
@@ -331,15 +331,15 @@ TEST(ZXAnalyse, TableLayout) {
                         Edge{"A44", host::xlEdgeLeft, host::xlThin}, Edge{"D20", host::xlEdgeLeft, host::xlHairline},
                         Edge{"D20", host::xlEdgeTop, host::xlHairline}, Edge{"H3", host::xlEdgeTop, host::xlHairline},
                         Edge{"A44", host::xlEdgeTop, host::xlHairline}}) {
-    const host::Border border = wb.report.Range(e.cell).Borders(e.edge);
+    const host::Border border = wb.report().Range(e.cell).Borders(e.edge);
     EXPECT_EQ(border.LineStyle(), host::xlContinuous) << e.cell << " " << e.edge;
     EXPECT_EQ(border.Weight(), e.weight) << e.cell << " " << e.edge;
     EXPECT_EQ(border.ColorIndex(), host::xlColorIndexAutomatic) << e.cell << " " << e.edge;
   }
-  EXPECT_EQ(wb.report.Range("A45").Borders(host::xlEdgeBottom).LineStyle(), host::xlLineStyleNone);
-  EXPECT_EQ(wb.report.Range("I2").Borders(host::xlEdgeRight).LineStyle(), host::xlLineStyleNone);
+  EXPECT_EQ(wb.report().Range("A45").Borders(host::xlEdgeBottom).LineStyle(), host::xlLineStyleNone);
+  EXPECT_EQ(wb.report().Range("I2").Borders(host::xlEdgeRight).LineStyle(), host::xlLineStyleNone);
   for (const char* cell : {"A2", "H44", "D20"}) {
-    const host::Range r = wb.report.Range(cell);
+    const host::Range r = wb.report().Range(cell);
     EXPECT_EQ(r.HorizontalAlignment(), host::xlCenter) << cell;
     EXPECT_EQ(r.VerticalAlignment(), host::xlCenter) << cell;
     EXPECT_TRUE(r.WrapText()) << cell;
@@ -349,20 +349,20 @@ TEST(ZXAnalyse, TableLayout) {
   }
   // The title, bold and centred across A1:H1.
   for (const char* cell : {"A1", "H1"}) {
-    const host::Range r = wb.report.Range(cell);
+    const host::Range r = wb.report().Range(cell);
     EXPECT_EQ(r.HorizontalAlignment(), host::xlCenterAcrossSelection) << cell;
     EXPECT_EQ(r.Font().Name(), "宋体") << cell;
     EXPECT_TRUE(r.Font().Bold()) << cell;
     EXPECT_EQ(r.Font().Size(), 14) << cell;
   }
-  EXPECT_NE(wb.report.Range("I1").HorizontalAlignment(), host::xlCenterAcrossSelection);
+  EXPECT_NE(wb.report().Range("I1").HorizontalAlignment(), host::xlCenterAcrossSelection);
 }
 
 TEST(ZXAnalyse, PageSetUpForA4) {
-  ClassWorkbook wb(twoTests());
+  AnalysisWorkbook wb(twoTests());
   answerNumbers(wb, "1", "1");
   clsZXAnalyse().ZXAnalyse();
-  const host::PageSetup& page = wb.report.PageSetup();
+  const host::PageSetup& page = wb.report().PageSetup();
   const double cm = 72 / 2.54;  // points
   EXPECT_EQ(page.PrintTitleRows(), "$1:$2");
   EXPECT_EQ(page.LeftFooter(), "&\"宋体,倾斜\"&6Tallowin");
@@ -387,14 +387,14 @@ TEST(ZXAnalyse, FitToOnePageAndPrint) {
   };
   for (const Case& c : {Case{"no", "no", false, false}, Case{"yes", "no", true, false}, Case{"no", "yes", false, true},
                         Case{"yes", "yes", true, true}}) {
-    ClassWorkbook wb(twoTests());
-    wb.marks(wb.raw, 1, {"80", "90", "70"});
-    wb.marks(wb.raw, 2, {"85", "80", "90"});
+    AnalysisWorkbook wb(twoTests());
+    wb.marks(wb.raw(), 1, {"80", "90", "70"});
+    wb.marks(wb.raw(), 2, {"85", "80", "90"});
     answer(wb, {ScriptedAnswer::typing("1"), ScriptedAnswer::typing("1"), ScriptedAnswer::word(c.fit),
                 ScriptedAnswer::word(c.print)});
     clsZXAnalyse().ZXAnalyse();
     const std::string what = std::string(c.fit) + "/" + c.print;
-    const host::PageSetup& page = wb.report.PageSetup();
+    const host::PageSetup& page = wb.report().PageSetup();
     EXPECT_EQ(page.Zoom(), c.fitted ? Variant(false) : Variant(100.0)) << what;
     if (c.fitted) {
       EXPECT_EQ(page.FitToPagesWide(), Variant(1.0)) << what;

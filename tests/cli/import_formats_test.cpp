@@ -21,13 +21,9 @@
 #include "host/Host.h"
 #include "host/ScriptedPrompts.h"
 #include "host/UserActions.h"
+#include "support/class_workbook.h"
 #include "support/fixtures.h"
-#include "workbook/ClassWorkbook.h"
 #include "workbook/Macros.h"
-
-namespace tallowin::engine {
-inline void PrintTo(const Value& value, std::ostream* out) { *out << describe(value); }
-}  // namespace tallowin::engine
 
 namespace tallowin::cli {
 namespace {
@@ -64,32 +60,24 @@ std::string xlsxSource() {
 class ImportFormats : public ::testing::Test {
  protected:
   fs::path dir;
-  std::shared_ptr<host::ScriptedPrompts> prompts = std::make_shared<host::ScriptedPrompts>();
   std::shared_ptr<host::ScriptedFileDialog> chooser = std::make_shared<host::ScriptedFileDialog>();
   std::shared_ptr<files::WorkbookFileService> service = std::make_shared<files::WorkbookFileService>();
-  std::unique_ptr<host::Application> app;
-  std::unique_ptr<host::RunningApplication> running;
+  std::unique_ptr<tallowin::testing::ClassWorkbook> w;
   host::Workbook* book = nullptr;
+  host::Application* app = nullptr;
 
   void SetUp() override {
     dir = tallowin::clitest::freshTestFolder("import");
-    app = std::make_unique<host::Application>(
-        host::Settings(), host::Services{.prompts = prompts, .fileDialog = chooser, .files = service});
-    running = std::make_unique<host::RunningApplication>(*app);
-    book = &app->Workbooks().Add("班级.xlsx");
-    workbook::buildClassWorkbook(*book);
-    host::UserActions user(*app);
-    user.typeIn(book->Worksheets(layout::kSettings), {layout::testRow(1), layout::kTestNameCol}, "期中");
-    const char* names[] = {"张三", "李四", "王五", "赵六"};
-    for (int i = 0; i < 4; ++i) {
-      user.typeIn(raw(), {3 + i, layout::kNumberCol}, std::to_string(i + 1));
-      user.typeIn(raw(), {3 + i, layout::kNameCol}, names[i]);
-    }
-    user.typeIn(raw(), {6, 3}, "60");  // 赵六's mark, in no source
+    w = std::make_unique<tallowin::testing::ClassWorkbook>(host::Settings(),
+                                                           host::Services{.fileDialog = chooser, .files = service});
+    book = &w->book;
+    app = &w->app;
+    w->user.typeIn(w->settings(), {layout::testRow(1), layout::kTestNameCol}, "期中");
+    w->typeClassList({"张三", "李四", "王五", "赵六"});
+    w->user.typeIn(raw(), {6, 3}, "60");  // 赵六's mark, in no source
   }
   void TearDown() override {
-    running.reset();
-    app.reset();
+    w.reset();
     fs::remove_all(dir);
   }
 
@@ -118,12 +106,12 @@ class ImportFormats : public ::testing::Test {
       ASSERT_NE(found, list->List.end()) << item;
       list->ListIndex = static_cast<std::size_t>(found - list->List.begin());
     }
-    if (asked) prompts->add(host::ScriptedAnswer::pressing(host::vbYes));
+    if (asked) w->prompts->add(host::ScriptedAnswer::pressing(host::vbYes));
     form->btnImport_Click();
     form->btnClose_Click();
     EXPECT_EQ(app->Workbooks().Count(), 1);
   }
-  std::string lastBox() const { return prompts->transcript().back().prompt; }
+  std::string lastBox() const { return w->prompts->transcript().back().prompt; }
 };
 
 TEST_F(ImportFormats, ImportsFromEachSourceFormat) {
@@ -165,7 +153,7 @@ TEST_F(ImportFormats, ImportsFromEachSourceFormat) {
     EXPECT_EQ(marks(), c.marks);
     EXPECT_FALSE(raw().Range("C5").HasFormula());
   }
-  EXPECT_EQ(prompts->transcript().front().prompt, "你确实要将成绩导入到“期中”考试之中吗？");
+  EXPECT_EQ(w->prompts->transcript().front().prompt, "你确实要将成绩导入到“期中”考试之中吗？");
 }
 
 // A formula cell of an .xls file reads as its last result: a column of

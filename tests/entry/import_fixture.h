@@ -1,6 +1,6 @@
 #pragma once
 
-// A small class workbook for the score import, the source workbooks it
+// The class workbook for the score import, the source workbooks it
 // imports from (built in memory and opened through Workbooks.Open as the
 // files layer would), a scripted file chooser and scripted prompts.
 #include <gtest/gtest.h>
@@ -24,10 +24,7 @@
 #include "host/Forms.h"
 #include "host/Host.h"
 #include "host/ScriptedPrompts.h"
-
-namespace tallowin::engine {
-inline void PrintTo(const Value& value, std::ostream* out) { *out << describe(value); }
-}  // namespace tallowin::engine
+#include "support/class_workbook.h"
 
 namespace tallowin::entry::importtest {
 
@@ -92,47 +89,30 @@ inline SourceSheet table(std::string name, int titleRow, std::string_view firstC
 
 class ImportFixture : public ::testing::Test {
  protected:
-  std::shared_ptr<host::ScriptedPrompts> prompts = std::make_shared<host::ScriptedPrompts>();
   std::shared_ptr<host::ScriptedFileDialog> chooser = std::make_shared<host::ScriptedFileDialog>();
   std::shared_ptr<MemorySources> sources = std::make_shared<MemorySources>();
   std::shared_ptr<host::RecordingForms> forms = std::make_shared<host::RecordingForms>();
-  host::Application app{host::Settings(),
-                        host::Services{.prompts = prompts, .fileDialog = chooser, .files = sources, .forms = forms}};
-  host::RunningApplication running{app};
-  host::Workbook& book = app.Workbooks().Add("班级.xlsx");
+  tallowin::testing::ClassWorkbook w{host::Settings(),
+                                     host::Services{.fileDialog = chooser, .files = sources, .forms = forms}};
+  std::shared_ptr<host::ScriptedPrompts>& prompts = w.prompts;
+  host::Application& app = w.app;
+  host::Workbook& book = w.book;
 
+  // Two tests, the second current.
   void SetUp() override {
-    for (std::string_view name : layout::kSheets) book.addSheet(name);
-    host::Worksheet& s = settings();
-    s.Range(layout::kVersionMarker).Value(host::Variant(layout::kMarker2003));
-    s.Cells(layout::testRow(1), layout::kTestNumberCol).Value(1);
-    s.Cells(layout::testRow(1), layout::kTestNameCol).Value("期中考试");
-    s.Cells(layout::testRow(2), layout::kTestNumberCol).Value(2);
-    s.Cells(layout::testRow(2), layout::kTestNameCol).Value("期末考试");
-    s.Range(layout::kCurrentTest).Value(2);
-    raw().Range("A2").Value("学号");
-    raw().Range("B2").Value("姓名");
-    raw().Range("C2").Value("期中考试");
-    raw().Range("D2").Value("期末考试");
-    layout::protectSettings(book);
+    w.addTest({.name = "期中考试"});
+    w.addTest({.name = "期末考试"});
     settings().Select();
   }
 
-  host::Worksheet& settings() { return book.Worksheets(layout::kSettings); }
-  host::Worksheet& raw() { return book.Worksheets(layout::kRawScore); }
+  host::Worksheet& settings() { return w.settings(); }
+  host::Worksheet& raw() { return w.raw(); }
 
-  // The class list on the Raw Score sheet, Settings B2 counting it; the
+  // The class list on the Raw Score sheet, which Settings B2 counts; the
   // current test's marks (column D) as given.
   void classList(const std::vector<std::string>& names, const std::vector<Variant>& marks = {}) {
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      const int row = layout::kFirstStudentRow + static_cast<int>(i);
-      raw().Cells(row, layout::kNumberCol).Value(static_cast<int>(i) + 1);
-      raw().Cells(row, layout::kNameCol).StoreValue(Variant(names[i]));
-      if (i < marks.size()) raw().Cells(row, 4).StoreValue(marks[i]);
-    }
-    layout::unprotectSettings(book);
-    settings().Range(layout::kStudentCount).Value(static_cast<int>(names.size()));
-    layout::protectSettings(book);
+    w.writeClassList(names, {layout::kRawScore});
+    w.setMarks(2, marks);
   }
   // The current test's column D, rows 3 down.
   std::vector<Variant> marks(std::size_t count) {

@@ -21,9 +21,9 @@ constexpr int kStudents = 12;
 
 // The class workbook in small: settings with controls, raw marks with a
 // filled-down formula column, ranks, and the growth chart.
-class ClassWorkbook : public ::testing::Test {
+class EveryKindOfThing : public ::testing::Test {
  protected:
-  ClassWorkbook() {
+  EveryKindOfThing() {
     fillSettings();
     fillRawScores();
     fillRanks();
@@ -211,7 +211,7 @@ class ClassWorkbook : public ::testing::Test {
   Worksheet& growth = book.addSheet("成长图");
 };
 
-TEST_F(ClassWorkbook, ReadsBackTheSameModelAndWritesTheSameBytes) {
+TEST_F(EveryKindOfThing, ReadsBackTheSameModelAndWritesTheSameBytes) {
   const std::string first = writeXlsx(book);
   Workbook& copy = app.Workbooks().Add("副本.xlsx");
   const XlsxReport report = readXlsx(first, copy, "班级.xlsx");
@@ -229,9 +229,9 @@ TEST_F(ClassWorkbook, ReadsBackTheSameModelAndWritesTheSameBytes) {
   EXPECT_TRUE(first == second);
 }
 
-TEST_F(ClassWorkbook, WritingTwiceGivesTheSameBytes) { EXPECT_EQ(writeXlsx(book), writeXlsx(book)); }
+TEST_F(EveryKindOfThing, WritingTwiceGivesTheSameBytes) { EXPECT_EQ(writeXlsx(book), writeXlsx(book)); }
 
-TEST_F(ClassWorkbook, ProtectionAndPasswordsSurvive) {
+TEST_F(EveryKindOfThing, ProtectionAndPasswordsSurvive) {
   Workbook& copy = app.Workbooks().Add("副本.xlsx");
   readXlsx(writeXlsx(book), copy, "班级.xlsx");
   Worksheet& sheet = copy.Worksheets("设置");
@@ -245,7 +245,7 @@ TEST_F(ClassWorkbook, ProtectionAndPasswordsSurvive) {
   EXPECT_TRUE(ranksCopy.protection().userInterfaceOnly);
 }
 
-TEST_F(ClassWorkbook, FormulasComputeAfterReading) {
+TEST_F(EveryKindOfThing, FormulasComputeAfterReading) {
   Workbook& copy = app.Workbooks().Add("副本.xlsx");
   readXlsx(writeXlsx(book), copy, "班级.xlsx");
   Worksheet& sheet = copy.Worksheets("试卷分");

@@ -1,5 +1,5 @@
 // The steps of adding and confirming a test, written over the host the way
-// the add-in's command does them, on a small class workbook. The host must
+// the add-in's command does them, on the prepared class workbook. The host must
 // give each step what the command relies on, and refuse where it would.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "host/Host.h"
 #include "host/ScriptedPrompts.h"
 #include "host/UserActions.h"
+#include "support/class_workbook.h"
 #include "support/host_errors.h"
 
 namespace tallowin::host {
@@ -17,34 +18,21 @@ constexpr const char* kPassword = "=mkpw+358";
 
 class AddingATest : public ::testing::Test {
  protected:
-  std::shared_ptr<ScriptedPrompts> prompts = std::make_shared<ScriptedPrompts>();
-  Application app{Settings(), Services{.prompts = prompts}};
-  RunningApplication running{app};
-  Workbook& book = app.Workbooks().Add("班级.xlsx");
-  Worksheet& settings = book.addSheet("设置");
-  Worksheet& raw = book.addSheet("试卷分");
-  Worksheet& converted = book.addSheet("折算分");
-  Worksheet& standard = book.addSheet("标准分");
-  Worksheet& stats = book.addSheet("整体统计");
+  tallowin::testing::ClassWorkbook w;
+  std::shared_ptr<ScriptedPrompts>& prompts = w.prompts;
+  Application& app = w.app;
+  Workbook& book = w.book;
+  Worksheet& settings = w.settings();
+  Worksheet& raw = w.raw();
+  Worksheet& converted = w.converted();
+  Worksheet& standard = w.standard();
+  Worksheet& stats = w.stats();
 
+  // Three tests out of 150 and forty students.
   void SetUp() override {
-    settings.Shapes().addCommandButton("btnAddTestOK", "确定", {.left = 400, .top = 120, .width = 60, .height = 24});
-    settings.Shapes().addDropDown("Drop Down 12", {.left = 400, .top = 20, .width = 100, .height = 20});
-    settings.Control("btnAddTestOK").Visible(false);
-    settings.Range("B11:K30").Locked(false);
-    settings.Range("B2").Value("=COUNTA(试卷分!B3:B999)");
-    for (int k = 1; k <= 3; ++k) {
-      settings.Cells(10 + k, 1).Value(k);
-      settings.Cells(10 + k, 2).Value("第" + std::to_string(k) + "次");
-      settings.Cells(10 + k, 3).Value(150);
-      settings.Cells(10 + k, 4).Value(100);
-    }
-    for (int r = 3; r <= 42; ++r) raw.Cells(r, 2).Value("学生" + std::to_string(r - 2));
-    stats.Range("A1").Value("统计");
-    for (int r = 2; r <= 23; ++r) stats.Cells(r, 1).Value("项目" + std::to_string(r));
-    stats.Range("C2:E23").Locked(false);
-    settings.Protect({.Password = kPassword, .DrawingObjects = true});
-    stats.Protect(layout::overallStatisticsProtection(false, kPassword));
+    for (int k = 1; k <= 3; ++k)
+      w.writeTestRow(k, {.name = "第" + std::to_string(k) + "次", .fullMark = 150, .convertedFull = 100});
+    w.writeClassList(tallowin::testing::numberedStudents(40), {layout::kRawScore});
   }
 
   // Opens the pending row; as the command's AddTest.

@@ -15,11 +15,10 @@
 #include "frame/Layout.h"
 #include "frame/SheetProtection.h"
 #include "host/Host.h"
-#include "host/ScriptedPrompts.h"
 #include "pdf_tools.h"
 #include "print/PdfPrinter.h"
 #include "reports/clsPrintReport.h"
-#include "workbook/ClassWorkbook.h"
+#include "support/class_workbook.h"
 
 namespace tallowin::print {
 namespace {
@@ -30,39 +29,33 @@ using testing::pageText;
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// The prepared class workbook with one mark a student in each of two tests,
-// its growth chart brought up to date as "学生成长图" does, printing into a
-// PDF file.
-struct ClassCharts {
+// Made before the workbook's host, which prints into it.
+struct PdfFolder {
   std::filesystem::path folder = freshFolder();
   std::shared_ptr<PdfPrinter> printer = std::make_shared<PdfPrinter>(folder);
-  std::shared_ptr<host::ScriptedPrompts> prompts = std::make_shared<host::ScriptedPrompts>();
-  host::Application app{host::Settings(), host::Services{.prompts = prompts, .printer = printer}};
-  host::RunningApplication running{app};
-  host::Workbook& book = app.Workbooks().Add("班级.xlsx");
+};
 
+// The class workbook with one mark a student in each of two tests, its
+// growth chart brought up to date as "学生成长图" does, printing into a PDF
+// file.
+struct ClassCharts : PdfFolder, tallowin::testing::ClassWorkbook {
   // `marks[i]`: the two marks of the student at position i + 1.
-  ClassCharts(const std::vector<std::string>& names, const std::vector<std::vector<double>>& marks) {
-    workbook::buildClassWorkbook(book);
-    host::Worksheet& raw = book.Worksheets(layout::kRawScore);
-    host::Worksheet& settings = book.Worksheets(layout::kSettings);
-    layout::unprotectSettings(book);
+  ClassCharts(const std::vector<std::string>& names, const std::vector<std::vector<double>>& marks)
+      : tallowin::testing::ClassWorkbook(host::Settings(), host::Services{.printer = printer}) {
     for (int k = 1; k <= 2; ++k) {
-      settings.Cells(layout::testRow(k), layout::kTestNumberCol).Value(k);
-      settings.Cells(layout::testRow(k), layout::kTestNameCol).Value(fmt::format("第{}次月考", k));
-      raw.Cells(layout::kHeadingRow, layout::scoreCol(k)).Value(fmt::format("第{}次月考", k));
+      writeTestRow(k, {.name = fmt::format("第{}次月考", k)});
+      nameTestColumns(k, fmt::format("第{}次月考", k));
     }
-    layout::protectSettings(book);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      const int row = layout::kFirstStudentRow + static_cast<int>(i);
-      raw.Cells(row, layout::kNumberCol).Value(static_cast<double>(i + 1));
-      raw.Cells(row, layout::kNameCol).Value(names[i]);
-      for (int k = 1; k <= 2; ++k) raw.Cells(row, layout::scoreCol(k)).Value(marks[i][static_cast<std::size_t>(k - 1)]);
+    writeClassList(names, {layout::kRawScore});
+    for (int k = 1; k <= 2; ++k) {
+      std::vector<tallowin::testing::Mark> test;
+      for (const std::vector<double>& student : marks) test.emplace_back(student[static_cast<std::size_t>(k - 1)]);
+      setMarks(k, test);
     }
     analysis::clsChartK().ChartK();
   }
 
-  host::Worksheet& chart() { return book.Worksheets(layout::kGrowthChart); }
+  host::Worksheet& chart() { return growth(); }
 
   // The report for the whole class (Yes) or for one student by name (No).
   std::filesystem::path printReport(const std::string& oneStudent = {}) {

@@ -1,8 +1,9 @@
 #pragma once
 
-// The prepared class workbook with a class and its tests filled in, on a
-// host of a given version with scripted prompts and a printer that notes
-// which student the growth chart showed on each page.
+// The class workbook with a class and its tests filled in, on a host of a
+// given version with a printer that notes which student the growth chart
+// showed on each page.
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,10 +13,8 @@
 #include "frame/SheetProtection.h"
 #include "host/Host.h"
 #include "host/Printer.h"
-#include "host/ScriptedPrompts.h"
-#include "host/UserActions.h"
+#include "support/class_workbook.h"
 #include "support/host_settings.h"
-#include "workbook/ClassWorkbook.h"
 
 namespace tallowin::reports {
 
@@ -35,14 +34,18 @@ inline std::string studentName(int position) {
   return "学生" + std::string(position < 10 ? "0" : "") + std::to_string(position);
 }
 
-class ReportWorkbook {
+// Made before the workbook's host, which is given it.
+struct ReportPrinter {
+  std::shared_ptr<ChartPagePrinter> printer = std::make_shared<ChartPagePrinter>();
+};
+
+class ReportWorkbook : public ReportPrinter, public testing::ClassWorkbook {
  public:
   // `students` typed into the Raw Score sheet as studentName(1), …, and
   // `tests` tests in the Settings list, each with one mark per student on
   // the Raw Score sheet.
   explicit ReportWorkbook(int students = 40, int tests = 3, std::string_view hostVersion = "11.0")
-      : app(host::hostOfVersion(hostVersion), host::Services{.prompts = prompts, .printer = printer}) {
-    workbook::buildClassWorkbook(book);
+      : testing::ClassWorkbook(host::hostOfVersion(hostVersion), host::Services{.printer = printer}) {
     for (int position = 1; position <= students; ++position) {
       const int row = layout::kFirstStudentRow + position - 1;
       user.typeIn(raw(), {row, layout::kNumberCol}, std::to_string(position));
@@ -63,21 +66,9 @@ class ReportWorkbook {
   void answer(std::initializer_list<host::ScriptedAnswer> answers) {
     for (const host::ScriptedAnswer& a : answers) prompts->add(a);
   }
-  std::string sheetPassword() const { return app.settings().sheetPassword().reveal(); }
-  host::Worksheet& sheet(std::string_view name) { return book.Worksheets(name); }
-  host::Worksheet& settings() { return sheet(layout::kSettings); }
-  host::Worksheet& raw() { return sheet(layout::kRawScore); }
-  host::Worksheet& report() { return sheet(layout::kReport); }
-  host::Worksheet& statistics() { return sheet(layout::kOverallStatistics); }
-  host::Worksheet& chart() { return sheet(layout::kGrowthChart); }
+  host::Worksheet& statistics() { return stats(); }
+  host::Worksheet& chart() { return growth(); }
   const std::vector<host::PromptRecord>& transcript() const { return prompts->transcript(); }
-
-  std::shared_ptr<host::ScriptedPrompts> prompts = std::make_shared<host::ScriptedPrompts>();
-  std::shared_ptr<ChartPagePrinter> printer = std::make_shared<ChartPagePrinter>();
-  host::Application app;
-  host::RunningApplication running{app};
-  host::Workbook& book = app.Workbooks().Add("班级.xlsx");
-  host::UserActions user{app};
 };
 
 }  // namespace tallowin::reports

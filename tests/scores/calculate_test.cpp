@@ -6,18 +6,18 @@
 
 #include <cmath>
 
-#include "scores/class_workbook.h"
 #include "scores/clsCalculate.h"
+#include "scores/score_workbook.h"
 #include "support/host_errors.h"
 
 namespace tallowin::scores {
 namespace {
 
 using fixture::blank;
-using fixture::ClassWorkbook;
 using fixture::mark;
 using fixture::Mark;
 using fixture::note;
+using fixture::ScoreWorkbook;
 using host::Variant;
 
 constexpr int kMarkCol = 3;  // test 1: column C
@@ -32,7 +32,7 @@ struct ScoreCase {
 };
 
 // `noScore` is what a row that gets no score holds afterwards.
-void expectColumn(ClassWorkbook& w, std::string_view sheet, const ScoreCase& c, const Variant& noScore) {
+void expectColumn(ScoreWorkbook& w, std::string_view sheet, const ScoreCase& c, const Variant& noScore) {
   for (std::size_t i = 0; i < c.expected.size(); ++i) {
     const int row = 3 + static_cast<int>(i);
     const Variant want = c.expected[i] ? Variant(*c.expected[i]) : noScore;
@@ -45,7 +45,7 @@ void expectColumn(ClassWorkbook& w, std::string_view sheet, const ScoreCase& c, 
 // run leaves alone.
 constexpr double kStale = 777;
 
-void prepared(ClassWorkbook& w, const ScoreCase& c, std::string_view derived) {
+void prepared(ScoreWorkbook& w, const ScoreCase& c, std::string_view derived) {
   w.addStudents(static_cast<int>(c.marks.size()));
   w.addTest(c.test);
   w.setMarks(1, c.marks);
@@ -60,7 +60,7 @@ class ConvertedScores : public ::testing::TestWithParam<ScoreCase> {};
 
 TEST_P(ConvertedScores, AreTheRawMarkTimesTheStoredRatio) {
   const ScoreCase& c = GetParam();
-  ClassWorkbook w;
+  ScoreWorkbook w;
   prepared(w, c, "折算分");
 
   clsCalculate().ZSF();
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 // An absence note is no mark: the note's row has no converted score (what
 // it held is cleared) and the students below it still get theirs.
 TEST(ConvertedScoreRun, SkipsAnAbsenceNoteAndGoesOn) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   const ScoreCase c{"", kOutOf200, {mark(80), mark(60), note("缺考"), mark(40)}, {40, 30, std::nullopt, 20}};
   prepared(w, c, "折算分");
 
@@ -115,7 +115,7 @@ TEST(ConvertedScoreRun, SkipsAnAbsenceNoteAndGoesOn) {
 // A mark that becomes a note takes the student's scores of the test with
 // it; a mark deleted (not typed yet) leaves them, as before.
 TEST(CalculateRuns, AMarkThatBecomesANoteLosesItsScoresAnEmptyOneKeepsThem) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   w.addStudents(4);
   w.addTest(kOutOf200);
   w.setMarks(1, {mark(100), mark(60), mark(80), mark(40)});
@@ -138,7 +138,7 @@ TEST(CalculateRuns, AMarkThatBecomesANoteLosesItsScoresAnEmptyOneKeepsThem) {
 }
 
 TEST(ConvertedScoreRun, WritesOnlyTheStudentRowsOfTheCurrentTest) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   w.addStudents(2);
   w.addTest(kOutOf200);
   w.addTest(kOutOf150);
@@ -157,7 +157,7 @@ TEST(ConvertedScoreRun, WritesOnlyTheStudentRowsOfTheCurrentTest) {
 }
 
 TEST(ConvertedScoreRun, GoesByTheStudentCountNotByTheNames) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   w.addStudents(3);
   w.addTest(kOutOf200);
   w.setMarks(1, {mark(100), mark(50), mark(20)});
@@ -172,7 +172,7 @@ TEST(ConvertedScoreRun, GoesByTheStudentCountNotByTheNames) {
 }
 
 TEST(ConvertedScoreRun, ADeletedRawMarkLeavesTheOldConvertedScore) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   w.addStudents(2);
   w.addTest(kOutOf200);
   w.setMarks(1, {mark(100), mark(50)});
@@ -187,7 +187,7 @@ class StandardScores : public ::testing::TestWithParam<ScoreCase> {};
 
 TEST_P(StandardScores, AreTheDistanceFromTheMeanInPopulationDeviations) {
   const ScoreCase& c = GetParam();
-  ClassWorkbook w;
+  ScoreWorkbook w;
   prepared(w, c, "标准分");
 
   clsCalculate().BZF();
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {-1.2, -0.5, -0.2, 0.2, 1.8}}));
 
 TEST(StandardScoreRun, MarksBelowTheLastStudentStillEnterTheMeanAndDeviation) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   w.addStudents(3);
   w.addTest(kOutOf150);
   w.setMarks(1, {mark(60), mark(70), mark(80), mark(90)});  // row 6 is no student's
@@ -237,7 +237,7 @@ TEST(StandardScoreRun, MarksBelowTheLastStudentStillEnterTheMeanAndDeviation) {
 // mean: the others are measured against the class without the absent
 // student. Counted in N, the note would give −1.5, −0.5, 0.5 and 1.5.
 TEST(StandardScoreRun, AnAbsenceNoteIsLeftOutOfTheClass) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   const ScoreCase c{
       "", kOutOf150, {mark(60), mark(70), note("缺考"), mark(80), mark(90)}, {-1.3, -0.4, std::nullopt, 0.4, 1.3}};
   prepared(w, c, "标准分");
@@ -255,7 +255,7 @@ TEST(StandardScoreRun, AnAbsenceNoteIsLeftOutOfTheClass) {
 class StandardScoresWithoutNumbers : public ::testing::TestWithParam<std::vector<Mark>> {};
 
 TEST_P(StandardScoresWithoutNumbers, EndBeforeWritingAndKeepTheScratchFormulas) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   w.addStudents(3);
   w.addTest(kOutOf150);
   w.setMarks(1, GetParam());
@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Columns, StandardScoresWithoutNumbers,
 class StandardScoresWithoutSpread : public ::testing::TestWithParam<std::vector<Mark>> {};
 
 TEST_P(StandardScoresWithoutSpread, FailAtTheFirstMarkAndWriteNothing) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   w.addStudents(static_cast<int>(GetParam().size()));
   w.addTest(kOutOf150);
   w.setMarks(1, GetParam());
@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(Columns, StandardScoresWithoutSpread,
                                            std::vector<Mark>{mark(80), mark(80), mark(80)}));
 
 TEST(StandardScoreRun, ReadsTheFormulasResultsOnceAndClearsThem) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   w.addStudents(4);
   w.addTest(kOutOf150);
   w.addTest(kOutOf150);
@@ -323,7 +323,7 @@ TEST(StandardScoreRun, ReadsTheFormulasResultsOnceAndClearsThem) {
 }
 
 TEST(CalculateRuns, ACurrentTestBelowOneIsRefused) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   w.addStudents(2);
   w.addTest(kOutOf150);
   w.setMarks(1, {mark(60), mark(80)});

@@ -2,18 +2,18 @@
 // one while it explains it, and sums up once at the end.
 #include <gtest/gtest.h>
 
-#include "scores/class_workbook.h"
 #include "scores/clsChkScore.h"
+#include "scores/score_workbook.h"
 #include "support/host_errors.h"
 
 namespace tallowin::scores {
 namespace {
 
 using fixture::blank;
-using fixture::ClassWorkbook;
 using fixture::mark;
 using fixture::Mark;
 using fixture::note;
+using fixture::ScoreWorkbook;
 
 const std::string kNotANumber = "此单元格的内容不是数值型的，因此不会计入统计与分析。请修改。";
 const std::string kOutOfRange = "此单元格的数值超过了你设定的有效范围，请校对。";
@@ -36,7 +36,7 @@ class ScoreCheck : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(ScoreCheck, ReportsEachDoubtfulCellInRowOrder) {
   const CheckCase& c = GetParam();
-  ClassWorkbook w;
+  ScoreWorkbook w;
   w.addStudents(static_cast<int>(c.marks.size()));
   w.addTest({.name = "期中", .fullMark = 100, .convertedFull = 100, .ratio = 1});
   w.setMarks(1, c.marks);
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{kNotANumber, "C3"}, {kOutOfRange, "C3"}, {kNotPassed, "C3"}}}));
 
 TEST(ScoreCheckScope, LooksOnlyAtTheCurrentTestsColumn) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   w.addStudents(3);
   w.addTest({.name = "期中", .fullMark = 100});
   w.addTest({.name = "期末", .fullMark = 150, .convertedFull = 100, .ratio = 0.6667});
@@ -140,7 +140,7 @@ TEST(ScoreCheckScope, PointsAtEveryMarkOutsideTheClassList) {
   };
   for (const StrayCase& c : cases) {
     SCOPED_TRACE(c.what);
-    ClassWorkbook w;
+    ScoreWorkbook w;
     w.addStudents(4);
     w.addTest({.name = "期中", .fullMark = 100});
     w.raw().Range("B5").ClearContents();
@@ -159,7 +159,7 @@ TEST(ScoreCheckScope, PointsAtEveryMarkOutsideTheClassList) {
 }
 
 TEST(ScoreCheckScope, ChangesNoCell) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   w.addStudents(2);
   w.addTest({.name = "期中"});
   w.setMarks(1, {note("缺考"), mark(130)});
@@ -174,7 +174,7 @@ TEST(ScoreCheckScope, ChangesNoCell) {
 }
 
 TEST(ScoreCheckScope, ACurrentTestBelowOneIsRefusedBeforeAnythingIsSelected) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   w.addStudents(2);
   w.addTest({.name = "期中"});
   w.setCurrentTest(0);

@@ -5,16 +5,16 @@
 
 #include "frame/MacroTable.h"
 #include "scores/Commands.h"
-#include "scores/class_workbook.h"
 #include "scores/clsOneKey.h"
+#include "scores/score_workbook.h"
 #include "support/host_errors.h"
 
 namespace tallowin::scores {
 namespace {
 
-using fixture::ClassWorkbook;
 using fixture::mark;
 using fixture::note;
+using fixture::ScoreWorkbook;
 using host::ScriptedAnswer;
 using host::Variant;
 
@@ -25,7 +25,7 @@ const std::string kConfirmation =
 // Two tests; the second, out of 150 on a scale of 100, is the current one,
 // with the worked class of four: converted 40, 46.7, 53.3, 60; standard
 // −1.3, −0.4, 0.4, 1.3; ranks 4, 3, 2, 1.
-void fillClass(ClassWorkbook& w) {
+void fillClass(ScoreWorkbook& w) {
   w.addStudents(4);
   w.addTest({.name = "期中", .fullMark = 100});
   w.addTest({.name = "期末", .fullMark = 150, .convertedFull = 100, .ratio = 0.6667});
@@ -33,7 +33,7 @@ void fillClass(ClassWorkbook& w) {
   w.setMarks(2, {mark(60), mark(70), mark(80), mark(90)});
 }
 
-void expectScoreSteps(ClassWorkbook& w) {
+void expectScoreSteps(ScoreWorkbook& w) {
   EXPECT_EQ(w.at("折算分", "D3"), Variant(40.0));  // 60 × 0.6667 = 40.002
   EXPECT_EQ(w.at("折算分", "D4"), Variant(46.7));  // 46.669
   EXPECT_EQ(w.at("折算分", "D6"), Variant(60.0));  // 60.003
@@ -44,14 +44,14 @@ void expectScoreSteps(ClassWorkbook& w) {
   EXPECT_EQ(w.at("学科名次", "F6"), Variant(1.0));
 }
 
-void expectAnalysisSteps(ClassWorkbook& w) {
+void expectAnalysisSteps(ScoreWorkbook& w) {
   EXPECT_EQ(w.at("整体统计", "D3"), Variant(4.0));   // four scores of at least 0
   EXPECT_EQ(w.at("整体统计", "D5"), Variant(90.0));  // the highest
   EXPECT_EQ(w.book.Names().RefersToR1C1("成绩"), "=OFFSET(学生,,2,,2)");
 }
 
 TEST(OneKey, AsksOnceAndRunsNothingOnNo) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   fillClass(w);
   w.setMarks(2, {mark(200)});  // the check would complain
   w.prompts->add(ScriptedAnswer::pressing(host::vbNo));
@@ -73,7 +73,7 @@ TEST(OneKey, AsksOnceAndRunsNothingOnNo) {
 }
 
 TEST(OneKey, OnYesRunsTheWholeChainForTheCurrentTest) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   fillClass(w);
   w.prompts->add(ScriptedAnswer::pressing(host::vbYes));
 
@@ -87,7 +87,7 @@ TEST(OneKey, OnYesRunsTheWholeChainForTheCurrentTest) {
 }
 
 TEST(OneKey, TheChecksBoxesShowOnAnUpdatingScreenAndTheChainGoesOn) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   fillClass(w);
   w.setMarks(2, {mark(60), mark(160), mark(80), mark(90)});  // 160 is above the full mark of 150
   w.prompts->add(ScriptedAnswer::pressing(host::vbYes));
@@ -122,7 +122,7 @@ struct FailingStep {
 };
 
 // Protected with a password the add-in does not know, every cell locked.
-void lockWithAForeignPassword(ClassWorkbook& w, std::string_view sheet) {
+void lockWithAForeignPassword(ScoreWorkbook& w, std::string_view sheet) {
   if (sheet == "整体统计") layout::unprotectOverallStatistics(w.book);
   if (sheet == "成长图") layout::unprotectGrowthChart(w.book);
   host::Worksheet& s = w.sheet(sheet);
@@ -134,7 +134,7 @@ class OneKeyWithAFailingStep : public ::testing::TestWithParam<FailingStep> {};
 
 TEST_P(OneKeyWithAFailingStep, SkipsItWithoutAWord) {
   const FailingStep& step = GetParam();
-  ClassWorkbook w;
+  ScoreWorkbook w;
   fillClass(w);
   lockWithAForeignPassword(w, step.sheet);
   w.prompts->add(ScriptedAnswer::pressing(host::vbYes));
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, OneKeyWithAFailingStep,
                                            FailingStep{"growth chart, the last step", "成长图"}));
 
 TEST(OneKey, AnAbsenceNoteIsSkippedByTheScoreSteps) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   fillClass(w);
   w.setMarks(2, {mark(60), note("缺考"), mark(80), mark(90)});
   for (int i = 0; i < 4; ++i) w.prompts->add(ScriptedAnswer::pressing(i == 0 ? host::vbYes : host::vbOK));
@@ -184,7 +184,7 @@ TEST(OneKey, AnAbsenceNoteIsSkippedByTheScoreSteps) {
 }
 
 TEST(OneKey, ACurrentTestThatNamesNoTestTouchesNoStudentColumn) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   fillClass(w);
   w.setCurrentTest(0);
   w.prompts->add(ScriptedAnswer::pressing(host::vbYes));
@@ -210,7 +210,7 @@ class OneKeyUnderEachMarker : public ::testing::TestWithParam<MarkerCase> {};
 TEST_P(OneKeyUnderEachMarker, LeavesTheGrowthChartProtectedForItsHost) {
   host::Settings settings;
   settings.readText(std::string("HostVersion = ") + GetParam().hostVersion, "test");
-  ClassWorkbook w(settings);
+  ScoreWorkbook w(settings);
   fillClass(w);
   w.prompts->add(ScriptedAnswer::pressing(host::vbYes));
 
@@ -244,7 +244,7 @@ TEST(ScoreCommands, AreRegisteredByClassAndMethod) {
     EXPECT_TRUE(registry.has(macro->className, macro->method)) << onAction;
   }
 
-  ClassWorkbook w;
+  ScoreWorkbook w;
   fillClass(w);
   registry.call("Tallowin.clsCalculate", "ZSF");
   EXPECT_EQ(w.at("折算分", "D3"), Variant(40.0));

@@ -2,8 +2,8 @@
 // the spreadsheet's RANK of each, frozen into plain values.
 #include <gtest/gtest.h>
 
-#include "scores/class_workbook.h"
 #include "scores/clsOrder.h"
+#include "scores/score_workbook.h"
 #include "support/host_errors.h"
 
 namespace tallowin::scores {
@@ -11,10 +11,10 @@ namespace {
 
 using engine::ErrorCode;
 using fixture::blank;
-using fixture::ClassWorkbook;
 using fixture::mark;
 using fixture::Mark;
 using fixture::note;
+using fixture::ScoreWorkbook;
 using host::Variant;
 
 struct RankCase {
@@ -30,7 +30,7 @@ class SubjectRanks : public ::testing::TestWithParam<RankCase> {};
 
 TEST_P(SubjectRanks, AreTheRanksOfTheRawMarksFrozen) {
   const RankCase& c = GetParam();
-  ClassWorkbook w;
+  ScoreWorkbook w;
   w.addStudents(static_cast<int>(c.marks.size()));
   w.addTest({.name = "期中", .fullMark = 100});
   w.setMarks(1, c.marks);
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Marks, SubjectRanks,
 // An empty name row: B2 counts three names, yet 学生4 below the empty row
 // is a student of the class and is ranked; the empty row shows no rank.
 TEST(SubjectRankRun, AStudentBelowAnEmptyNameRowIsRanked) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   w.addStudents(4);
   w.addTest({.name = "期中"});
   w.setMarks(1, {mark(60), mark(70), blank(), mark(90)});
@@ -101,7 +101,7 @@ TEST(SubjectRankRun, AStudentBelowAnEmptyNameRowIsRanked) {
 }
 
 TEST(SubjectRankRun, EachTestHasItsOwnPairOfColumns) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   w.addStudents(3);
   w.addTest({.name = "期中"});
   w.setMarks(1, {mark(60), mark(70), mark(80)});
@@ -121,7 +121,7 @@ TEST(SubjectRankRun, EachTestHasItsOwnPairOfColumns) {
 }
 
 TEST(SubjectRankRun, FrozenRanksDoNotFollowALaterChange) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   w.addStudents(2);
   w.addTest({.name = "期中"});
   w.setMarks(1, {mark(60), mark(70)});
@@ -132,7 +132,7 @@ TEST(SubjectRankRun, FrozenRanksDoNotFollowALaterChange) {
 }
 
 TEST(SubjectRankRun, WithNoStudentOnlyTheHeadingsAreWritten) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   w.addTest({.name = "期中"});
 
   clsOrder().Order();
@@ -145,7 +145,7 @@ TEST(SubjectRankRun, WithNoStudentOnlyTheHeadingsAreWritten) {
 }
 
 TEST(SubjectRankRun, NoRowBelow999IsTouched) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   w.addTest({.name = "期中"});
   w.addStudents(1000);  // names down to row 1002: more than a class holds
   w.raw().Range("C3:C1002").Value(50.0);
@@ -159,7 +159,7 @@ TEST(SubjectRankRun, NoRowBelow999IsTouched) {
 }
 
 TEST(SubjectRankRun, ACurrentTestBelowOneLeavesTheNamesAlone) {
-  ClassWorkbook w;
+  ScoreWorkbook w;
   w.addStudents(2);
   w.addTest({.name = "期中"});
   w.setCurrentTest(0);

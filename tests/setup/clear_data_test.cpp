@@ -3,17 +3,18 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "setup/ClassWorkbook.h"
 #include "setup/clsClearData.h"
+#include "setup/setup_workbook.h"
 #include "support/host_errors.h"
 
 namespace tallowin::setup {
 namespace {
 
-using fixture::ClassWorkbook;
 using fixture::HostKind;
+using fixture::SetupWorkbook;
 using fixture::TestRow;
 using host::PromptRecord;
 using host::ScriptedAnswer;
@@ -53,6 +54,14 @@ ProtectionFlags flagsOf(const host::SheetProtection& p) {
 // for contents and scenarios, drawing objects, nothing allowed.
 constexpr ProtectionFlags kDrawingObjectsOnly{true, true, true, false, false, false, false};
 
+// The group and item labels of the Overall Statistics sheet, A2 to B23 row by row.
+std::vector<Variant> statisticLabels(host::Worksheet& stats) {
+  std::vector<Variant> labels;
+  for (int r = 2; r <= 23; ++r)
+    for (int c = 1; c <= 2; ++c) labels.push_back(stats.Cells(r, c).Value());
+  return labels;
+}
+
 // ---- Cancel ----
 
 struct CancelCase {
@@ -69,10 +78,10 @@ TEST(ClearData, CancelLeavesEverySheetUntouched) {
   };
   for (const CancelCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ClassWorkbook wb;
+    SetupWorkbook wb;
     wb.usedTerm(kThreeTests, kNames);
     wb.protect();
-    wb.raw.Select();
+    wb.raw().Select();
     const std::string before = fixture::describeWorkbook(wb.book);
     if (c.answer) wb.prompts->add(*c.answer);
 
@@ -91,19 +100,21 @@ class ClearingThreeTests : public ::testing::Test {
   void SetUp() override {
     wb.usedTerm(kThreeTests, kNames);
     // Marks that tell the rows and columns apart once some are deleted.
-    wb.settings.Range("A13:K13").NumberFormat("0.000");
-    wb.stats.Range("A1").Value("第一中学初二(3)班语文科成绩统计分析");
-    wb.stats.Range("E3").NumberFormat("0.00%");
-    wb.chart.Range("F1").Value("初二(3)班语文科学生成长图");
+    wb.settings().Range("A13:K13").NumberFormat("0.000");
+    wb.stats().Range("A1").Value("第一中学初二(3)班语文科成绩统计分析");
+    wb.stats().Range("E3").NumberFormat("0.00%");
+    wb.growth().Range("F1").Value("初二(3)班语文科学生成长图");
     wb.protect();
-    chartBefore = fixture::describeSheet(wb.chart);
-    wb.raw.Select();
+    chartBefore = fixture::describeSheet(wb.growth());
+    statisticLabelsBefore = statisticLabels(wb.stats());
+    wb.raw().Select();
     wb.prompts->add(ScriptedAnswer::pressing(host::vbOK));
     clsClearData().ClearData();
   }
 
-  ClassWorkbook wb;
+  SetupWorkbook wb;
   std::string chartBefore;
+  std::vector<Variant> statisticLabelsBefore;
 };
 
 TEST_F(ClearingThreeTests, ShowsTheConfirmationAndTheClosingMessage) {
@@ -112,7 +123,7 @@ TEST_F(ClearingThreeTests, ShowsTheConfirmationAndTheClosingMessage) {
 }
 
 TEST_F(ClearingThreeTests, EmptiesTheHeaderFieldsAndKeepsTheLastTestRowAsTest1) {
-  host::Worksheet& s = wb.settings;
+  host::Worksheet& s = wb.settings();
   for (const char* field : {"B5", "D5", "F5", "H5", "J5"}) EXPECT_TRUE(s.Range(field).Value().isEmpty()) << field;
   EXPECT_EQ(s.Range("A11").Value(), Variant(1.0));
   for (int c = 2; c <= 11; ++c) EXPECT_TRUE(s.Cells(11, c).Value().isEmpty()) << c;
@@ -123,14 +134,14 @@ TEST_F(ClearingThreeTests, EmptiesTheHeaderFieldsAndKeepsTheLastTestRowAsTest1) 
   EXPECT_EQ(s.Range("K11").Borders(host::xlEdgeBottom).Weight(), host::xlMedium);
   // Labels, the count and the marker stay; the count follows the emptied class list.
   EXPECT_EQ(s.Range("A10").Value(), Variant("序号"));
-  EXPECT_EQ(s.Range("C5").Value(), Variant("班级"));
+  EXPECT_EQ(s.Range("C5").Value(), Variant("班级："));
   EXPECT_EQ(s.Range("B2").Formula(), "=COUNTA(试卷分!B3:B999)");
   EXPECT_EQ(s.Range("B2").Value(), Variant(0.0));
   EXPECT_EQ(s.Range("G2").Value(), Variant("2k3"));
 }
 
 TEST_F(ClearingThreeTests, MakesTheOneTestLeftTheCurrentTestWithNothingPending) {
-  host::Worksheet& s = wb.settings;
+  host::Worksheet& s = wb.settings();
   EXPECT_EQ(s.Range("D2").Value(), Variant(1.0));
   EXPECT_TRUE(s.Range("C2").Value().isEmpty());
   EXPECT_FALSE(wb.confirmButton().Visible());
@@ -139,15 +150,15 @@ TEST_F(ClearingThreeTests, MakesTheOneTestLeftTheCurrentTestWithNothingPending) 
 }
 
 TEST_F(ClearingThreeTests, ProtectsTheSettingsSheetAgain) {
-  EXPECT_EQ(flagsOf(wb.settings.protection()), kDrawingObjectsOnly);
-  EXPECT_TRUE(wb.settings.protection().password.matches(wb.sheetPassword()));
+  EXPECT_EQ(flagsOf(wb.settings().protection()), kDrawingObjectsOnly);
+  EXPECT_TRUE(wb.settings().protection().password.matches(wb.sheetPassword()));
   // The teacher types into the unlocked cells of the protected sheet; the numbers are locked.
-  EXPECT_EQ(host::errorNumber([&] { wb.settings.Range("A11").Value(2); }), host::kRefused);
-  EXPECT_EQ(host::errorNumber([&] { wb.settings.Range("B11").Value("期中"); }), 0);
+  EXPECT_EQ(host::errorNumber([&] { wb.settings().Range("A11").Value(2); }), host::kRefused);
+  EXPECT_EQ(host::errorNumber([&] { wb.settings().Range("B11").Value("期中"); }), 0);
 }
 
 TEST_F(ClearingThreeTests, EmptiesTheRawScoreSheetButItsHeadingsAndRules) {
-  host::Worksheet& raw = wb.raw;
+  host::Worksheet& raw = wb.raw();
   EXPECT_EQ(raw.Range("A2").Value(), Variant("学号"));
   EXPECT_EQ(raw.Range("B2").Value(), Variant("姓名"));
   EXPECT_TRUE(raw.Range("A1").Value().isEmpty());
@@ -159,7 +170,7 @@ TEST_F(ClearingThreeTests, EmptiesTheRawScoreSheetButItsHeadingsAndRules) {
 }
 
 TEST_F(ClearingThreeTests, EmptiesTheOtherScoreSheetsAndKeepsTheirFormats) {
-  for (host::Worksheet* sheet : {&wb.converted, &wb.standard, &wb.rank}) {
+  for (host::Worksheet* sheet : {&wb.converted(), &wb.standard(), &wb.ranks()}) {
     SCOPED_TRACE(sheet->Name());
     EXPECT_TRUE(fixture::holdsNoValues(*sheet));
     EXPECT_TRUE(sheet->Range("A2").Font().Bold());
@@ -167,13 +178,13 @@ TEST_F(ClearingThreeTests, EmptiesTheOtherScoreSheetsAndKeepsTheirFormats) {
 }
 
 TEST_F(ClearingThreeTests, KeepsOneTestColumnOfTheOverallStatistics) {
-  host::Worksheet& stats = wb.stats;
+  host::Worksheet& stats = wb.stats();
   EXPECT_EQ(stats.Range("A1").Value(), Variant("第一中学初二(3)班语文科成绩统计分析"));
-  EXPECT_EQ(stats.Range("A2").Value(), Variant("项目"));
-  for (int i = 0; i < 21; ++i) {
-    EXPECT_EQ(stats.Cells(3 + i, 1).Value(), Variant(fixture::statisticLabels()[static_cast<std::size_t>(i)]));
-    EXPECT_FALSE(stats.Cells(3 + i, 2).Value().isEmpty());
-  }
+  // The two label columns stay as the prepared workbook wrote them.
+  EXPECT_EQ(statisticLabels(stats), statisticLabelsBefore);
+  const std::vector<std::pair<const char*, const char*>> someLabels{
+      {"A2", "类别"}, {"B2", "项目"}, {"A3", "基本情况"}, {"B3", "参考人数"}, {"A10", "分段人数"}, {"B23", "特低分"}};
+  for (const auto& [cell, label] : someLabels) EXPECT_EQ(stats.Range(cell).Value(), Variant(label)) << cell;
   for (int r = 1; r <= 23; ++r)
     for (int c = 3; c <= 5; ++c) EXPECT_TRUE(stats.Cells(r, c).Value().isEmpty()) << r << "," << c;
   // Columns C and D are gone: the former column E is column C.
@@ -185,10 +196,10 @@ TEST_F(ClearingThreeTests, KeepsOneTestColumnOfTheOverallStatistics) {
 }
 
 TEST_F(ClearingThreeTests, WipesTheReportSheetAndLeavesTheGrowthChartAlone) {
-  EXPECT_FALSE(wb.report.engine().usedArea().has_value());
-  EXPECT_FALSE(wb.report.Range("A1").Font().Bold());
-  EXPECT_EQ(wb.report.Range("B3").NumberFormat(), "General");
-  EXPECT_EQ(fixture::describeSheet(wb.chart), chartBefore);
+  EXPECT_FALSE(wb.report().engine().usedArea().has_value());
+  EXPECT_FALSE(wb.report().Range("A1").Font().Bold());
+  EXPECT_EQ(wb.report().Range("B3").NumberFormat(), "General");
+  EXPECT_EQ(fixture::describeSheet(wb.growth()), chartBefore);
 }
 
 // ---- the count of tests ----
@@ -212,16 +223,18 @@ TEST(ClearData, DeletesTheTestRowsAndColumnsOfTheCountedTestsOnly) {
   const std::vector<std::string> formats{"0", "0.0", "0.00", "0.000"};
   for (const CountCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ClassWorkbook wb;
+    SetupWorkbook wb;
     wb.header("初二(3)班", "语文");
     for (int i = 0; i < 4; ++i) {
       const int row = 11 + i;
       if (c.numbers[static_cast<std::size_t>(i)])
-        wb.settings.Cells(row, 1).Value(*c.numbers[static_cast<std::size_t>(i)]);
-      wb.settings.Cells(row, 2).Value("第" + std::to_string(i + 1) + "次");
-      wb.settings.Cells(row, 1).NumberFormat(formats[static_cast<std::size_t>(i)]);
-      wb.stats.Cells(2, 3 + i).Value("第" + std::to_string(i + 1) + "次");
-      wb.stats.Cells(3, 3 + i).NumberFormat(formats[static_cast<std::size_t>(i)]);
+        wb.settings().Cells(row, 1).Value(*c.numbers[static_cast<std::size_t>(i)]);
+      else
+        wb.settings().Cells(row, 1).ClearContents();  // the prepared workbook numbers test 1's row
+      wb.settings().Cells(row, 2).Value("第" + std::to_string(i + 1) + "次");
+      wb.settings().Cells(row, 1).NumberFormat(formats[static_cast<std::size_t>(i)]);
+      wb.stats().Cells(2, 3 + i).Value("第" + std::to_string(i + 1) + "次");
+      wb.stats().Cells(3, 3 + i).NumberFormat(formats[static_cast<std::size_t>(i)]);
     }
     wb.protect();
     wb.prompts->add(ScriptedAnswer::pressing(host::vbOK));
@@ -231,14 +244,14 @@ TEST(ClearData, DeletesTheTestRowsAndColumnsOfTheCountedTestsOnly) {
     for (int i = 0; i < 4; ++i) {
       const int row = 11 + i;
       const std::optional<int>& number = c.expected[static_cast<std::size_t>(i)];
-      EXPECT_EQ(wb.settings.Cells(row, 1).Value(), number ? Variant(static_cast<double>(*number)) : Variant())
+      EXPECT_EQ(wb.settings().Cells(row, 1).Value(), number ? Variant(static_cast<double>(*number)) : Variant())
           << "A" << row;
-      for (int col = 2; col <= 11; ++col) EXPECT_TRUE(wb.settings.Cells(row, col).Value().isEmpty()) << row;
+      for (int col = 2; col <= 11; ++col) EXPECT_TRUE(wb.settings().Cells(row, col).Value().isEmpty()) << row;
     }
-    EXPECT_EQ(wb.settings.Range("A11").NumberFormat(), formats[static_cast<std::size_t>(c.deleted)]);
-    EXPECT_EQ(wb.stats.Range("C3").NumberFormat(), formats[static_cast<std::size_t>(c.deleted)]);
-    for (int col = 3; col <= 6; ++col) EXPECT_TRUE(wb.stats.Cells(2, col).Value().isEmpty()) << col;
-    EXPECT_EQ(wb.settings.Range("D2").Value(), Variant(1.0));
+    EXPECT_EQ(wb.settings().Range("A11").NumberFormat(), formats[static_cast<std::size_t>(c.deleted)]);
+    EXPECT_EQ(wb.stats().Range("C3").NumberFormat(), formats[static_cast<std::size_t>(c.deleted)]);
+    for (int col = 3; col <= 6; ++col) EXPECT_TRUE(wb.stats().Cells(2, col).Value().isEmpty()) << col;
+    EXPECT_EQ(wb.settings().Range("D2").Value(), Variant(1.0));
     EXPECT_EQ(wb.testDropDown().ListFillRange(), "$B$11");
   }
 }
@@ -246,20 +259,20 @@ TEST(ClearData, DeletesTheTestRowsAndColumnsOfTheCountedTestsOnly) {
 // ---- a test added and not yet confirmed ----
 
 TEST(ClearData, DropsAPendingTest) {
-  ClassWorkbook wb;
+  SetupWorkbook wb;
   wb.usedTerm(kThreeTests, kNames);
-  wb.settings.Range("A14").Value(4);  // the row that adding a test opened
-  wb.settings.Range("C2").Value(14);
+  wb.settings().Range("A14").Value(4);  // the row that adding a test opened
+  wb.settings().Range("C2").Value(14);
   wb.confirmButton().Visible(true);
   wb.protect();
   wb.prompts->add(ScriptedAnswer::pressing(host::vbOK));
 
   clsClearData().ClearData();
 
-  EXPECT_EQ(wb.settings.Range("A11").Value(), Variant(1.0));
-  for (int r = 12; r <= 14; ++r) EXPECT_TRUE(wb.settings.Cells(r, 1).Value().isEmpty()) << r;
-  EXPECT_TRUE(wb.settings.Range("C2").Value().isEmpty());
-  EXPECT_EQ(wb.settings.Range("D2").Value(), Variant(1.0));
+  EXPECT_EQ(wb.settings().Range("A11").Value(), Variant(1.0));
+  for (int r = 12; r <= 14; ++r) EXPECT_TRUE(wb.settings().Cells(r, 1).Value().isEmpty()) << r;
+  EXPECT_TRUE(wb.settings().Range("C2").Value().isEmpty());
+  EXPECT_EQ(wb.settings().Range("D2").Value(), Variant(1.0));
   EXPECT_FALSE(wb.confirmButton().Visible());
   EXPECT_EQ(wb.testDropDown().ListFillRange(), "$B$11");
 }
@@ -279,17 +292,17 @@ TEST(ClearData, ProtectsTheOverallStatisticsAsTheMarkerSays) {
   };
   for (const MarkerCase& c : cases) {
     SCOPED_TRACE(c.marker);
-    ClassWorkbook wb(c.host);
-    ASSERT_EQ(wb.settings.Range("G2").Value(), Variant(c.marker));
+    SetupWorkbook wb(c.host);
+    ASSERT_EQ(wb.settings().Range("G2").Value(), Variant(c.marker));
     wb.usedTerm(kThreeTests, kNames);
     wb.protect();
     wb.prompts->add(ScriptedAnswer::pressing(host::vbOK));
 
     clsClearData().ClearData();
 
-    EXPECT_EQ(flagsOf(wb.stats.protection()), c.statistics);
-    EXPECT_TRUE(wb.stats.protection().password.matches(wb.sheetPassword()));
-    EXPECT_EQ(flagsOf(wb.settings.protection()), kDrawingObjectsOnly);
+    EXPECT_EQ(flagsOf(wb.stats().protection()), c.statistics);
+    EXPECT_TRUE(wb.stats().protection().password.matches(wb.sheetPassword()));
+    EXPECT_EQ(flagsOf(wb.settings().protection()), kDrawingObjectsOnly);
     EXPECT_EQ(wb.prompts->transcript(), (std::vector<PromptRecord>{confirmBox("ok"), doneBox()}));
   }
 }
@@ -297,23 +310,23 @@ TEST(ClearData, ProtectsTheOverallStatisticsAsTheMarkerSays) {
 // ---- a host failure ends the command at its step ----
 
 TEST(ClearData, AStatisticsSheetProtectedWithAnotherPasswordEndsTheCommandThere) {
-  ClassWorkbook wb;
+  SetupWorkbook wb;
   wb.usedTerm(kThreeTests, kNames);
   wb.protect();
-  wb.stats.Unprotect(wb.sheetPassword());
-  wb.stats.Protect({.Password = "另一个密码"});
-  const std::string statsBefore = fixture::describeSheet(wb.stats);
+  wb.stats().Unprotect(wb.sheetPassword());
+  wb.stats().Protect({.Password = "另一个密码"});
+  const std::string statsBefore = fixture::describeSheet(wb.stats());
   wb.prompts->add(ScriptedAnswer::pressing(host::vbOK));
 
   EXPECT_EQ(host::errorNumber([] { clsClearData().ClearData(); }), host::kRefused);
 
   // What was done before stays done; nothing after it ran.
-  EXPECT_EQ(wb.settings.Range("A11").Value(), Variant(1.0));
-  EXPECT_TRUE(wb.settings.Range("D5").Value().isEmpty());
-  EXPECT_TRUE(wb.settings.ProtectContents());
-  EXPECT_TRUE(fixture::holdsNoValues(wb.rank));
-  EXPECT_EQ(fixture::describeSheet(wb.stats), statsBefore);
-  EXPECT_EQ(wb.report.Range("A1").Value(), Variant("跟踪对比分析"));
+  EXPECT_EQ(wb.settings().Range("A11").Value(), Variant(1.0));
+  EXPECT_TRUE(wb.settings().Range("D5").Value().isEmpty());
+  EXPECT_TRUE(wb.settings().ProtectContents());
+  EXPECT_TRUE(fixture::holdsNoValues(wb.ranks()));
+  EXPECT_EQ(fixture::describeSheet(wb.stats()), statsBefore);
+  EXPECT_EQ(wb.report().Range("A1").Value(), Variant("跟踪对比分析"));
   EXPECT_EQ(wb.prompts->transcript(), std::vector<PromptRecord>{confirmBox("ok")});
 }
 

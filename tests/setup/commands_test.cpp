@@ -7,8 +7,8 @@
 
 #include "frame/MacroTable.h"
 #include "frame/Registry.h"
-#include "setup/ClassWorkbook.h"
 #include "setup/Commands.h"
+#include "setup/setup_workbook.h"
 
 namespace tallowin::setup {
 namespace {
@@ -33,7 +33,7 @@ TEST(SetupCommands, TheMenuMacrosRunThem) {
   registerCommands(registry);
   for (const MacroCase& c : cases) {
     SCOPED_TRACE(c.onAction);
-    fixture::ClassWorkbook wb;  // empty: clearing is cancelled by default, auto-completing refused
+    fixture::SetupWorkbook wb;  // empty: clearing is cancelled by default, auto-completing refused
     const frame::Macro* macro = frame::findMacro(c.onAction);
     ASSERT_NE(macro, nullptr);
     registry.call(std::string(frame::kProgIdPrefix) + std::string(macro->className), macro->method);

@@ -4,7 +4,7 @@
 
 #include "frame/MacroTable.h"
 #include "testlist/Commands.h"
-#include "testlist/class_workbook.h"
+#include "testlist/test_list_workbook.h"
 
 namespace tallowin::testlist {
 namespace {
@@ -31,9 +31,9 @@ TEST(TestListCommands, AreRegisteredUnderTheirNames) {
 TEST(TestListCommands, RunThroughTheRegistry) {
   frame::Registry registry;
   registerCommands(registry);
-  ClassWorkbook wb;
+  TestListWorkbook wb;
   registry.call("Tallowin.clsAddTest", "AddTest");
-  EXPECT_EQ(wb.settings.Range("C2").Value(), host::Variant(14.0));
+  EXPECT_EQ(wb.settings().Range("C2").Value(), host::Variant(14.0));
 
   wb.prompts->add(host::ScriptedAnswer::pressing(host::vbOK));
   registry.call("Tallowin.clsAddTest", "AddTestOK");  // the row is still empty

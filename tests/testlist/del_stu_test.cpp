@@ -1,8 +1,8 @@
 // Deleting a student by name from the four per-student sheets.
 #include <gtest/gtest.h>
 
-#include "testlist/class_workbook.h"
 #include "testlist/clsDelStu.h"
+#include "testlist/test_list_workbook.h"
 
 namespace tallowin::testlist {
 namespace {
@@ -22,26 +22,26 @@ std::string deleted(const std::string& name) {
 // Rows 3 to 10: 赵一 钱二 孙三 李四 周五 吴六 孙三 Tom.
 ClassOptions smallClass() { return {.students = {"赵一", "钱二", "孙三", "李四", "周五", "吴六", "孙三", "Tom"}}; }
 
-void answer(ClassWorkbook& wb, ScriptedAnswer typed, bool thenOK) {
+void answer(TestListWorkbook& wb, ScriptedAnswer typed, bool thenOK) {
   wb.prompts->add(std::move(typed));
   if (thenOK) wb.prompts->add(ScriptedAnswer::pressing(host::vbOK));
   clsDelStu().DelStu();
 }
 
-std::vector<host::Worksheet*> studentSheets(ClassWorkbook& wb) {
-  return {&wb.raw, &wb.converted, &wb.standard, &wb.ranks};
+std::vector<host::Worksheet*> studentSheets(TestListWorkbook& wb) {
+  return {&wb.raw(), &wb.converted(), &wb.standard(), &wb.ranks()};
 }
 
-void expectClassUntouched(ClassWorkbook& wb, const std::vector<std::string>& names) {
+void expectClassUntouched(TestListWorkbook& wb, const std::vector<std::string>& names) {
   for (host::Worksheet* sheet : studentSheets(wb))
     for (std::size_t i = 0; i < names.size(); ++i)
       EXPECT_EQ(sheet->Cells(static_cast<int>(i) + 3, 2).Value(), Variant(names[i]))
           << sheet->Name() << " row " << i + 3;
-  EXPECT_EQ(wb.settings.Range("B2").Value(), Variant(static_cast<double>(names.size())));
+  EXPECT_EQ(wb.settings().Range("B2").Value(), Variant(static_cast<double>(names.size())));
 }
 
 TEST(DelStu, DeletingRow5KeepsTheRowsAlignedOnTheFourSheets) {
-  ClassWorkbook wb(smallClass());
+  TestListWorkbook wb(smallClass());
   answer(wb, ScriptedAnswer::typing("孙三"), true);
 
   EXPECT_EQ(wb.prompts->transcript(), (std::vector{inputBox(kWhichStudent, kWhichStudentTitle, "孙三"),
@@ -54,22 +54,22 @@ TEST(DelStu, DeletingRow5KeepsTheRowsAlignedOnTheFourSheets) {
     EXPECT_EQ(sheet->Range("B9").Value(), Variant("Tom"));
     EXPECT_TRUE(sheet->Range("B10").Value().isEmpty());
   }
-  EXPECT_EQ(wb.raw.Range("C5").Value(), Variant(rawMark(1, 6)));
-  EXPECT_EQ(wb.converted.Range("D5").Value(), Variant(convertedMark(2, 6)));
-  EXPECT_EQ(wb.standard.Range("E5").Value(), Variant(standardMark(3, 6)));
-  EXPECT_EQ(wb.ranks.Range("G5").Value(), Variant(rankMark(3, 6)));
-  EXPECT_EQ(wb.ranks.Range("H5").Value(), Variant(4.0));
+  EXPECT_EQ(wb.raw().Range("C5").Value(), Variant(rawMark(1, 6)));
+  EXPECT_EQ(wb.converted().Range("D5").Value(), Variant(convertedMark(2, 6)));
+  EXPECT_EQ(wb.standard().Range("E5").Value(), Variant(standardMark(3, 6)));
+  EXPECT_EQ(wb.ranks().Range("G5").Value(), Variant(rankMark(3, 6)));
+  EXPECT_EQ(wb.ranks().Range("H5").Value(), Variant(4.0));
   // The workbook's count follows the names; the statistics wait for their next run.
-  EXPECT_EQ(wb.settings.Range("B2").Value(), Variant(7.0));
-  EXPECT_EQ(wb.stats.Range("C5").Value(), Variant(statistic(1, 5)));
-  EXPECT_EQ(&wb.app.ActiveSheet(), &wb.raw);
+  EXPECT_EQ(wb.settings().Range("B2").Value(), Variant(7.0));
+  EXPECT_EQ(wb.stats().Range("C5").Value(), Variant(statistic(1, 5)));
+  EXPECT_EQ(&wb.app.ActiveSheet(), &wb.raw());
 }
 
 TEST(DelStu, OfTwoStudentsWithTheSameNameOnlyTheFirstGoes) {
-  ClassWorkbook wb(smallClass());
+  TestListWorkbook wb(smallClass());
   answer(wb, ScriptedAnswer::typing("孙三"), true);
-  EXPECT_EQ(wb.raw.Range("B8").Value(), Variant("孙三"));  // the former row 9
-  EXPECT_EQ(wb.raw.Range("A8").Value(), Variant(7.0));
+  EXPECT_EQ(wb.raw().Range("B8").Value(), Variant("孙三"));  // the former row 9
+  EXPECT_EQ(wb.raw().Range("A8").Value(), Variant(7.0));
 
   answer(wb, ScriptedAnswer::typing("孙三"), true);
   expectClassUntouched(wb, {"赵一", "钱二", "李四", "周五", "吴六", "Tom"});
@@ -86,12 +86,12 @@ TEST(DelStu, ANameNotInTheClassIsNotFound) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    ClassWorkbook wb(smallClass());
-    wb.raw.Range("B13").Value("陈七");  // a student below an empty row, a name none of the answers is
+    TestListWorkbook wb(smallClass());
+    wb.raw().Range("B13").Value("陈七");  // a student below an empty row, a name none of the answers is
     answer(wb, ScriptedAnswer::typing(c.typed), true);
     EXPECT_EQ(wb.prompts->transcript(), (std::vector{inputBox(kWhichStudent, kWhichStudentTitle, c.typed),
                                                      messageBox(kNotFound, 0, "Tallowin", "ok")}));
-    EXPECT_EQ(wb.raw.Range("B13").Value(), Variant("陈七"));
+    EXPECT_EQ(wb.raw().Range("B13").Value(), Variant("陈七"));
     expectClassUntouched(wb, {"赵一", "钱二", "孙三", "李四", "周五", "吴六", "孙三", "Tom", ""});
   }
 }
@@ -99,18 +99,18 @@ TEST(DelStu, ANameNotInTheClassIsNotFound) {
 // A student typed in two rows below the class: B2 counts 9 names, so B2 + 2
 // ends at row 11, yet the student in row 13 belongs to the class.
 TEST(DelStu, AStudentBelowAnEmptyRowIsFound) {
-  ClassWorkbook wb(smallClass());
+  TestListWorkbook wb(smallClass());
   for (host::Worksheet* sheet : studentSheets(wb)) sheet->Range("B13").Value("陈七");
-  wb.converted.Range("C13").Value(88);
+  wb.converted().Range("C13").Value(88);
   answer(wb, ScriptedAnswer::typing("陈七"), true);
   EXPECT_EQ(wb.prompts->transcript().back().prompt, deleted("陈七"));
   for (host::Worksheet* sheet : studentSheets(wb)) EXPECT_TRUE(sheet->Range("B13").Value().isEmpty()) << sheet->Name();
-  EXPECT_TRUE(wb.converted.Range("C13").Value().isEmpty());
+  EXPECT_TRUE(wb.converted().Range("C13").Value().isEmpty());
   expectClassUntouched(wb, {"赵一", "钱二", "孙三", "李四", "周五", "吴六", "孙三", "Tom"});
 }
 
 TEST(DelStu, TheLastStudentOfTheCountIsFound) {
-  ClassWorkbook wb(smallClass());
+  TestListWorkbook wb(smallClass());
   answer(wb, ScriptedAnswer::typing("Tom"), true);
   EXPECT_EQ(wb.prompts->transcript().back().prompt, deleted("Tom"));
   expectClassUntouched(wb, {"赵一", "钱二", "孙三", "李四", "周五", "吴六", "孙三"});
@@ -130,7 +130,7 @@ TEST(DelStu, AnEmptyAnswerEndsSilently) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    ClassWorkbook wb(smallClass());
+    TestListWorkbook wb(smallClass());
     answer(wb, c.answer, false);
     EXPECT_EQ(wb.prompts->transcript(), std::vector{inputBox(kWhichStudent, kWhichStudentTitle, c.returned)});
     expectClassUntouched(wb, {"赵一", "钱二", "孙三", "李四", "周五", "吴六", "孙三", "Tom"});

@@ -7,18 +7,21 @@
 #include <string_view>
 #include <vector>
 
-#include "built_workbook.h"
 #include "files/xlsx/Xlsx.h"
+#include "support/class_workbook.h"
 #include "support/host_errors.h"
+#include "support/host_settings.h"
 #include "workbook/ClassWorkbook.h"
 
 namespace tallowin::workbooktest {
 namespace {
 
+using testing::ClassWorkbook;
+
 using host::Variant;
 
 TEST(ClassWorkbook, HoldsTheEightSheetsInTabOrder) {
-  BuiltWorkbook w;
+  ClassWorkbook w;
   const std::vector<std::string> expected{"设置",     "试卷分",   "折算分", "标准分",
                                           "学科名次", "整体统计", "成长图", "报表"};
   ASSERT_EQ(w.book.Worksheets().Count(), 8);
@@ -27,7 +30,7 @@ TEST(ClassWorkbook, HoldsTheEightSheetsInTabOrder) {
 }
 
 TEST(ClassWorkbook, IsBuiltOnlyOnAnEmptyWorkbook) {
-  BuiltWorkbook w;
+  ClassWorkbook w;
   EXPECT_EQ(host::errorNumber([&] { workbook::buildClassWorkbook(w.book); }), host::kRefused);
   EXPECT_EQ(w.book.Worksheets().Count(), 8);
 }
@@ -39,7 +42,7 @@ struct CellCase {
 };
 
 TEST(ClassWorkbook, StartsWithTheLayoutsCellsAndLabels) {
-  BuiltWorkbook w;
+  ClassWorkbook w;
   const std::vector<CellCase> cases{
       // the state cells and what row 1 calls them
       {"设置", "B2", Variant(0.0)},
@@ -123,8 +126,8 @@ TEST(ClassWorkbook, StartsWithTheLayoutsCellsAndLabels) {
 }
 
 TEST(ClassWorkbook, CountsTheStudentsAsTheirNamesAreTyped) {
-  BuiltWorkbook w;
-  w.typeNames({"张三", "李四", "王五"});
+  ClassWorkbook w;
+  w.typeClassList({"张三", "李四", "王五"});
   EXPECT_EQ(w.settings().Range("B2").Value(), Variant(3.0));
   w.user.typeIn(w.raw(), {4, 2}, "");
   EXPECT_EQ(w.settings().Range("B2").Value(), Variant(2.0));
@@ -137,7 +140,7 @@ struct LockCase {
 };
 
 TEST(ClassWorkbook, UnlocksTheCellsWrittenOnProtectedSheets) {
-  BuiltWorkbook w;
+  ClassWorkbook w;
   const std::vector<LockCase> cases{
       {"设置", "E11", false},    {"设置", "H2", false},      {"设置", "I2", false},       {"设置", "B5", false},
       {"设置", "D5", false},     {"设置", "F5", false},      {"设置", "H5", false},       {"设置", "J5", false},
@@ -154,7 +157,7 @@ TEST(ClassWorkbook, UnlocksTheCellsWrittenOnProtectedSheets) {
 }
 
 TEST(ClassWorkbook, LetsTheTeacherTypeOnlyIntoTheInputCellsOfTheProtectedSheets) {
-  BuiltWorkbook w;
+  ClassWorkbook w;
   EXPECT_EQ(w.user.typeIn(w.settings(), {5, 4}, "初二(3)班"), host::TypedResult::Stored);
   EXPECT_EQ(w.user.typeIn(w.settings(), {12, 2}, "期中"), host::TypedResult::Stored);
   EXPECT_EQ(w.user.typeIn(w.sheet("成长图"), {29, 2}, "标准分"), host::TypedResult::Stored);
@@ -164,7 +167,7 @@ TEST(ClassWorkbook, LetsTheTeacherTypeOnlyIntoTheInputCellsOfTheProtectedSheets)
 }
 
 TEST(ClassWorkbook, ProtectsItsThreeSheetsWithThePasswordSettings) {
-  BuiltWorkbook w;
+  ClassWorkbook w;
   const host::SheetProtection& settings = w.settings().protection();
   EXPECT_TRUE(settings.contents);
   EXPECT_TRUE(settings.drawingObjects);
@@ -201,7 +204,7 @@ TEST(ClassWorkbook, ProtectsWithThePasswordsOfTheSettingsFile) {
 }
 
 TEST(ClassWorkbook, OnThe2000HostIsMarked2kAndProtectedWithoutAllowOptions) {
-  BuiltWorkbook w("9.0");
+  ClassWorkbook w(host::hostOfVersion("9.0"));
   EXPECT_EQ(w.settings().Range("G2").Value(), Variant("2k"));
   const host::SheetProtection& stats = w.sheet("整体统计").protection();
   EXPECT_TRUE(stats.drawingObjects);
@@ -211,7 +214,7 @@ TEST(ClassWorkbook, OnThe2000HostIsMarked2kAndProtectedWithoutAllowOptions) {
 }
 
 TEST(ClassWorkbook, HasTheSettingsControls) {
-  BuiltWorkbook w;
+  ClassWorkbook w;
   host::Shape& confirm = w.settings().Control("btnAddTestOK");
   EXPECT_EQ(confirm.Type(), host::msoOLEControlObject);
   EXPECT_FALSE(confirm.Visible());
@@ -230,7 +233,7 @@ bool overlap(const host::ShapeBounds& a, const host::ShapeBounds& b) {
 // of the test list and above its first row, where no command writes a cell
 // or moves rows, and clear of the other two controls.
 TEST(ClassWorkbook, HasTheOneKeyButtonBesideTheTestDropDown) {
-  BuiltWorkbook w;
+  ClassWorkbook w;
   host::Worksheet& settings = w.settings();
   host::Shape& oneKey = settings.Control("btnOneKey");
   EXPECT_EQ(oneKey.Type(), host::msoOLEControlObject);
@@ -255,7 +258,7 @@ TEST(ClassWorkbook, HasTheOneKeyButtonBesideTheTestDropDown) {
 // The button lives in the host's own part of the file, with its name,
 // caption and place.
 TEST(ClassWorkbook, TheOneKeyButtonIsWrittenToTheFileAndReadBack) {
-  BuiltWorkbook w;
+  ClassWorkbook w;
   const std::string file = files::writeXlsx(w.book);
   host::Workbook& reread = w.app.Workbooks().Add("再读.xlsx");
   files::readXlsx(file, reread, "班级.xlsx");
@@ -270,7 +273,7 @@ TEST(ClassWorkbook, TheOneKeyButtonIsWrittenToTheFileAndReadBack) {
 }
 
 TEST(ClassWorkbook, HasTheGrowthChartsControlsNamesAndChart) {
-  BuiltWorkbook w;
+  ClassWorkbook w;
   host::Worksheet& sheet = w.sheet("成长图");
   host::Shape& scroll = sheet.Shapes()("Scroll Bar 1");
   EXPECT_EQ(scroll.FormControlType(), host::xlScrollBar);
@@ -299,7 +302,7 @@ TEST(ClassWorkbook, HasTheGrowthChartsControlsNamesAndChart) {
 }
 
 TEST(ClassWorkbook, OffersTheThreeScoreSheetsInB29) {
-  BuiltWorkbook w;
+  ClassWorkbook w;
   const host::Validation rule = w.sheet("成长图").Range("B29").Validation();
   EXPECT_EQ(rule.Type(), host::xlValidateList);
   EXPECT_EQ(rule.Formula1(), "试卷分,折算分,标准分");
@@ -312,8 +315,8 @@ TEST(ClassWorkbook, OffersTheThreeScoreSheetsInB29) {
 // Once the growth chart command has set the names for two tests, the chart
 // follows whichever student the scroll bar picks.
 TEST(ClassWorkbook, ChartFollowsTheStudentPickedWithTheScrollBar) {
-  BuiltWorkbook w;
-  w.typeNames({"张三", "李四"});
+  ClassWorkbook w;
+  w.typeClassList({"张三", "李四"});
   for (auto [row, col, mark] : {std::tuple{3, 3, "80"}, {3, 4, "85"}, {4, 3, "60"}, {4, 4, "75"}})
     w.user.typeIn(w.raw(), {row, col}, mark);
   w.book.Names().Add({.Name = "成绩", .RefersToR1C1 = "=OFFSET(学生,,2,,2)"});
@@ -331,7 +334,7 @@ TEST(ClassWorkbook, ChartFollowsTheStudentPickedWithTheScrollBar) {
 }
 
 TEST(ClassWorkbook, SetsUpPrintingOfTheTables) {
-  BuiltWorkbook w;
+  ClassWorkbook w;
   for (std::string_view name : {"试卷分", "折算分", "标准分", "学科名次", "整体统计"}) {
     EXPECT_EQ(w.sheet(name).PageSetup().PrintTitleRows(), "$1:$2") << name;
     EXPECT_EQ(w.sheet(name).PageSetup().PrintTitleColumns(), "$A:$B") << name;
@@ -344,7 +347,7 @@ TEST(ClassWorkbook, SetsUpPrintingOfTheTables) {
 // The add-in frames each test row and the statistics table as it adds a
 // test; the first test's are framed the same way.
 TEST(ClassWorkbook, FramesTheFirstTestLikeTheAddInFramesLaterOnes) {
-  BuiltWorkbook w;
+  ClassWorkbook w;
   const host::Range row = w.settings().Range("A11:K11");
   EXPECT_EQ(row.Borders(host::xlEdgeLeft).Weight(), host::xlMedium);
   EXPECT_EQ(row.Borders(host::xlEdgeBottom).Weight(), host::xlMedium);
@@ -357,7 +360,7 @@ TEST(ClassWorkbook, FramesTheFirstTestLikeTheAddInFramesLaterOnes) {
 }
 
 TEST(ClassWorkbook, GivesTitlesALargerBoldFont) {
-  BuiltWorkbook w;
+  ClassWorkbook w;
   for (auto [name, cell] : {std::pair{"试卷分", "A1"}, {"整体统计", "A1"}, {"成长图", "F1"}}) {
     const host::Font font = w.sheet(name).Range(cell).Font();
     EXPECT_EQ(font.Name(), "宋体");

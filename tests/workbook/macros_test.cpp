@@ -9,15 +9,18 @@
 #include <vector>
 
 #include "analysis/GrowthChartNames.h"
-#include "built_workbook.h"
 #include "frame/Registry.h"
 #include "frame/SheetProtection.h"
+#include "support/class_workbook.h"
 #include "support/host_errors.h"
+#include "support/host_settings.h"
 #include "workbook/Macros.h"
 #include "workbook/SheetBuilders.h"
 
 namespace tallowin::workbooktest {
 namespace {
+
+using testing::ClassWorkbook;
 
 using host::Variant;
 
@@ -46,7 +49,7 @@ class ClassWorkbookMacros : public ::testing::Test {
 
   const host::PromptRecord& lastBox() const { return w.prompts->transcript().back(); }
 
-  BuiltWorkbook w;
+  ClassWorkbook w;
   frame::Registry registry;
   workbook::CommandHooks hooks;
   std::vector<std::string> log;
@@ -191,7 +194,7 @@ TEST_F(ClassWorkbookMacros, AMarkTypedWhileTheHideFlagIsOnHidesTheStudentsRow) {
       {"a mark deleted", "1", {4, 3}, "", false},
   };
   install();
-  w.typeNames({"张三", "李四", "王五"});
+  w.typeClassList({"张三", "李四", "王五"});
   for (const TypedMark& c : cases) {
     w.user.typeIn(w.settings(), {2, 8}, c.hideFlag);
     w.raw().Rows().Hidden(false);
@@ -234,7 +237,7 @@ TEST_F(ClassWorkbookMacros, AMarkWrittenByCodeWhileTheHideFlagIsOnHidesTheStuden
       {"a mark cleared", [](host::Worksheet& raw) { raw.Range("C4").ClearContents(); }, ""},
   };
   install();
-  w.typeNames({"张三", "李四", "王五"});
+  w.typeClassList({"张三", "李四", "王五"});
   w.raw().Range("C3").Value(70);
   for (const CodeWrite& c : cases) {
     w.settings().Range("H2").Value(1);
@@ -261,7 +264,7 @@ TEST_F(ClassWorkbookMacros, MovingMarksByRowsAndColumnsHidesNoRow) {
        }},
   };
   install();
-  w.typeNames({"张三", "李四", "王五", "赵六"});
+  w.typeClassList({"张三", "李四", "王五", "赵六"});
   w.raw().Range("C3:D6").Value(75);
   w.settings().Range("H2").Value(1);
   for (const auto& [what, edit] : cases) {

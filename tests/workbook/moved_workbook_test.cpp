@@ -6,26 +6,29 @@
 #include <string>
 #include <string_view>
 
-#include "built_workbook.h"
 #include "files/xlsx/Xlsx.h"
+#include "support/class_workbook.h"
+#include "support/host_settings.h"
 #include "workbook/Macros.h"
 
 namespace tallowin::workbooktest {
 namespace {
+
+using testing::ClassWorkbook;
 
 using host::Variant;
 
 // The file of a prepared workbook in use for one test, made on the host of
 // `version`: the class, the first test and two students.
 std::string workbookMadeOn(std::string_view version) {
-  BuiltWorkbook w(version);
+  ClassWorkbook w(host::hostOfVersion(version));
   for (auto [cell, text] : {std::pair{engine::CellPos{5, 4}, "初二(3)班"},
                             {{5, 6}, "语文"},
                             {{11, 2}, "期中"},
                             {{11, 3}, "150"},
                             {{11, 4}, "100"}})
     w.user.typeIn(w.settings(), cell, text);
-  w.typeNames({"张三", "李四"});
+  w.typeClassList({"张三", "李四"});
   return files::writeXlsx(w.book);
 }
 

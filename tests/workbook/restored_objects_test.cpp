@@ -10,16 +10,18 @@
 #include <vector>
 
 #include "analysis/GrowthChartNames.h"
-#include "built_workbook.h"
 #include "frame/LayoutCells.h"
+#include "support/class_workbook.h"
 #include "workbook/SheetBuilders.h"
 
 namespace tallowin::workbooktest {
 namespace {
 
+using testing::ClassWorkbook;
+
 // The eight sheets with what a class holds in cells, and no objects nor the
 // chart's names: two tests in the list, the second current, three students.
-host::Workbook& workbookThatLostItsObjects(BuiltWorkbook& w) {
+host::Workbook& workbookThatLostItsObjects(ClassWorkbook& w) {
   host::Workbook& book = w.app.Workbooks().Add("回来的.xlsx");
   for (std::string_view name : layout::kSheets) book.addSheet(name);
   host::Worksheet& settings = book.Worksheets("设置");
@@ -37,7 +39,7 @@ host::Workbook& workbookThatLostItsObjects(BuiltWorkbook& w) {
 }
 
 TEST(RestoredObjects, EveryLostObjectIsPutBackOnceAndTheTeacherTold) {
-  BuiltWorkbook w;
+  ClassWorkbook w;
   host::Workbook& book = workbookThatLostItsObjects(w);
 
   workbook::restoreMissingObjects(book);
@@ -71,7 +73,7 @@ TEST(RestoredObjects, EveryLostObjectIsPutBackOnceAndTheTeacherTold) {
 
 // Each object alone: only the lost one is made again, and it is told.
 TEST(RestoredObjects, OnlyTheLostObjectIsMadeAgain) {
-  BuiltWorkbook w;
+  ClassWorkbook w;
   for (std::string_view lost : {"Drop Down 12", "btnAddTestOK", "List Box 4", "Scroll Bar 1", "图表 2"}) {
     SCOPED_TRACE(lost);
     host::Workbook& book = workbookThatLostItsObjects(w);

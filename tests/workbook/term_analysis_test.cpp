@@ -4,13 +4,16 @@
 // growth chart switched between the three score sheets.
 #include <gtest/gtest.h>
 
-#include "built_workbook.h"
 #include "host/Chart.h"
+#include "support/class_workbook.h"
+#include "support/host_settings.h"
 #include "workbook/AddIn.h"
 #include "workbook/Macros.h"
 
 namespace tallowin::workbooktest {
 namespace {
+
+using testing::ClassWorkbook;
 
 using host::ScriptedAnswer;
 using host::Variant;
@@ -41,14 +44,14 @@ class TermAnalysis : public ::testing::Test {
     return w.sheet("成长图").ChartObjects("图表 2").Chart().SeriesCollection(1).evaluatedValues();
   }
 
-  BuiltWorkbook w;
+  ClassWorkbook w;
 };
 
 TEST_F(TermAnalysis, ThreeTestsAnalysedComparedAndCharted) {
   w.user.typeIn(w.settings(), {5, 4}, "初一（3）班");
   w.user.typeIn(w.settings(), {5, 6}, "语文");
   testRow(11, "第一次月考");
-  w.typeNames({"张三", "李四", "王五", "赵六", "孙七"});
+  w.typeClassList({"张三", "李四", "王五", "赵六", "孙七"});
   w.prompts->add(ScriptedAnswer::pressing(host::vbNo));
   click("自动完成表格");
 

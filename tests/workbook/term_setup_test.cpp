@@ -8,12 +8,15 @@
 #include <unistd.h>
 #include <filesystem>
 
-#include "built_workbook.h"
 #include "files/WorkbookFileService.h"
+#include "support/class_workbook.h"
+#include "support/host_settings.h"
 #include "workbook/Macros.h"
 
 namespace tallowin::workbooktest {
 namespace {
+
+using testing::ClassWorkbook;
 
 using host::ScriptedAnswer;
 using host::Variant;
@@ -43,7 +46,7 @@ class TermSetUp : public ::testing::Test {
     return out;
   }
 
-  BuiltWorkbook w;
+  ClassWorkbook w;
 };
 
 TEST_F(TermSetUp, FromANewWorkbookToAClearedOne) {
@@ -51,7 +54,7 @@ TEST_F(TermSetUp, FromANewWorkbookToAClearedOne) {
   for (auto [cell, text] : {std::pair{engine::CellPos{5, 4}, "初一（3）班"}, {{5, 6}, "数学"}})
     w.user.typeIn(settings, cell, text);
   typeTestRow(11, "第一次月考", "150", "100");
-  w.typeNames({"张三", "李四", "王五", "阿明", "陈红"});
+  w.typeClassList({"张三", "李四", "王五", "阿明", "陈红"});
 
   // Completing the tables, sorted by the pinyin of the names.
   w.prompts->add(ScriptedAnswer::pressing(host::vbYes));

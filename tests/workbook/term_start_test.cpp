@@ -7,12 +7,15 @@
 
 #include <string>
 
-#include "built_workbook.h"
+#include "support/class_workbook.h"
+#include "support/host_settings.h"
 #include "workbook/AddIn.h"
 #include "workbook/Macros.h"
 
 namespace tallowin::workbooktest {
 namespace {
+
+using testing::ClassWorkbook;
 
 using host::Variant;
 
@@ -34,7 +37,7 @@ class TermStart : public ::testing::Test {
     return false;
   }
 
-  BuiltWorkbook w;
+  ClassWorkbook w;
 };
 
 TEST_F(TermStart, OpeningBuildsTheMenuAndStampsTheMarker) {
@@ -53,7 +56,7 @@ TEST_F(TermStart, CompletingTheTablesAndAddingATestWorkOnTheProtectedSheets) {
                             {{11, 3}, "150"},
                             {{11, 4}, "100"}})
     w.user.typeIn(settings, cell, text);
-  w.typeNames({"张三", "李四", "王五"});
+  w.typeClassList({"张三", "李四", "王五"});
 
   w.prompts->add(host::ScriptedAnswer::pressing(host::vbNo));  // no sorting by name
   click("自动完成表格");
@@ -89,7 +92,7 @@ TEST_F(TermStart, TheOneKeyButtonAnalysesTheCurrentTest) {
                             {{11, 3}, "100"},
                             {{11, 4}, "100"}})
     w.user.typeIn(settings, cell, text);
-  w.typeNames({"张三", "李四", "王五"});
+  w.typeClassList({"张三", "李四", "王五"});
   w.prompts->add(host::ScriptedAnswer::pressing(host::vbNo));  // no sorting by name
   click("自动完成表格");
   for (auto [row, mark] : {std::pair{3, "80"}, {4, "90"}, {5, "70"}}) w.user.typeIn(w.raw(), {row, 3}, mark);
