@@ -91,6 +91,14 @@ void CellEditor::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
+void GridHost::clearSelection() {
+  perform([&] {
+    if (host::Worksheet* sheet = activeSheet())
+      host::UserActions(sheet->Parent().Application())
+          .clearContents(*sheet, host::Range(*sheet, sheet->view().selection));
+  });
+}
+
 GridView::GridView(GridHost& host, QWidget* parent) : QWidget(parent), host_(host), editor_(new CellEditor(this)) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
@@ -490,11 +498,7 @@ void GridView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Escape:
       // Esc forgets what was copied, as the moving border around it shows.
       return host_.perform([&] { sheet->Parent().Application().CutCopyMode(0); });
-    case Qt::Key_Delete:
-      return host_.perform([&] {
-        host::UserActions(sheet->Parent().Application())
-            .clearContents(*sheet, host::Range(*sheet, sheet->view().selection));
-      });
+    case Qt::Key_Delete: return host_.clearSelection();
     default: break;
   }
   const QString text = event->text();

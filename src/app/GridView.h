@@ -28,6 +28,8 @@ class GridHost {
   virtual bool typeEntry(host::Worksheet& sheet, engine::CellPos pos, const std::string& text) = 0;
   // The text being edited in the cell changed (the edit line follows it).
   virtual void editingChanged(const QString& text) = 0;
+  // The Delete key: the selected cells' contents cleared through the host.
+  virtual void clearSelection();
 };
 
 // The in-cell editor. Typing that started the entry makes the arrow keys

@@ -111,28 +111,21 @@ void MainWindow::buildMenus() {
   file->addAction("关闭(&C)", this, [this] { close(); });
 
   QMenu* edit = menuBar()->addMenu("编辑(&E)");
-  edit->addAction("撤销(&U)", QKeySequence::Undo)->setEnabled(false);
-  edit->addAction("重做(&R)", QKeySequence::Redo)->setEnabled(false);
+  undo_ = edit->addAction("撤销(&U)", QKeySequence::Undo, this, [this] { undoEntry(); });
+  // Ctrl+Y as in the spreadsheet, besides the desktop's own redo key.
+  redo_ = edit->addAction("重做(&R)", this, [this] { redoEntry(); });
+  redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
   edit->addSeparator();
-  edit->addAction("剪切(&T)", QKeySequence::Cut)->setEnabled(false);
+  cut_ = edit->addAction("剪切(&T)", QKeySequence::Cut, this, [this] { cutSelection(); });
   copy_ = edit->addAction("复制(&C)", QKeySequence::Copy, this, [this] {
     perform([&] {
       if (host::Worksheet* sheet = activeSheet()) host::Range(*sheet, sheet->view().selection).Copy();
     });
   });
-  paste_ = edit->addAction("粘贴(&P)", QKeySequence::Paste, this, [this] {
-    perform([&] {
-      if (host::Worksheet* sheet = activeSheet()) host::UserActions(session_.app()).paste(*sheet);
-    });
-  });
+  paste_ = edit->addAction("粘贴(&P)", QKeySequence::Paste, this, [this] { pasteClipboard(); });
   edit->addSeparator();
   // The grid takes the Delete key itself, so it is only named here.
-  clear_ = edit->addAction("清除内容(&A)\tDel", this, [this] {
-    perform([&] {
-      if (host::Worksheet* sheet = activeSheet())
-        host::UserActions(session_.app()).clearContents(*sheet, host::Range(*sheet, sheet->view().selection));
-    });
-  });
+  clear_ = edit->addAction("清除内容(&A)\tDel", this, [this] { clearSelection(); });
 
   QMenu* view = menuBar()->addMenu("视图(&V)");
   QMenu* zoom = view->addMenu("缩放(&Z)");
@@ -169,6 +162,7 @@ void MainWindow::runControl(const host::CommandBarControl& control) {
     if (!book || !control.exists() || !control.Enabled()) return;
     const std::string macro = control.OnAction();
     if (macro.empty()) return;
+    commandRan();
     try {
       workbook::runMacro(*book, macro);
     } catch (const host::Error& e) {
@@ -211,6 +205,7 @@ void MainWindow::notice(const std::string& text, int icon) {
 void MainWindow::perform(const std::function<void()>& action) {
   if (outcome_.stopped) return;
   note_.clear();
+  const bool wasOpen = session_.book() != nullptr;
   try {
     action();
   } catch (const host::Error& e) {
@@ -238,26 +233,80 @@ void MainWindow::perform(const std::function<void()>& action) {
     outcome_.hostError = true;
     notice(std::string("出现了意外的错误：") + e.what(), host::vbCritical);
   }
-  afterAction();
+  afterAction(wasOpen);
 }
 
 bool MainWindow::typeEntry(host::Worksheet& sheet, engine::CellPos pos, const std::string& text) {
   bool stored = false;
-  perform([&] { stored = host::UserActions(session_.app()).typeIn(sheet, pos, text) == host::TypedResult::Stored; });
+  perform([&] {
+    undoList_.record(sheet, {engine::Area::cell(pos)}, [&] {
+      stored = host::UserActions(session_.app()).typeIn(sheet, pos, text) == host::TypedResult::Stored;
+    });
+  });
   return stored;
+}
+
+void MainWindow::clearSelection() {
+  perform([&] {
+    host::Worksheet* sheet = activeSheet();
+    if (!sheet) return;
+    const host::Range cells(*sheet, sheet->view().selection);
+    undoList_.record(*sheet, {cells.areas().begin(), cells.areas().end()},
+                     [&] { host::UserActions(session_.app()).clearContents(*sheet, cells); });
+  });
+}
+
+// Cut as the desktop's spreadsheets do it: the cells are copied and cleared
+// at once, so what was cut can be pasted anywhere, and Ctrl+Z brings it back.
+void MainWindow::cutSelection() {
+  perform([&] {
+    host::Worksheet* sheet = activeSheet();
+    if (!sheet) return;
+    const host::Range cells(*sheet, sheet->view().selection);
+    cells.Copy();
+    undoList_.record(*sheet, {cells.areas().begin(), cells.areas().end()},
+                     [&] { host::UserActions(session_.app()).clearContents(*sheet, cells); });
+  });
+}
+
+void MainWindow::pasteClipboard() {
+  perform([&] {
+    host::Worksheet* sheet = activeSheet();
+    if (!sheet) return;
+    host::UserActions user(session_.app());
+    const host::Range target = user.pasteTarget(*sheet);
+    undoList_.record(*sheet, {target.areas().begin(), target.areas().end()}, [&] { user.paste(*sheet); });
+  });
+}
+
+void MainWindow::undoEntry() {
+  if (grid_->editing()) return grid_->cancelEntry();
+  perform([&] {
+    host::Workbook* book = session_.book();
+    if (book && undoList_.canUndo() && !undoList_.undo(*book)) note_ = "这些单元格已被改动，不能再撤销。";
+  });
+}
+
+void MainWindow::redoEntry() {
+  perform([&] {
+    host::Workbook* book = session_.book();
+    if (book && undoList_.canRedo() && !undoList_.redo(*book)) note_ = "这些单元格已被改动，不能再重做。";
+  });
 }
 
 void MainWindow::editingChanged(const QString& text) {
   if (editLine_->text() != text) editLine_->setText(text);
 }
 
-void MainWindow::afterAction() {
-  if (!session_.book() && !closing_ && isVisible()) {
+void MainWindow::afterAction(bool wasOpen) {
+  if (wasOpen && !session_.book() && !closing_ && isVisible()) {
     // A command closed the workbook (the sheet guard does, for a deleted
-    // sheet it needs): the window goes with it, nothing saved.
+    // sheet it needs), nothing saved: once the command is over, the teacher
+    // may open it again, else the window goes with it.
     outcome_.hostError = true;
     outcome_.told.push_back("工作簿已被关闭，未保存。");
-    QTimer::singleShot(0, this, [this] { close(); });
+    undoList_.clear();
+    QTimer::singleShot(0, this, [this, path = openPath_] { offerToReopen(path); });
   }
   try {
     for (const std::string& line : session_.finishPrinting()) note_ = qt(line);
@@ -276,6 +325,10 @@ void MainWindow::refresh() {
   clear_->setEnabled(open);
   copy_->setEnabled(open);
   paste_->setEnabled(open && session_.app().CutCopyMode() != 0);
+  undo_->setEnabled(open && undoList_.canUndo());
+  redo_->setEnabled(open && undoList_.canRedo());
+  cut_->setEnabled(open);
+  if (open) openPath_ = session_.book()->path();
   syncTabs();
   if (host::Worksheet* sheet = activeSheet()) {
     const engine::CellPos active = sheet->view().activeCell;
@@ -329,6 +382,9 @@ bool MainWindow::renameSheetTab(const std::string& name, const std::string& newN
   host::Workbook* book = session_.book();
   host::Worksheet* sheet = book ? book->Worksheets().find(name) : nullptr;
   if (!sheet) return false;
+  // The sheet guard may run and undo the rename: a command, as far as the
+  // undo list goes.
+  commandRan();
   perform([&] { host::UserActions(session_.app()).renameSheet(*sheet, newName); });
   return true;
 }
@@ -337,6 +393,7 @@ bool MainWindow::deleteSheetTab(const std::string& name) {
   host::Workbook* book = session_.book();
   host::Worksheet* sheet = book ? book->Worksheets().find(name) : nullptr;
   if (!sheet) return false;
+  commandRan();
   perform([&] { host::UserActions(session_.app()).deleteSheet(*sheet); });
   return true;
 }
@@ -366,10 +423,21 @@ void MainWindow::tabMenu(const QPoint& at) {
 
 // ---- files ----
 
+void MainWindow::offerToReopen(const std::string& path) {
+  perform([&] {
+    const std::string name = std::filesystem::path(path).filename().string();
+    const int answer =
+        prompts_.MsgBox("工作簿“" + name + "”已经关闭，所做的更改没有保存。\n\n要重新打开上次保存的“" + name + "”吗？",
+                        host::vbYesNo + host::vbQuestion, std::nullopt);
+    if (answer == host::vbYes) openWorkbookFile(path);
+  });
+  if (!session_.book()) close();
+}
+
 bool MainWindow::startWith(const std::optional<std::string>& file) {
   perform([&] {
     if (file && std::filesystem::exists(*file)) {
-      session_.open(*file);
+      openWorkbookFile(*file);
       return;
     }
     const std::string offer =
@@ -378,6 +446,7 @@ bool MainWindow::startWith(const std::optional<std::string>& file) {
     const int answer =
         prompts_.MsgBox(offer, (file ? host::vbYesNo : host::vbYesNoCancel) + host::vbQuestion, std::nullopt);
     if (answer == host::vbYes) {
+      undoList_.clear();
       if (file) return static_cast<void>(session_.create(*file));
       newBook();
     } else if (answer == host::vbNo && !file) {
@@ -432,14 +501,17 @@ void MainWindow::newBook() {
   if (!settleChanges()) return;
   const QString path = QFileDialog::getSaveFileName(this, "新建班级工作簿", "班级.xlsx", kFileFilter);
   if (path.isEmpty()) return;
-  perform([&] { session_.create(path.toStdString()); });
+  perform([&] {
+    undoList_.clear();
+    session_.create(path.toStdString());
+  });
 }
 
 void MainWindow::openBook() {
   if (!settleChanges()) return;
   const QString path = QFileDialog::getOpenFileName(this, "打开班级工作簿", {}, kFileFilter);
   if (path.isEmpty()) return;
-  perform([&] { session_.open(path.toStdString()); });
+  perform([&] { openWorkbookFile(path.toStdString()); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -452,7 +524,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+void MainWindow::openWorkbookFile(const std::string& path) {
+  undoList_.clear();
+  session_.open(path);
+}
+
 void MainWindow::closeBook() {
+  undoList_.clear();
   closing_ = true;
   perform([&] { session_.close(); });
   closing_ = false;

@@ -9,6 +9,7 @@
 #include "app/AddInMenus.h"
 #include "app/AppSession.h"
 #include "app/GridView.h"
+#include "app/UndoList.h"
 #include "app/WindowPrompts.h"
 
 class QAction;
@@ -63,6 +64,13 @@ class MainWindow : public QMainWindow, public GridHost {
   void perform(const std::function<void()>& action) override;
   bool typeEntry(host::Worksheet& sheet, engine::CellPos pos, const std::string& text) override;
   void editingChanged(const QString& text) override;
+  void clearSelection() override;
+
+  // Ctrl+Z and Ctrl+Y: the teacher's latest entry taken back, or done again.
+  void undoEntry();
+  void redoEntry();
+  // A command ran: what the teacher typed before can no longer be undone.
+  void commandRan() { undoList_.clear(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -73,7 +81,9 @@ class MainWindow : public QMainWindow, public GridHost {
   void runControl(const host::CommandBarControl& control);
   void closeDialogsWithoutView();
   void notice(const std::string& text, int icon);
-  void afterAction();
+  // Draws the window again after an action; `wasOpen`: a workbook was open
+  // when the action began.
+  void afterAction(bool wasOpen);
   // Asks whether to keep the changes when the workbook has any; false when
   // the teacher cancels (or saving failed).
   bool settleChanges();
@@ -81,9 +91,16 @@ class MainWindow : public QMainWindow, public GridHost {
   void saveBookAs();
   void newBook();
   void openBook();
+  // Opens a class workbook file in the window, as all opening does.
+  void openWorkbookFile(const std::string& path);
   void syncTabs();
   void goToAddress();
   void tabMenu(const QPoint& at);
+  void cutSelection();
+  void pasteClipboard();
+  // A command closed the workbook: the teacher may open it again as it was
+  // last saved.
+  void offerToReopen(const std::string& path);
 
   AppSession& session_;
   WindowPrompts& prompts_;
@@ -94,6 +111,9 @@ class MainWindow : public QMainWindow, public GridHost {
   QAction* save_ = nullptr;
   QAction* saveAs_ = nullptr;
   QAction* clear_ = nullptr;
+  QAction* undo_ = nullptr;
+  QAction* redo_ = nullptr;
+  QAction* cut_ = nullptr;
   QAction* copy_ = nullptr;
   QAction* paste_ = nullptr;
   std::vector<QMenu*> commandBarMenus_;
@@ -102,6 +122,8 @@ class MainWindow : public QMainWindow, public GridHost {
   bool closing_ = false;
   QString note_;  // what the last action has to tell on the status bar (saved, printed)
   RunOutcome outcome_;
+  UndoList undoList_;
+  std::string openPath_;  // the file of the workbook open, to offer it again once a command closed it
 };
 
 }  // namespace tallowin::app
