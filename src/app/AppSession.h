@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -40,20 +41,32 @@ class AppSession {
   // closed it).
   host::Workbook* book();
 
-  // Opens a class workbook file and runs its opening macro. Raises
-  // files::FileError for a file that cannot be read and RefusedFile for one
-  // that is not a class workbook. Any workbook open before is closed first,
-  // without saving.
-  host::Workbook& open(const std::string& path);
+  // Asked when a workbook being opened has a recovery copy (it was not
+  // closed cleanly): true opens the copy instead, as unsaved changes of the
+  // workbook; false removes the copy.
+  using RecoveryChoice = std::function<bool(const std::string& workbookPath)>;
+
+  // Opens a class workbook file and runs its opening macro. The workbook's
+  // lock is taken first and held until it is closed, as the command line
+  // holds it, so a second window or LibreOffice does not change it
+  // meanwhile. Raises files::FileError for a file that cannot be read or
+  // that another program has open, and RefusedFile for one that is not a
+  // class workbook. Any workbook open before is closed first, without saving.
+  host::Workbook& open(const std::string& path, const RecoveryChoice& useRecovery = {});
   // Makes a new class workbook at `path`, as `tallowin new` does, saves it
   // and opens it.
   host::Workbook& create(const std::string& path);
   // The safe save: a new file renamed over the old, the previous version
-  // kept as the backup. Raises files::FileError.
+  // kept as the backup; the recovery copy then goes. Raises files::FileError.
   void save();
-  // Saves the workbook as another file, which it goes by from then on.
+  // Saves the workbook as another file, which it goes by from then on (and
+  // whose lock it holds).
   void saveAs(const std::string& path);
-  // Closes the workbook without saving; its closing macro runs.
+  // Writes the recovery copy of the workbook when it has unsaved changes.
+  // Raises files::FileError.
+  void writeRecoveryCopy();
+  // Closes the workbook without saving; its closing macro runs, its lock is
+  // let go and its recovery copy removed.
   void close();
   // Completes what was printed since the last call: one line per PDF file
   // written or job sent, for the status bar. Raises host::Error.
@@ -65,6 +78,7 @@ class AppSession {
   std::unique_ptr<host::Application> app_;
   std::unique_ptr<host::RunningApplication> running_;
   host::Workbook* book_ = nullptr;
+  std::string lockedPath_;  // the file whose lock is held, empty when none
 };
 
 }  // namespace tallowin::app

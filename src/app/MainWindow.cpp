@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <chrono>
 #include <filesystem>
 #include <new>
 
@@ -56,7 +57,11 @@ MainWindow::MainWindow(AppSession& session, WindowPrompts& prompts)
       grid_(new GridView(*this, this)),
       tabs_(new QTabBar(this)),
       nameBox_(new QLineEdit(this)),
-      editLine_(new QLineEdit(this)) {
+      editLine_(new QLineEdit(this)),
+      recoveryTimer_(new QTimer(this)) {
+  recoveryTimer_->setSingleShot(true);
+  recoveryTimer_->setInterval(std::chrono::milliseconds(session_.app().settings().recoveryInterval()));
+  connect(recoveryTimer_, &QTimer::timeout, this, [this] { recoveryTick(); });
   auto* central = new QWidget(this);
   auto* column = new QVBoxLayout(central);
   column->setContentsMargins(0, 0, 0, 0);
@@ -206,6 +211,7 @@ void MainWindow::perform(const std::function<void()>& action) {
   if (outcome_.stopped) return;
   note_.clear();
   const bool wasOpen = session_.book() != nullptr;
+  ++acting_;
   try {
     action();
   } catch (const host::Error& e) {
@@ -233,7 +239,17 @@ void MainWindow::perform(const std::function<void()>& action) {
     outcome_.hostError = true;
     notice(std::string("出现了意外的错误：") + e.what(), host::vbCritical);
   }
+  --acting_;
   afterAction(wasOpen);
+}
+
+void MainWindow::recoveryTick() {
+  if (acting_ > 0) return recoveryTimer_->start();
+  try {
+    session_.writeRecoveryCopy();
+  } catch (const files::FileError& e) {
+    statusBar()->showMessage(qt(std::string("无法写入恢复副本：") + e.what()));
+  }
 }
 
 bool MainWindow::typeEntry(host::Worksheet& sheet, engine::CellPos pos, const std::string& text) {
@@ -308,6 +324,10 @@ void MainWindow::afterAction(bool wasOpen) {
     undoList_.clear();
     QTimer::singleShot(0, this, [this, path = openPath_] { offerToReopen(path); });
   }
+  // A change starts the clock of the recovery copy; more changes before it
+  // runs out go into the same copy.
+  if (host::Workbook* book = session_.book(); book && !book->Saved() && !recoveryTimer_->isActive())
+    recoveryTimer_->start();
   try {
     for (const std::string& line : session_.finishPrinting()) note_ = qt(line);
   } catch (const host::Error& e) {
@@ -526,7 +546,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::openWorkbookFile(const std::string& path) {
   undoList_.clear();
-  session_.open(path);
+  session_.open(path, [this](const std::string& workbook) {
+    const std::string name = std::filesystem::path(workbook).filename().string();
+    return prompts_.MsgBox("“" + name +
+                               "”上次没有正常关闭，程序自动保存了一份恢复副本。\n\n要打开恢复的内容吗？\n"
+                               "选“是”打开恢复的内容（请记得保存）；选“否”删除恢复副本，打开上次保存的工作簿。",
+                           host::vbYesNo + host::vbQuestion, std::nullopt) == host::vbYes;
+  });
 }
 
 void MainWindow::closeBook() {

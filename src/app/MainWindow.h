@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QTabBar;
+class QTimer;
 
 namespace tallowin::app {
 
@@ -69,6 +70,12 @@ class MainWindow : public QMainWindow, public GridHost {
   // Ctrl+Z and Ctrl+Y: the teacher's latest entry taken back, or done again.
   void undoEntry();
   void redoEntry();
+  // The recovery timer's tick: the recovery copy written when the workbook
+  // has unsaved changes (a failure is told on the status bar, and the next
+  // change tries again). An action under way (a command waiting on a box)
+  // puts it off until it ends.
+  void recoveryTick();
+  QTimer* recoveryTimer() { return recoveryTimer_; }
   // A command ran: what the teacher typed before can no longer be undone.
   void commandRan() { undoList_.clear(); }
 
@@ -114,6 +121,8 @@ class MainWindow : public QMainWindow, public GridHost {
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   QAction* cut_ = nullptr;
+  QTimer* recoveryTimer_;
+  int acting_ = 0;  // actions under way, nested when a box's event loop runs another
   QAction* copy_ = nullptr;
   QAction* paste_ = nullptr;
   std::vector<QMenu*> commandBarMenus_;

@@ -6,15 +6,21 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "app/AppSession.h"
 #include "app/MainWindow.h"
+#include "app/RecoveryCopy.h"
 #include "app/WindowPrompts.h"
+#include "files/SafeSave.h"
+#include "files/WorkbookFileService.h"
 #include "host/Host.h"
 
 namespace app = tallowin::app;
@@ -35,6 +41,11 @@ QStringList tabNames(QTabBar* tabs) {
   return names;
 }
 
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -47,6 +58,8 @@ class MainWindowTest : public QObject {
   void theMenuFollowsTheCommandBarsAndTheEditLineTheActiveCell();
   void theStatusBarSumsTheSelectedMarks();
   void zoomScalesTheCells();
+  void aChangeStartsTheRecoveryClockAndItsTickWritesTheCopy();
+  void aSaveOrACleanCloseRemovesTheRecoveryCopy();
 
  private:
   fs::path dir_;
@@ -129,6 +142,49 @@ void MainWindowTest::zoomScalesTheCells() {
   for (QAction* choice : zoom->actions())
     if (choice->text() == "150%") choice->trigger();
   QCOMPARE(window_->grid()->pixelsPerPoint(), normal * 1.5);
+}
+
+// The clock is the window's timer; the test runs its tick itself, so
+// nothing waits on the wall clock.
+void MainWindowTest::aChangeStartsTheRecoveryClockAndItsTickWritesTheCopy() {
+  const fs::path book = dir_ / "班级.xlsx";
+  const fs::path copy = app::recoveryPathFor(book.string());
+  const std::string saved = slurp(book);
+  QCOMPARE(window_->recoveryTimer()->interval(), 120'000);  // two minutes unless set
+  window_->recoveryTick();
+  QVERIFY(!fs::exists(copy));  // nothing unsaved, nothing written
+
+  host::Worksheet& raw = session_->app().ActiveWorkbook().Worksheets("试卷分");
+  QVERIFY(!window_->recoveryTimer()->isActive());
+  QVERIFY(window_->typeEntry(raw, {3, 3}, "85"));
+  QVERIFY(window_->recoveryTimer()->isActive());
+  window_->recoveryTick();
+  QVERIFY(fs::exists(copy));
+  QCOMPARE(slurp(book), saved);  // never over the workbook
+  // The copy is a whole class workbook with the entry in it.
+  host::Workbook& read = session_->app().Workbooks().Add("恢复.xlsx");
+  tallowin::files::WorkbookFileService().openWorkbook(copy.string(), read);
+  QCOMPARE(read.Worksheets("试卷分").Range("C3").Value().asNumber(), 85.0);
+  session_->app().Workbooks().remove(read);
+  // Its name is hidden in the folder and leaves no other file there.
+  QVERIFY(copy.filename().string().front() == '.');
+  QVERIFY(!fs::exists(tallowin::files::backupPathFor(copy.string())));
+}
+
+void MainWindowTest::aSaveOrACleanCloseRemovesTheRecoveryCopy() {
+  const fs::path copy = app::recoveryPathFor((dir_ / "班级.xlsx").string());
+  host::Worksheet& raw = session_->app().ActiveWorkbook().Worksheets("试卷分");
+  QVERIFY(window_->typeEntry(raw, {3, 3}, "85"));
+  window_->recoveryTick();
+  QVERIFY(fs::exists(copy));
+  session_->save();
+  QVERIFY(!fs::exists(copy));
+
+  QVERIFY(window_->typeEntry(raw, {3, 3}, "86"));
+  window_->recoveryTick();
+  QVERIFY(fs::exists(copy));
+  window_->closeBook();
+  QVERIFY(!fs::exists(copy));
 }
 
 QTEST_MAIN(MainWindowTest)
