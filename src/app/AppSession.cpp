@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "app/RecoveryCopy.h"
+#include "app/WindowPrinting.h"
 #include "files/WorkbookFileService.h"
 #include "host/SettingsFile.h"
-#include "print/PrintService.h"
 #include "workbook/ClassWorkbook.h"
 #include "workbook/Macros.h"
 
@@ -27,11 +27,11 @@ std::string fileName(const std::string& path) { return std::filesystem::path(pat
 AppSession::AppSession(std::shared_ptr<host::Prompts> prompts)
     : files_(std::make_shared<files::WorkbookFileService>()) {
   const host::Settings settings = host::Settings::load(host::userSettingsFile());
-  printService_ = std::make_shared<print::PrintService>(settings.printTarget());
+  printer_ = std::make_shared<WindowPrinter>(settings.printTarget());
   host::Services services;
   services.prompts = std::move(prompts);
   services.files = files_;
-  services.printer = printService_;
+  services.printer = printer_;
   app_ = std::make_unique<host::Application>(settings, services);
   running_ = std::make_unique<host::RunningApplication>(*app_);
 }
@@ -80,7 +80,7 @@ host::Workbook& AppSession::open(const std::string& path, const RecoveryChoice& 
   lockedPath_ = path;
   bool recovered = false;
   try {
-    printService_->setWorkbookFolder(std::filesystem::absolute(path).parent_path());
+    printer_->setWorkbookFolder(std::filesystem::absolute(path).parent_path());
     host::Workbook* opened = &readClassWorkbook(*app_, *files_, path, path);
     const std::string recovery = recoveryPathFor(path);
     if (std::filesystem::exists(recovery)) {
@@ -169,7 +169,7 @@ void AppSession::close() {
 
 std::vector<std::string> AppSession::finishPrinting() {
   std::vector<std::string> lines;
-  for (const print::PrintedOutput& printed : printService_->finish()) {
+  for (const print::PrintedOutput& printed : printer_->finish()) {
     if (printed.printer.empty())
       lines.push_back("已打印：" + printed.file.filename().string() + "（" + std::to_string(printed.pages) + " 页）");
     else

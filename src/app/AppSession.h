@@ -12,11 +12,10 @@
 namespace tallowin::files {
 class WorkbookFileService;
 }
-namespace tallowin::print {
-class PrintService;
-}
 
 namespace tallowin::app {
+
+class WindowPrinter;
 
 // A file the window cannot work on (not a class workbook, a bad name): the
 // text is for the teacher.
@@ -37,6 +36,9 @@ class AppSession {
   AppSession& operator=(const AppSession&) = delete;
 
   host::Application& app() { return *app_; }
+  // The printer of the application's services: the window tells it how to
+  // ask where printing goes.
+  WindowPrinter& printer() { return *printer_; }
   // The class workbook, or nullptr when none is open (also after a command
   // closed it).
   host::Workbook* book();
@@ -74,7 +76,7 @@ class AppSession {
 
  private:
   std::shared_ptr<files::WorkbookFileService> files_;
-  std::shared_ptr<print::PrintService> printService_;
+  std::shared_ptr<WindowPrinter> printer_;
   std::unique_ptr<host::Application> app_;
   std::unique_ptr<host::RunningApplication> running_;
   host::Workbook* book_ = nullptr;

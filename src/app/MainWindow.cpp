@@ -111,7 +111,7 @@ void MainWindow::buildMenus() {
   save_ = file->addAction("保存(&S)", QKeySequence::Save, this, [this] { saveBook(); });
   saveAs_ = file->addAction("另存为(&A)...", this, [this] { saveBookAs(); });
   file->addSeparator();
-  file->addAction("打印(&P)...", QKeySequence::Print)->setEnabled(false);
+  print_ = file->addAction("打印(&P)...", QKeySequence::Print, this, [this] { printSheet(); });
   file->addSeparator();
   file->addAction("关闭(&C)", this, [this] { close(); });
 
@@ -348,6 +348,7 @@ void MainWindow::refresh() {
   undo_->setEnabled(open && undoList_.canUndo());
   redo_->setEnabled(open && undoList_.canRedo());
   cut_->setEnabled(open);
+  print_->setEnabled(open);
   if (open) openPath_ = session_.book()->path();
   syncTabs();
   if (host::Worksheet* sheet = activeSheet()) {
@@ -442,6 +443,14 @@ void MainWindow::tabMenu(const QPoint& at) {
 }
 
 // ---- files ----
+
+// The active sheet as 文件/打印 prints it in the spreadsheet: its print
+// area by its page set-up, where the print dialog says.
+void MainWindow::printSheet() {
+  perform([&] {
+    if (session_.book()) session_.app().ActiveWindow().SelectedSheets().PrintOut();
+  });
+}
 
 void MainWindow::offerToReopen(const std::string& path) {
   perform([&] {

@@ -96,6 +96,7 @@ class MainWindow : public QMainWindow, public GridHost {
   bool settleChanges();
   void saveBook();
   void saveBookAs();
+  void printSheet();
   void newBook();
   void openBook();
   // Opens a class workbook file in the window, as all opening does.
@@ -121,6 +122,7 @@ class MainWindow : public QMainWindow, public GridHost {
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   QAction* cut_ = nullptr;
+  QAction* print_ = nullptr;
   QTimer* recoveryTimer_;
   int acting_ = 0;  // actions under way, nested when a box's event loop runs another
   QAction* copy_ = nullptr;

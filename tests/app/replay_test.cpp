@@ -52,13 +52,15 @@ class Replay : public ::testing::Test {
     tallowin({"run", "班级.xlsx", "btnInitialize_Click", "--answer", "no"});
   }
 
-  ProcessResult replay(const std::vector<std::string>& lines, const std::string& file = "班级.xlsx") {
+  ProcessResult replay(const std::vector<std::string>& lines, const std::string& file = "班级.xlsx",
+                       const std::vector<std::string>& moreEnv = {}) {
     std::ofstream script(dir / "script.jsonl", std::ios::binary);
     for (const std::string& line : lines) script << line << "\n";
     script.close();
+    std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "TALLOWIN_SOUND=off"};
+    env.insert(env.end(), moreEnv.begin(), moreEnv.end());
     return tallowin::clitest::runTallowin(
-        dir, {file, "--replay", "script.jsonl", "--shots", "shots", "--transcript", "boxes.jsonl"},
-        {"QT_QPA_PLATFORM=offscreen", "TALLOWIN_SOUND=off"});
+        dir, {file, "--replay", "script.jsonl", "--shots", "shots", "--transcript", "boxes.jsonl"}, env);
   }
   std::string boxes() { return slurp(dir / "boxes.jsonl"); }
 };
@@ -321,6 +323,21 @@ TEST_F(Replay, UndoAndRedoTakeBackAndRedoTheTeachersOwnEntries) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(get("试卷分!B3:C4"), c.marks);
   }
+}
+
+// A replay has no one at the print dialog: the sheet goes where the
+// settings send printing, as on the command line.
+TEST_F(Replay, FilePrintPrintsTheActiveSheetThroughThePrintModule) {
+  prepareClass();
+  const ProcessResult run = replay({R"({"tab": "试卷分"})", R"({"menu": "文件(F)/打印(P)..."})", R"({"close": true})"},
+                                   "班级.xlsx", {"TALLOWIN_PRINT_TARGET=pdf:纸"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<fs::path> pdfs;
+  for (const auto& entry : fs::directory_iterator(dir / "纸")) pdfs.push_back(entry.path());
+  ASSERT_EQ(pdfs.size(), 1U);
+  EXPECT_EQ(pdfs[0].filename().string().rfind("试卷分_", 0), 0U) << pdfs[0];
+  const std::string text = tallowin::clitest::runProgram("/usr/bin/pdftotext", dir, {pdfs[0].string(), "-"}).out;
+  EXPECT_TRUE(has(text, "张三") && has(text, "李四")) << text;
 }
 
 }  // namespace
