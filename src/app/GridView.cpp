@@ -152,7 +152,7 @@ void GridView::paintEvent(QPaintEvent*) {
   // grid rather than ending the program.
   try {
     const SheetGeometry geometry(*sheet, QSizeF(size()), pixelsPerPoint_);
-    QImage frame = paintCells(*sheet, geometry);
+    QImage frame = cells_->paint(*sheet, geometry);
     {
       QPainter over(&frame);
       paintSelection(over, geometry, *sheet);

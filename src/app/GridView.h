@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include "app/SheetGeometry.h"
+#include "app/SheetImage.h"
 #include "host/Host.h"
 
 namespace tallowin::app {
@@ -102,6 +104,7 @@ class GridView : public QWidget {
   GridHost& host_;
   CellEditor* editor_;
   double pixelsPerPoint_ = 96.0 / 72.0;
+  std::unique_ptr<SheetImage> cells_ = std::make_unique<SheetImage>();
   QImage lastCells_;  // what was drawn last, shown while a command keeps the screen from updating
   std::optional<engine::CellPos> extendEnd_;  // the moving corner of a Shift-extended selection
   engine::CellPos editing_{1, 1};
