@@ -1,13 +1,16 @@
 #include "app/MainWindow.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <new>
 
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeySequence>
@@ -22,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "app/CellContent.h"
+#include "app/ClipboardText.h"
 #include "app/SelectionSummary.h"
 #include "cli/Cli.h"
 #include "cli/DialogSubcommands.h"
@@ -98,6 +102,13 @@ MainWindow::MainWindow(AppSession& session, WindowPrompts& prompts)
   });
   connect(editLine_, &QLineEdit::returnPressed, this,
           [this] { grid_->commitEntry(editLine_->text(), EntryMove::Down); });
+  // Whether another program's text waits on the clipboard, kept as it
+  // changes rather than asked of the window system at every repaint.
+  clipboardHasText_ = !QGuiApplication::clipboard()->text().isEmpty();
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+    clipboardHasText_ = !QGuiApplication::clipboard()->text().isEmpty();
+    paste_->setEnabled(session_.book() && (session_.app().CutCopyMode() != 0 || clipboardHasText_));
+  });
   buildMenus();
   refresh();
 }
@@ -122,11 +133,7 @@ void MainWindow::buildMenus() {
   redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
   edit->addSeparator();
   cut_ = edit->addAction("剪切(&T)", QKeySequence::Cut, this, [this] { cutSelection(); });
-  copy_ = edit->addAction("复制(&C)", QKeySequence::Copy, this, [this] {
-    perform([&] {
-      if (host::Worksheet* sheet = activeSheet()) host::Range(*sheet, sheet->view().selection).Copy();
-    });
-  });
+  copy_ = edit->addAction("复制(&C)", QKeySequence::Copy, this, [this] { perform([&] { copySelection(); }); });
   paste_ = edit->addAction("粘贴(&P)", QKeySequence::Paste, this, [this] { pasteClipboard(); });
   edit->addSeparator();
   // The grid takes the Delete key itself, so it is only named here.
@@ -279,19 +286,55 @@ void MainWindow::cutSelection() {
     host::Worksheet* sheet = activeSheet();
     if (!sheet) return;
     const host::Range cells(*sheet, sheet->view().selection);
-    cells.Copy();
+    copySelection();
     undoList_.record(*sheet, {cells.areas().begin(), cells.areas().end()},
                      [&] { host::UserActions(session_.app()).clearContents(*sheet, cells); });
   });
 }
 
+// The host's copy, and the same cells as text on the system clipboard for
+// other programs.
+void MainWindow::copySelection() {
+  host::Worksheet* sheet = activeSheet();
+  if (!sheet) return;
+  const host::Range cells(*sheet, sheet->view().selection);
+  cells.Copy();
+  copiedText_ = tabSeparatedText(*sheet, cells.area());
+  QGuiApplication::clipboard()->setText(qt(copiedText_));
+}
+
+// What this window copied is pasted by the host, with its formats; text
+// another program put on the clipboard (marks from another spreadsheet) is
+// typed in cell by cell from the active cell, each entry through the
+// user-edit path, so each is validated and the change macros run.
 void MainWindow::pasteClipboard() {
   perform([&] {
     host::Worksheet* sheet = activeSheet();
     if (!sheet) return;
     host::UserActions user(session_.app());
-    const host::Range target = user.pasteTarget(*sheet);
-    undoList_.record(*sheet, {target.areas().begin(), target.areas().end()}, [&] { user.paste(*sheet); });
+    const std::string text = QGuiApplication::clipboard()->text().toStdString();
+    if (text.empty() || (session_.app().CutCopyMode() != 0 && text == copiedText_)) {
+      const host::Range target = user.pasteTarget(*sheet);
+      undoList_.record(*sheet, {target.areas().begin(), target.areas().end()}, [&] { user.paste(*sheet); });
+      return;
+    }
+    const std::vector<std::vector<std::string>> rows = readTabSeparated(text);
+    std::size_t width = 0;
+    for (const auto& row : rows) width = std::max(width, row.size());
+    const engine::CellPos from = sheet->view().activeCell;
+    const engine::Area area{from.row, from.col,
+                            static_cast<std::int32_t>(std::min<std::int64_t>(
+                                from.row + static_cast<std::int64_t>(rows.size()) - 1, engine::kMaxRows)),
+                            static_cast<std::int32_t>(std::min<std::int64_t>(
+                                from.col + static_cast<std::int64_t>(width) - 1, engine::kMaxCols))};
+    undoList_.record(*sheet, {area}, [&] {
+      for (std::int32_t r = area.top; r <= area.bottom; ++r) {
+        const auto& row = rows[static_cast<std::size_t>(r - area.top)];
+        for (std::int32_t c = area.left; c <= area.right && static_cast<std::size_t>(c - area.left) < row.size(); ++c)
+          user.typeIn(*sheet, {r, c}, pastedEntry(row[static_cast<std::size_t>(c - area.left)]));
+      }
+    });
+    user.select(*sheet, {area}, from);
   });
 }
 
@@ -344,7 +387,7 @@ void MainWindow::refresh() {
   saveAs_->setEnabled(open);
   clear_->setEnabled(open);
   copy_->setEnabled(open);
-  paste_->setEnabled(open && session_.app().CutCopyMode() != 0);
+  paste_->setEnabled(open && (session_.app().CutCopyMode() != 0 || clipboardHasText_));
   undo_->setEnabled(open && undoList_.canUndo());
   redo_->setEnabled(open && undoList_.canRedo());
   cut_->setEnabled(open);

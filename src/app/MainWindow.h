@@ -104,6 +104,7 @@ class MainWindow : public QMainWindow, public GridHost {
   void syncTabs();
   void goToAddress();
   void tabMenu(const QPoint& at);
+  void copySelection();
   void cutSelection();
   void pasteClipboard();
   // A command closed the workbook: the teacher may open it again as it was
@@ -134,7 +135,9 @@ class MainWindow : public QMainWindow, public GridHost {
   QString note_;  // what the last action has to tell on the status bar (saved, printed)
   RunOutcome outcome_;
   UndoList undoList_;
-  std::string openPath_;  // the file of the workbook open, to offer it again once a command closed it
+  bool clipboardHasText_ = false;
+  std::string copiedText_;  // what the last copy put on the system clipboard
+  std::string openPath_;    // the file of the workbook open, to offer it again once a command closed it
 };
 
 }  // namespace tallowin::app

@@ -1,6 +1,8 @@
 // The window over an opened class workbook: its caption, tabs, menus, name
 // box and edit line come from the host's model and follow it.
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -58,6 +60,8 @@ class MainWindowTest : public QObject {
   void theMenuFollowsTheCommandBarsAndTheEditLineTheActiveCell();
   void theStatusBarSumsTheSelectedMarks();
   void zoomScalesTheCells();
+  void marksPastedFromAnotherProgramAreTypedInCellByCell();
+  void copiedCellsGoToTheSystemClipboardAsTabSeparatedText();
   void aChangeStartsTheRecoveryClockAndItsTickWritesTheCopy();
   void aSaveOrACleanCloseRemovesTheRecoveryCopy();
 
@@ -142,6 +146,57 @@ void MainWindowTest::zoomScalesTheCells() {
   for (QAction* choice : zoom->actions())
     if (choice->text() == "150%") choice->trigger();
   QCOMPARE(window_->grid()->pixelsPerPoint(), normal * 1.5);
+}
+
+QAction* editAction(QMainWindow& window, const QString& text) {
+  for (QAction* action : window.findChildren<QAction*>())
+    if (action->text() == text) return action;
+  return nullptr;
+}
+
+// A column of marks copied in another spreadsheet program: each goes in
+// through the user-edit path, so the marks column's rule checks it, and
+// nothing pasted becomes a formula. One Ctrl+Z takes the paste back.
+void MainWindowTest::marksPastedFromAnotherProgramAreTypedInCellByCell() {
+  host::Worksheet& raw = session_->app().ActiveWorkbook().Worksheets("试卷分");
+  raw.Range("C3:C5").Validation().Add({.Type = host::xlValidateDecimal, .Formula1 = "0", .Formula2 = "150"});
+  raw.Activate();
+  raw.Range("C3").Select();
+  QGuiApplication::clipboard()->setText("85\r\n92.5\r\n160\r\n=C3*2\r\n\"缺\t考\"\r\n");
+  window_->refresh();
+  QAction* paste = editAction(*window_, "粘贴(&P)");
+  QVERIFY(paste && paste->isEnabled());
+  prompts_->queueAnswer("cancel");  // the rule's stop box for 160
+  paste->trigger();
+  QCOMPARE(raw.Range("C3").Value().asNumber(), 85.0);
+  QCOMPARE(raw.Range("C4").Value().asNumber(), 92.5);
+  QVERIFY(raw.Range("C5").Value().isEmpty());
+  QVERIFY(!raw.Range("C6").HasFormula());
+  QCOMPARE(raw.Range("C6").Value().asText(), std::string("=C3*2"));
+  QCOMPARE(raw.Range("C7").Value().asText(), std::string("缺\t考"));
+  QCOMPARE(QString::fromStdString(host::Range(raw, raw.view().selection).Address(false, false)), QString("C3:C7"));
+  QCOMPARE(prompts_->transcript().size(), std::size_t{1});
+
+  editAction(*window_, "撤销(&U)")->trigger();
+  QVERIFY(raw.Range("C3").Value().isEmpty());
+  QVERIFY(raw.Range("C7").Value().isEmpty());
+}
+
+void MainWindowTest::copiedCellsGoToTheSystemClipboardAsTabSeparatedText() {
+  host::Worksheet& raw = session_->app().ActiveWorkbook().Worksheets("试卷分");
+  raw.Activate();
+  raw.Range("B3").Value("张三");
+  raw.Range("C3").Value(85);
+  raw.Range("B4").Value("说\"好\"的");
+  raw.Range("C4").Value(0.5);
+  raw.Range("C4").NumberFormat("0%");
+  raw.Range("B3:C4").Select();
+  editAction(*window_, "复制(&C)")->trigger();
+  QCOMPARE(QGuiApplication::clipboard()->text(), QString("张三\t85\n\"说\"\"好\"\"的\"\t50%\n"));
+  // Pasted back in this window, the host's own copy is pasted (formats too).
+  raw.Range("E3").Select();
+  editAction(*window_, "粘贴(&P)")->trigger();
+  QCOMPARE(raw.Range("F4").NumberFormat(), std::string("0%"));
 }
 
 // The clock is the window's timer; the test runs its tick itself, so
