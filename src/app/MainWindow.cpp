@@ -367,6 +367,13 @@ void MainWindow::afterAction(bool wasOpen) {
     undoList_.clear();
     QTimer::singleShot(0, this, [this, path = openPath_] { offerToReopen(path); });
   }
+  // The host forgot what was copied (Esc, a command): the copy leaves the
+  // system clipboard too, as the spreadsheet's does, unless another program
+  // put something there since.
+  if (!copiedText_.empty() && session_.app().CutCopyMode() == 0) {
+    if (QGuiApplication::clipboard()->text().toStdString() == copiedText_) QGuiApplication::clipboard()->clear();
+    copiedText_.clear();
+  }
   // A change starts the clock of the recovery copy; more changes before it
   // runs out go into the same copy.
   if (host::Workbook* book = session_.book(); book && !book->Saved() && !recoveryTimer_->isActive())
