@@ -85,6 +85,7 @@ const std::filesystem::path& largestClassFile() {
 class PaintCount : public QObject {
  public:
   explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+  int paints() const { return paints_; }
   void check(benchmark::State& state) const {
     if (paints_ == 0) state.SkipWithError("the grid was never painted");
   }
@@ -161,8 +162,13 @@ void BM_TypedMarkToTheRepaintedGrid(benchmark::State& state) {
     const QString mark = QString::number(marks.next());
     state.ResumeTiming();
     events::commitText(grid, mark);
+    const int paintsBefore = counter.paints();
+    // The key is delivered as the window system delivers it, and the
+    // window's pending repaint runs with it; a repaint is forced only when
+    // it did not, so each mark is measured with one paint, as a teacher
+    // sees it.
     events::key(QApplication::focusWidget() ? QApplication::focusWidget() : grid, Qt::Key_Return);
-    grid->repaint();
+    if (counter.paints() == paintsBefore) grid->repaint();
   }
   counter.check(state);
 }
