@@ -78,6 +78,10 @@ host::Workbook& AppSession::open(const std::string& path, const RecoveryChoice& 
   close();
   files_->lockForChange(path);
   lockedPath_ = path;
+  return openLocked(path, useRecovery);
+}
+
+host::Workbook& AppSession::openLocked(const std::string& path, const RecoveryChoice& useRecovery) {
   bool recovered = false;
   try {
     printer_->setWorkbookFolder(std::filesystem::absolute(path).parent_path());
@@ -108,18 +112,24 @@ host::Workbook& AppSession::open(const std::string& path, const RecoveryChoice& 
   return *book_;
 }
 
+// The lock comes first here too: a file another program has open is not
+// written over by a new workbook.
 host::Workbook& AppSession::create(const std::string& path) {
   close();
+  files_->lockForChange(path);
+  lockedPath_ = path;
   host::Workbook& made = app_->Workbooks().Add(fileName(path));
   try {
     workbook::buildClassWorkbook(made);
     files_->saveWorkbook(made, path);
   } catch (...) {
     app_->Workbooks().remove(made);
+    files_->release(path);
+    lockedPath_.clear();
     throw;
   }
   app_->Workbooks().remove(made);
-  return open(path);
+  return openLocked(path, {});
 }
 
 void AppSession::save() {

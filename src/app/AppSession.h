@@ -56,7 +56,7 @@ class AppSession {
   // class workbook. Any workbook open before is closed first, without saving.
   host::Workbook& open(const std::string& path, const RecoveryChoice& useRecovery = {});
   // Makes a new class workbook at `path`, as `tallowin new` does, saves it
-  // and opens it.
+  // and opens it; the lock is taken before anything is written.
   host::Workbook& create(const std::string& path);
   // The safe save: a new file renamed over the old, the previous version
   // kept as the backup; the recovery copy then goes. Raises files::FileError.
@@ -75,6 +75,9 @@ class AppSession {
   std::vector<std::string> finishPrinting();
 
  private:
+  // open() once the workbook's lock is held; lets it go on a failure.
+  host::Workbook& openLocked(const std::string& path, const RecoveryChoice& useRecovery);
+
   std::shared_ptr<files::WorkbookFileService> files_;
   std::shared_ptr<WindowPrinter> printer_;
   std::unique_ptr<host::Application> app_;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "files/LockEntry.h"
+#include "files/WorkbookLock.h"
 #include "tallowin_process.h"
 
 namespace {
@@ -338,6 +340,22 @@ TEST_F(Replay, FilePrintPrintsTheActiveSheetThroughThePrintModule) {
   EXPECT_EQ(pdfs[0].filename().string().rfind("试卷分_", 0), 0U) << pdfs[0];
   const std::string text = tallowin::clitest::runProgram("/usr/bin/pdftotext", dir, {pdfs[0].string(), "-"}).out;
   EXPECT_TRUE(has(text, "张三") && has(text, "李四")) << text;
+}
+
+// A workbook open in LibreOffice on another computer is refused, as the
+// command line refuses it, after the same wait; its lock stays.
+TEST_F(Replay, AWorkbookAnotherProgramHasOpenIsRefusedNamingWhoHasIt) {
+  prepareClass();
+  const std::string before = slurp(dir / "班级.xlsx");
+  const fs::path lock = tallowin::files::lockPathFor((dir / "班级.xlsx").string());
+  std::ofstream(lock, std::ios::binary) << tallowin::files::formatLockEntry(
+      {"王老师", "wang", "办公室电脑", "26.12.2026 08:00", "LibreOffice"});
+  const ProcessResult run = replay({R"({"tab": "试卷分"})", R"({"close": true})"});
+  EXPECT_EQ(run.status, tallowin::cli::kUsageError) << run.err;
+  EXPECT_TRUE(has(boxes(), "正被另一个程序使用") && has(boxes(), "王老师")) << boxes();
+  EXPECT_TRUE(has(run.err, "没有打开班级工作簿")) << run.err;
+  EXPECT_TRUE(fs::exists(lock));
+  EXPECT_EQ(slurp(dir / "班级.xlsx"), before);
 }
 
 }  // namespace
