@@ -323,6 +323,7 @@ host::Shape* GridView::shapeAt(const SheetGeometry& geometry, host::Worksheet& s
 }
 
 void GridView::operate(host::Shape& shape, const QRectF& place, QPointF at) {
+  host_.commandRan();  // a control runs its macro
   switch (shape.kind()) {
     case host::ShapeKind::CommandButton: return host_.perform([&] { shape.userClick(); });
     case host::ShapeKind::ListBox: {

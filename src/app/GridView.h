@@ -32,6 +32,8 @@ class GridHost {
   virtual void editingChanged(const QString& text) = 0;
   // The Delete key: the selected cells' contents cleared through the host.
   virtual void clearSelection();
+  // A control on the sheet is about to run its macro, a command.
+  virtual void commandRan() {}
 };
 
 // The in-cell editor. Typing that started the entry makes the arrow keys

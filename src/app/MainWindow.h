@@ -77,7 +77,7 @@ class MainWindow : public QMainWindow, public GridHost {
   void recoveryTick();
   QTimer* recoveryTimer() { return recoveryTimer_; }
   // A command ran: what the teacher typed before can no longer be undone.
-  void commandRan() { undoList_.clear(); }
+  void commandRan() override { undoList_.clear(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
