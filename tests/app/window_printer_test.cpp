@@ -10,6 +10,9 @@
 
 #include "app/WindowPrinting.h"
 #include "host/Host.h"
+#include "print/LeakSuppressions.h"
+
+TALLOWIN_PRINT_LEAK_SUPPRESSIONS()
 
 namespace {
 
