@@ -16,6 +16,7 @@
 #include "app/MainWindow.h"
 #include "app/Replay.h"
 #include "app/ReplayScript.h"
+#include "app/WindowPrinting.h"
 #include "app/WindowPrompts.h"
 #include "cli/Cli.h"
 
@@ -112,6 +113,8 @@ int run(int argc, char** argv) {
   prompts->setParentWindow(&window);
   window.show();
   if (!options.replay) {
+    // A replay prints where the settings say, as the command line does.
+    session.printer().setChooser([&window](const host::PrintJob& first) { return askPrintDialog(&window, first); });
     window.startWith(options.file);
     return QApplication::exec();
   }

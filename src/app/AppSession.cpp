@@ -2,9 +2,10 @@
 
 #include <filesystem>
 
+#include "app/RecoveryCopy.h"
+#include "app/WindowPrinting.h"
 #include "files/WorkbookFileService.h"
 #include "host/SettingsFile.h"
-#include "print/PrintService.h"
 #include "workbook/ClassWorkbook.h"
 #include "workbook/Macros.h"
 
@@ -26,11 +27,11 @@ std::string fileName(const std::string& path) { return std::filesystem::path(pat
 AppSession::AppSession(std::shared_ptr<host::Prompts> prompts)
     : files_(std::make_shared<files::WorkbookFileService>()) {
   const host::Settings settings = host::Settings::load(host::userSettingsFile());
-  printService_ = std::make_shared<print::PrintService>(settings.printTarget());
+  printer_ = std::make_shared<WindowPrinter>(settings.printTarget());
   host::Services services;
   services.prompts = std::move(prompts);
   services.files = files_;
-  services.printer = printService_;
+  services.printer = printer_;
   app_ = std::make_unique<host::Application>(settings, services);
   running_ = std::make_unique<host::RunningApplication>(*app_);
 }
@@ -45,15 +46,18 @@ host::Workbook* AppSession::book() {
   return book_;
 }
 
+namespace {
+
+// Reads a class workbook file into a new workbook of the application; it
+// is removed again when the file cannot be read or is no class workbook.
 // The file service is called directly, as the command line calls it, so a
 // file that cannot be read stays a file error with its own reason.
-host::Workbook& AppSession::open(const std::string& path) {
-  if (book()) close();
-  host::Workbook& opened = app_->Workbooks().Add(fileName(path));
+host::Workbook& readClassWorkbook(host::Application& app, files::WorkbookFileService& files, const std::string& file,
+                                  const std::string& path) {
+  host::Workbook& opened = app.Workbooks().Add(fileName(path));
   try {
     opened.setPath(path);
-    printService_->setWorkbookFolder(std::filesystem::absolute(path).parent_path());
-    files_->openWorkbook(path, opened);
+    files.openWorkbook(file, opened);
     opened.Saved(true);
     if (!workbook::isClassWorkbook(opened)) {
       std::string missing;
@@ -62,27 +66,70 @@ host::Workbook& AppSession::open(const std::string& path) {
       throw RefusedFile("“" + fileName(path) + "”不是班级成绩工作簿：缺少工作表 " + missing);
     }
   } catch (...) {
-    app_->Workbooks().remove(opened);
+    app.Workbooks().remove(opened);
     throw;
   }
-  book_ = &opened;
-  workbook::installMacros(opened);
-  workbook::runOpeningMacro(opened);
   return opened;
 }
 
+}  // namespace
+
+host::Workbook& AppSession::open(const std::string& path, const RecoveryChoice& useRecovery) {
+  close();
+  files_->lockForChange(path);
+  lockedPath_ = path;
+  return openLocked(path, useRecovery);
+}
+
+host::Workbook& AppSession::openLocked(const std::string& path, const RecoveryChoice& useRecovery) {
+  bool recovered = false;
+  try {
+    printer_->setWorkbookFolder(std::filesystem::absolute(path).parent_path());
+    host::Workbook* opened = &readClassWorkbook(*app_, *files_, path, path);
+    const std::string recovery = recoveryPathFor(path);
+    if (std::filesystem::exists(recovery)) {
+      if (useRecovery && useRecovery(path)) {
+        // The workbook file was read first, so a save checks it against
+        // what is on disk as after any opening.
+        app_->Workbooks().remove(*opened);
+        opened = &readClassWorkbook(*app_, *files_, recovery, path);
+        recovered = true;
+      } else {
+        removeRecoveryCopy(path);
+      }
+    }
+    book_ = opened;
+  } catch (...) {
+    files_->release(path);
+    lockedPath_.clear();
+    throw;
+  }
+  workbook::installMacros(*book_);
+  workbook::runOpeningMacro(*book_);
+  // Start-up counts the workbook unchanged; recovered work is a change not
+  // yet saved into the workbook.
+  if (recovered) book_->Saved(false);
+  return *book_;
+}
+
+// The lock comes first here too: a file another program has open is not
+// written over by a new workbook.
 host::Workbook& AppSession::create(const std::string& path) {
-  if (book()) close();
+  close();
+  files_->lockForChange(path);
+  lockedPath_ = path;
   host::Workbook& made = app_->Workbooks().Add(fileName(path));
   try {
     workbook::buildClassWorkbook(made);
     files_->saveWorkbook(made, path);
   } catch (...) {
     app_->Workbooks().remove(made);
+    files_->release(path);
+    lockedPath_.clear();
     throw;
   }
   app_->Workbooks().remove(made);
-  return open(path);
+  return openLocked(path, {});
 }
 
 void AppSession::save() {
@@ -90,24 +137,49 @@ void AppSession::save() {
   if (!current) return;
   files_->saveWorkbook(*current, current->path());
   current->Saved(true);
+  removeRecoveryCopy(current->path());
 }
 
 void AppSession::saveAs(const std::string& path) {
   host::Workbook* current = book();
   if (!current) return;
-  files_->saveWorkbook(*current, path);
+  if (path != lockedPath_) files_->lockForChange(path);
+  try {
+    files_->saveWorkbook(*current, path);
+  } catch (...) {
+    if (path != lockedPath_) files_->release(path);
+    throw;
+  }
+  if (path != lockedPath_) {
+    files_->release(lockedPath_);
+    removeRecoveryCopy(lockedPath_);
+    lockedPath_ = path;
+  }
   current->setPath(path);
   current->Saved(true);
+  removeRecoveryCopy(path);
 }
 
+void AppSession::writeRecoveryCopy() {
+  host::Workbook* current = book();
+  if (current && !current->Saved()) app::writeRecoveryCopy(*current);
+}
+
+// A workbook a command closed (the sheet guard does) keeps its recovery
+// copy: it holds the teacher's latest work, offered when it is opened again.
 void AppSession::close() {
-  if (host::Workbook* current = book()) current->Close(false);
+  host::Workbook* current = book();
+  if (current) current->Close(false);
   book_ = nullptr;
+  if (lockedPath_.empty()) return;
+  if (current) removeRecoveryCopy(lockedPath_);
+  files_->release(lockedPath_);
+  lockedPath_.clear();
 }
 
 std::vector<std::string> AppSession::finishPrinting() {
   std::vector<std::string> lines;
-  for (const print::PrintedOutput& printed : printService_->finish()) {
+  for (const print::PrintedOutput& printed : printer_->finish()) {
     if (printed.printer.empty())
       lines.push_back("已打印：" + printed.file.filename().string() + "（" + std::to_string(printed.pages) + " 页）");
     else

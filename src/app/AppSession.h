@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,11 +12,10 @@
 namespace tallowin::files {
 class WorkbookFileService;
 }
-namespace tallowin::print {
-class PrintService;
-}
 
 namespace tallowin::app {
+
+class WindowPrinter;
 
 // A file the window cannot work on (not a class workbook, a bad name): the
 // text is for the teacher.
@@ -36,35 +36,54 @@ class AppSession {
   AppSession& operator=(const AppSession&) = delete;
 
   host::Application& app() { return *app_; }
+  // The printer of the application's services: the window tells it how to
+  // ask where printing goes.
+  WindowPrinter& printer() { return *printer_; }
   // The class workbook, or nullptr when none is open (also after a command
   // closed it).
   host::Workbook* book();
 
-  // Opens a class workbook file and runs its opening macro. Raises
-  // files::FileError for a file that cannot be read and RefusedFile for one
-  // that is not a class workbook. Any workbook open before is closed first,
-  // without saving.
-  host::Workbook& open(const std::string& path);
+  // Asked when a workbook being opened has a recovery copy (it was not
+  // closed cleanly): true opens the copy instead, as unsaved changes of the
+  // workbook; false removes the copy.
+  using RecoveryChoice = std::function<bool(const std::string& workbookPath)>;
+
+  // Opens a class workbook file and runs its opening macro. The workbook's
+  // lock is taken first and held until it is closed, as the command line
+  // holds it, so a second window or LibreOffice does not change it
+  // meanwhile. Raises files::FileError for a file that cannot be read or
+  // that another program has open, and RefusedFile for one that is not a
+  // class workbook. Any workbook open before is closed first, without saving.
+  host::Workbook& open(const std::string& path, const RecoveryChoice& useRecovery = {});
   // Makes a new class workbook at `path`, as `tallowin new` does, saves it
-  // and opens it.
+  // and opens it; the lock is taken before anything is written.
   host::Workbook& create(const std::string& path);
   // The safe save: a new file renamed over the old, the previous version
-  // kept as the backup. Raises files::FileError.
+  // kept as the backup; the recovery copy then goes. Raises files::FileError.
   void save();
-  // Saves the workbook as another file, which it goes by from then on.
+  // Saves the workbook as another file, which it goes by from then on (and
+  // whose lock it holds).
   void saveAs(const std::string& path);
-  // Closes the workbook without saving; its closing macro runs.
+  // Writes the recovery copy of the workbook when it has unsaved changes.
+  // Raises files::FileError.
+  void writeRecoveryCopy();
+  // Closes the workbook without saving; its closing macro runs, its lock is
+  // let go and its recovery copy removed.
   void close();
   // Completes what was printed since the last call: one line per PDF file
   // written or job sent, for the status bar. Raises host::Error.
   std::vector<std::string> finishPrinting();
 
  private:
+  // open() once the workbook's lock is held; lets it go on a failure.
+  host::Workbook& openLocked(const std::string& path, const RecoveryChoice& useRecovery);
+
   std::shared_ptr<files::WorkbookFileService> files_;
-  std::shared_ptr<print::PrintService> printService_;
+  std::shared_ptr<WindowPrinter> printer_;
   std::unique_ptr<host::Application> app_;
   std::unique_ptr<host::RunningApplication> running_;
   host::Workbook* book_ = nullptr;
+  std::string lockedPath_;  // the file whose lock is held, empty when none
 };
 
 }  // namespace tallowin::app

@@ -91,6 +91,14 @@ void CellEditor::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
+void GridHost::clearSelection() {
+  perform([&] {
+    if (host::Worksheet* sheet = activeSheet())
+      host::UserActions(sheet->Parent().Application())
+          .clearContents(*sheet, host::Range(*sheet, sheet->view().selection));
+  });
+}
+
 GridView::GridView(GridHost& host, QWidget* parent) : QWidget(parent), host_(host), editor_(new CellEditor(this)) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
@@ -144,7 +152,7 @@ void GridView::paintEvent(QPaintEvent*) {
   // grid rather than ending the program.
   try {
     const SheetGeometry geometry(*sheet, QSizeF(size()), pixelsPerPoint_);
-    QImage frame = paintCells(*sheet, geometry);
+    QImage frame = cells_->paint(*sheet, geometry);
     {
       QPainter over(&frame);
       paintSelection(over, geometry, *sheet);
@@ -315,6 +323,7 @@ host::Shape* GridView::shapeAt(const SheetGeometry& geometry, host::Worksheet& s
 }
 
 void GridView::operate(host::Shape& shape, const QRectF& place, QPointF at) {
+  host_.commandRan();  // a control runs its macro
   switch (shape.kind()) {
     case host::ShapeKind::CommandButton: return host_.perform([&] { shape.userClick(); });
     case host::ShapeKind::ListBox: {
@@ -490,11 +499,7 @@ void GridView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Escape:
       // Esc forgets what was copied, as the moving border around it shows.
       return host_.perform([&] { sheet->Parent().Application().CutCopyMode(0); });
-    case Qt::Key_Delete:
-      return host_.perform([&] {
-        host::UserActions(sheet->Parent().Application())
-            .clearContents(*sheet, host::Range(*sheet, sheet->view().selection));
-      });
+    case Qt::Key_Delete: return host_.clearSelection();
     default: break;
   }
   const QString text = event->text();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include "app/SheetGeometry.h"
+#include "app/SheetImage.h"
 #include "host/Host.h"
 
 namespace tallowin::app {
@@ -28,6 +30,10 @@ class GridHost {
   virtual bool typeEntry(host::Worksheet& sheet, engine::CellPos pos, const std::string& text) = 0;
   // The text being edited in the cell changed (the edit line follows it).
   virtual void editingChanged(const QString& text) = 0;
+  // The Delete key: the selected cells' contents cleared through the host.
+  virtual void clearSelection();
+  // A control on the sheet is about to run its macro, a command.
+  virtual void commandRan() {}
 };
 
 // The in-cell editor. Typing that started the entry makes the arrow keys
@@ -100,6 +106,7 @@ class GridView : public QWidget {
   GridHost& host_;
   CellEditor* editor_;
   double pixelsPerPoint_ = 96.0 / 72.0;
+  std::unique_ptr<SheetImage> cells_ = std::make_unique<SheetImage>();
   QImage lastCells_;  // what was drawn last, shown while a command keeps the screen from updating
   std::optional<engine::CellPos> extendEnd_;  // the moving corner of a Shift-extended selection
   engine::CellPos editing_{1, 1};

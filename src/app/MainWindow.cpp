@@ -1,12 +1,15 @@
 #include "app/MainWindow.h"
 
+#include <chrono>
 #include <filesystem>
 #include <new>
 
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeySequence>
@@ -56,7 +59,11 @@ MainWindow::MainWindow(AppSession& session, WindowPrompts& prompts)
       grid_(new GridView(*this, this)),
       tabs_(new QTabBar(this)),
       nameBox_(new QLineEdit(this)),
-      editLine_(new QLineEdit(this)) {
+      editLine_(new QLineEdit(this)),
+      recoveryTimer_(new QTimer(this)) {
+  recoveryTimer_->setSingleShot(true);
+  recoveryTimer_->setInterval(std::chrono::milliseconds(session_.app().settings().recoveryInterval()));
+  connect(recoveryTimer_, &QTimer::timeout, this, [this] { recoveryTick(); });
   auto* central = new QWidget(this);
   auto* column = new QVBoxLayout(central);
   column->setContentsMargins(0, 0, 0, 0);
@@ -93,6 +100,13 @@ MainWindow::MainWindow(AppSession& session, WindowPrompts& prompts)
   });
   connect(editLine_, &QLineEdit::returnPressed, this,
           [this] { grid_->commitEntry(editLine_->text(), EntryMove::Down); });
+  // Whether another program's text waits on the clipboard, kept as it
+  // changes rather than asked of the window system at every repaint.
+  clipboardHasText_ = !QGuiApplication::clipboard()->text().isEmpty();
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+    clipboardHasText_ = !QGuiApplication::clipboard()->text().isEmpty();
+    paste_->setEnabled(session_.book() && (session_.app().CutCopyMode() != 0 || clipboardHasText_));
+  });
   buildMenus();
   refresh();
 }
@@ -106,33 +120,22 @@ void MainWindow::buildMenus() {
   save_ = file->addAction("保存(&S)", QKeySequence::Save, this, [this] { saveBook(); });
   saveAs_ = file->addAction("另存为(&A)...", this, [this] { saveBookAs(); });
   file->addSeparator();
-  file->addAction("打印(&P)...", QKeySequence::Print)->setEnabled(false);
+  print_ = file->addAction("打印(&P)...", QKeySequence::Print, this, [this] { printSheet(); });
   file->addSeparator();
   file->addAction("关闭(&C)", this, [this] { close(); });
 
   QMenu* edit = menuBar()->addMenu("编辑(&E)");
-  edit->addAction("撤销(&U)", QKeySequence::Undo)->setEnabled(false);
-  edit->addAction("重做(&R)", QKeySequence::Redo)->setEnabled(false);
+  undo_ = edit->addAction("撤销(&U)", QKeySequence::Undo, this, [this] { undoEntry(); });
+  // Ctrl+Y as in the spreadsheet, besides the desktop's own redo key.
+  redo_ = edit->addAction("重做(&R)", this, [this] { redoEntry(); });
+  redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
   edit->addSeparator();
-  edit->addAction("剪切(&T)", QKeySequence::Cut)->setEnabled(false);
-  copy_ = edit->addAction("复制(&C)", QKeySequence::Copy, this, [this] {
-    perform([&] {
-      if (host::Worksheet* sheet = activeSheet()) host::Range(*sheet, sheet->view().selection).Copy();
-    });
-  });
-  paste_ = edit->addAction("粘贴(&P)", QKeySequence::Paste, this, [this] {
-    perform([&] {
-      if (host::Worksheet* sheet = activeSheet()) host::UserActions(session_.app()).paste(*sheet);
-    });
-  });
+  cut_ = edit->addAction("剪切(&T)", QKeySequence::Cut, this, [this] { cutSelection(); });
+  copy_ = edit->addAction("复制(&C)", QKeySequence::Copy, this, [this] { perform([&] { copySelection(); }); });
+  paste_ = edit->addAction("粘贴(&P)", QKeySequence::Paste, this, [this] { pasteClipboard(); });
   edit->addSeparator();
   // The grid takes the Delete key itself, so it is only named here.
-  clear_ = edit->addAction("清除内容(&A)\tDel", this, [this] {
-    perform([&] {
-      if (host::Worksheet* sheet = activeSheet())
-        host::UserActions(session_.app()).clearContents(*sheet, host::Range(*sheet, sheet->view().selection));
-    });
-  });
+  clear_ = edit->addAction("清除内容(&A)\tDel", this, [this] { clearSelection(); });
 
   QMenu* view = menuBar()->addMenu("视图(&V)");
   QMenu* zoom = view->addMenu("缩放(&Z)");
@@ -169,6 +172,7 @@ void MainWindow::runControl(const host::CommandBarControl& control) {
     if (!book || !control.exists() || !control.Enabled()) return;
     const std::string macro = control.OnAction();
     if (macro.empty()) return;
+    commandRan();
     try {
       workbook::runMacro(*book, macro);
     } catch (const host::Error& e) {
@@ -211,6 +215,8 @@ void MainWindow::notice(const std::string& text, int icon) {
 void MainWindow::perform(const std::function<void()>& action) {
   if (outcome_.stopped) return;
   note_.clear();
+  const bool wasOpen = session_.book() != nullptr;
+  ++acting_;
   try {
     action();
   } catch (const host::Error& e) {
@@ -238,12 +244,26 @@ void MainWindow::perform(const std::function<void()>& action) {
     outcome_.hostError = true;
     notice(std::string("出现了意外的错误：") + e.what(), host::vbCritical);
   }
-  afterAction();
+  --acting_;
+  afterAction(wasOpen);
+}
+
+void MainWindow::recoveryTick() {
+  if (acting_ > 0) return recoveryTimer_->start();
+  try {
+    session_.writeRecoveryCopy();
+  } catch (const files::FileError& e) {
+    statusBar()->showMessage(qt(std::string("无法写入恢复副本：") + e.what()));
+  }
 }
 
 bool MainWindow::typeEntry(host::Worksheet& sheet, engine::CellPos pos, const std::string& text) {
   bool stored = false;
-  perform([&] { stored = host::UserActions(session_.app()).typeIn(sheet, pos, text) == host::TypedResult::Stored; });
+  perform([&] {
+    undoList_.record(sheet, {engine::Area::cell(pos)}, [&] {
+      stored = host::UserActions(session_.app()).typeIn(sheet, pos, text) == host::TypedResult::Stored;
+    });
+  });
   return stored;
 }
 
@@ -251,14 +271,27 @@ void MainWindow::editingChanged(const QString& text) {
   if (editLine_->text() != text) editLine_->setText(text);
 }
 
-void MainWindow::afterAction() {
-  if (!session_.book() && !closing_ && isVisible()) {
+void MainWindow::afterAction(bool wasOpen) {
+  if (wasOpen && !session_.book() && !closing_ && isVisible()) {
     // A command closed the workbook (the sheet guard does, for a deleted
-    // sheet it needs): the window goes with it, nothing saved.
+    // sheet it needs), nothing saved: once the command is over, the teacher
+    // may open it again, else the window goes with it.
     outcome_.hostError = true;
     outcome_.told.push_back("工作簿已被关闭，未保存。");
-    QTimer::singleShot(0, this, [this] { close(); });
+    undoList_.clear();
+    QTimer::singleShot(0, this, [this, path = openPath_] { offerToReopen(path); });
   }
+  // The host forgot what was copied (Esc, a command): the copy leaves the
+  // system clipboard too, as the spreadsheet's does, unless another program
+  // put something there since.
+  if (!copiedText_.empty() && session_.app().CutCopyMode() == 0) {
+    if (QGuiApplication::clipboard()->text().toStdString() == copiedText_) QGuiApplication::clipboard()->clear();
+    copiedText_.clear();
+  }
+  // A change starts the clock of the recovery copy; more changes before it
+  // runs out go into the same copy.
+  if (host::Workbook* book = session_.book(); book && !book->Saved() && !recoveryTimer_->isActive())
+    recoveryTimer_->start();
   try {
     for (const std::string& line : session_.finishPrinting()) note_ = qt(line);
   } catch (const host::Error& e) {
@@ -275,7 +308,12 @@ void MainWindow::refresh() {
   saveAs_->setEnabled(open);
   clear_->setEnabled(open);
   copy_->setEnabled(open);
-  paste_->setEnabled(open && session_.app().CutCopyMode() != 0);
+  paste_->setEnabled(open && (session_.app().CutCopyMode() != 0 || clipboardHasText_));
+  undo_->setEnabled(open && undoList_.canUndo());
+  redo_->setEnabled(open && undoList_.canRedo());
+  cut_->setEnabled(open);
+  print_->setEnabled(open);
+  if (open) openPath_ = session_.book()->path();
   syncTabs();
   if (host::Worksheet* sheet = activeSheet()) {
     const engine::CellPos active = sheet->view().activeCell;
@@ -329,6 +367,9 @@ bool MainWindow::renameSheetTab(const std::string& name, const std::string& newN
   host::Workbook* book = session_.book();
   host::Worksheet* sheet = book ? book->Worksheets().find(name) : nullptr;
   if (!sheet) return false;
+  // The sheet guard may run and undo the rename: a command, as far as the
+  // undo list goes.
+  commandRan();
   perform([&] { host::UserActions(session_.app()).renameSheet(*sheet, newName); });
   return true;
 }
@@ -337,6 +378,7 @@ bool MainWindow::deleteSheetTab(const std::string& name) {
   host::Workbook* book = session_.book();
   host::Worksheet* sheet = book ? book->Worksheets().find(name) : nullptr;
   if (!sheet) return false;
+  commandRan();
   perform([&] { host::UserActions(session_.app()).deleteSheet(*sheet); });
   return true;
 }
@@ -366,10 +408,29 @@ void MainWindow::tabMenu(const QPoint& at) {
 
 // ---- files ----
 
+// The active sheet as 文件/打印 prints it in the spreadsheet: its print
+// area by its page set-up, where the print dialog says.
+void MainWindow::printSheet() {
+  perform([&] {
+    if (session_.book()) session_.app().ActiveWindow().SelectedSheets().PrintOut();
+  });
+}
+
+void MainWindow::offerToReopen(const std::string& path) {
+  perform([&] {
+    const std::string name = std::filesystem::path(path).filename().string();
+    const int answer =
+        prompts_.MsgBox("工作簿“" + name + "”已经关闭，所做的更改没有保存。\n\n要重新打开上次保存的“" + name + "”吗？",
+                        host::vbYesNo + host::vbQuestion, std::nullopt);
+    if (answer == host::vbYes) openWorkbookFile(path);
+  });
+  if (!session_.book()) close();
+}
+
 bool MainWindow::startWith(const std::optional<std::string>& file) {
   perform([&] {
     if (file && std::filesystem::exists(*file)) {
-      session_.open(*file);
+      openWorkbookFile(*file);
       return;
     }
     const std::string offer =
@@ -378,6 +439,7 @@ bool MainWindow::startWith(const std::optional<std::string>& file) {
     const int answer =
         prompts_.MsgBox(offer, (file ? host::vbYesNo : host::vbYesNoCancel) + host::vbQuestion, std::nullopt);
     if (answer == host::vbYes) {
+      undoList_.clear();
       if (file) return static_cast<void>(session_.create(*file));
       newBook();
     } else if (answer == host::vbNo && !file) {
@@ -432,14 +494,17 @@ void MainWindow::newBook() {
   if (!settleChanges()) return;
   const QString path = QFileDialog::getSaveFileName(this, "新建班级工作簿", "班级.xlsx", kFileFilter);
   if (path.isEmpty()) return;
-  perform([&] { session_.create(path.toStdString()); });
+  perform([&] {
+    undoList_.clear();
+    session_.create(path.toStdString());
+  });
 }
 
 void MainWindow::openBook() {
   if (!settleChanges()) return;
   const QString path = QFileDialog::getOpenFileName(this, "打开班级工作簿", {}, kFileFilter);
   if (path.isEmpty()) return;
-  perform([&] { session_.open(path.toStdString()); });
+  perform([&] { openWorkbookFile(path.toStdString()); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -452,7 +517,19 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+void MainWindow::openWorkbookFile(const std::string& path) {
+  undoList_.clear();
+  session_.open(path, [this](const std::string& workbook) {
+    const std::string name = std::filesystem::path(workbook).filename().string();
+    return prompts_.MsgBox("“" + name +
+                               "”上次没有正常关闭，程序自动保存了一份恢复副本。\n\n要打开恢复的内容吗？\n"
+                               "选“是”打开恢复的内容（请记得保存）；选“否”删除恢复副本，打开上次保存的工作簿。",
+                           host::vbYesNo + host::vbQuestion, std::nullopt) == host::vbYes;
+  });
+}
+
 void MainWindow::closeBook() {
+  undoList_.clear();
   closing_ = true;
   perform([&] { session_.close(); });
   closing_ = false;

@@ -9,6 +9,7 @@
 #include "app/AddInMenus.h"
 #include "app/AppSession.h"
 #include "app/GridView.h"
+#include "app/UndoList.h"
 #include "app/WindowPrompts.h"
 
 class QAction;
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QTabBar;
+class QTimer;
 
 namespace tallowin::app {
 
@@ -63,6 +65,19 @@ class MainWindow : public QMainWindow, public GridHost {
   void perform(const std::function<void()>& action) override;
   bool typeEntry(host::Worksheet& sheet, engine::CellPos pos, const std::string& text) override;
   void editingChanged(const QString& text) override;
+  void clearSelection() override;
+
+  // Ctrl+Z and Ctrl+Y: the teacher's latest entry taken back, or done again.
+  void undoEntry();
+  void redoEntry();
+  // The recovery timer's tick: the recovery copy written when the workbook
+  // has unsaved changes (a failure is told on the status bar, and the next
+  // change tries again). An action under way (a command waiting on a box)
+  // puts it off until it ends.
+  void recoveryTick();
+  QTimer* recoveryTimer() { return recoveryTimer_; }
+  // A command ran: what the teacher typed before can no longer be undone.
+  void commandRan() override { undoList_.clear(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -73,17 +88,28 @@ class MainWindow : public QMainWindow, public GridHost {
   void runControl(const host::CommandBarControl& control);
   void closeDialogsWithoutView();
   void notice(const std::string& text, int icon);
-  void afterAction();
+  // Draws the window again after an action; `wasOpen`: a workbook was open
+  // when the action began.
+  void afterAction(bool wasOpen);
   // Asks whether to keep the changes when the workbook has any; false when
   // the teacher cancels (or saving failed).
   bool settleChanges();
   void saveBook();
   void saveBookAs();
+  void printSheet();
   void newBook();
   void openBook();
+  // Opens a class workbook file in the window, as all opening does.
+  void openWorkbookFile(const std::string& path);
   void syncTabs();
   void goToAddress();
   void tabMenu(const QPoint& at);
+  void copySelection();
+  void cutSelection();
+  void pasteClipboard();
+  // A command closed the workbook: the teacher may open it again as it was
+  // last saved.
+  void offerToReopen(const std::string& path);
 
   AppSession& session_;
   WindowPrompts& prompts_;
@@ -94,6 +120,12 @@ class MainWindow : public QMainWindow, public GridHost {
   QAction* save_ = nullptr;
   QAction* saveAs_ = nullptr;
   QAction* clear_ = nullptr;
+  QAction* undo_ = nullptr;
+  QAction* redo_ = nullptr;
+  QAction* cut_ = nullptr;
+  QAction* print_ = nullptr;
+  QTimer* recoveryTimer_;
+  int acting_ = 0;  // actions under way, nested when a box's event loop runs another
   QAction* copy_ = nullptr;
   QAction* paste_ = nullptr;
   std::vector<QMenu*> commandBarMenus_;
@@ -102,6 +134,10 @@ class MainWindow : public QMainWindow, public GridHost {
   bool closing_ = false;
   QString note_;  // what the last action has to tell on the status bar (saved, printed)
   RunOutcome outcome_;
+  UndoList undoList_;
+  bool clipboardHasText_ = false;
+  std::string copiedText_;  // what the last copy put on the system clipboard
+  std::string openPath_;    // the file of the workbook open, to offer it again once a command closed it
 };
 
 }  // namespace tallowin::app

@@ -47,21 +47,43 @@ void paintGridlines(cairo_t* cairo, const SheetGeometry& geometry) {
 
 }  // namespace
 
-QImage paintCells(const host::Worksheet& sheet, const SheetGeometry& geometry) {
+struct SheetImage::Cairo {
+  std::unique_ptr<cairo_surface_t, CairoSurface> surface;
+  std::unique_ptr<cairo_t, CairoContext> context;
+  int width = 0;
+  int height = 0;
+};
+
+SheetImage::SheetImage() = default;
+SheetImage::~SheetImage() = default;
+
+QImage SheetImage::paint(const host::Worksheet& sheet, const SheetGeometry& geometry) {
   const int width = std::max(1, static_cast<int>(geometry.viewSize().width()));
   const int height = std::max(1, static_cast<int>(geometry.viewSize().height()));
-  std::unique_ptr<cairo_surface_t, CairoSurface> surface(
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  std::unique_ptr<cairo_t, CairoContext> cairo(cairo_create(surface.get()));
-  cairo_set_source_rgb(cairo.get(), 1, 1, 1);
-  cairo_paint(cairo.get());
+  if (!cairo_ || cairo_->width != width || cairo_->height != height) {
+    auto made = std::make_unique<Cairo>();
+    made->surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    made->context.reset(cairo_create(made->surface.get()));
+    made->width = width;
+    made->height = height;
+    cairo_ = std::move(made);
+    if (text_)
+      text_->retarget(cairo_->context.get());
+    else
+      text_ = std::make_unique<print::TextLayout>(cairo_->context.get());
+  }
+  cairo_t* const context = cairo_->context.get();
+  cairo_save(context);
+  cairo_set_source_rgb(context, 1, 1, 1);
+  cairo_paint(context);
 
-  paintGridlines(cairo.get(), geometry);
+  paintGridlines(context, geometry);
   const ViewAxis& rows = geometry.rows();
   const ViewAxis& columns = geometry.columns();
   const double scale = geometry.pixelsPerPoint();
-  print::TextLayout text(cairo.get());
-  print::CellPainter painter(cairo.get(), text, sheet.engine(), false);
+  print::TextLayout& text = *text_;
+  text.contextChanged();
+  print::CellPainter painter(context, text, sheet.engine(), false);
   const print::EngineSheetMetrics metrics(sheet.engine());
   // The four panes: frozen rows or the rest, by frozen columns or the rest.
   const std::pair<std::size_t, std::size_t> rowParts[] = {{0, rows.frozenCount},
@@ -79,19 +101,21 @@ QImage paintCells(const host::Worksheet& sheet, const SheetGeometry& geometry) {
       const double left = columns.edges[columnFrom], top = rows.edges[rowFrom];
       const double right = std::min(columns.edges[columnTo], geometry.viewSize().width());
       const double bottom = std::min(rows.edges[rowTo], geometry.viewSize().height());
-      cairo_save(cairo.get());
-      cairo_rectangle(cairo.get(), left, top, right - left, bottom - top);
-      cairo_clip(cairo.get());
-      cairo_translate(cairo.get(), left, top);
-      cairo_scale(cairo.get(), scale, scale);
+      cairo_save(context);
+      cairo_rectangle(context, left, top, right - left, bottom - top);
+      cairo_clip(context);
+      cairo_translate(context, left, top);
+      cairo_scale(context, scale, scale);
       text.contextChanged();
       painter.paint(pane, grid, false, 0, (right - left) / scale);
-      cairo_restore(cairo.get());
+      cairo_restore(context);
     }
   }
-  cairo_surface_flush(surface.get());
-  const QImage view(cairo_image_surface_get_data(surface.get()), width, height,
-                    cairo_image_surface_get_stride(surface.get()), QImage::Format_ARGB32_Premultiplied);
+  cairo_restore(context);
+  cairo_surface_t* const surface = cairo_->surface.get();
+  cairo_surface_flush(surface);
+  const QImage view(cairo_image_surface_get_data(surface), width, height, cairo_image_surface_get_stride(surface),
+                    QImage::Format_ARGB32_Premultiplied);
   return view.copy();
 }
 

@@ -1,8 +1,17 @@
 #pragma once
 
+#include <memory>
+
 #include <QImage>
 
 #include "app/SheetGeometry.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
+
+namespace tallowin::print {
+class TextLayout;
+}
 
 namespace tallowin::app {
 
@@ -12,6 +21,23 @@ namespace tallowin::app {
 // borders. Each pane (frozen rows and columns, the scrolled rest) is
 // painted on its own, clipped to its place. Headings and the selection are
 // the window's, drawn over it.
-QImage paintCells(const host::Worksheet& sheet, const SheetGeometry& geometry);
+//
+// One painter serves a view for as long as it lives: its fonts, looked up
+// once, and its image, kept while the view keeps its size, since a view is
+// painted again after every key and scroll.
+class SheetImage {
+ public:
+  SheetImage();
+  ~SheetImage();
+  SheetImage(const SheetImage&) = delete;
+  SheetImage& operator=(const SheetImage&) = delete;
+
+  QImage paint(const host::Worksheet& sheet, const SheetGeometry& geometry);
+
+ private:
+  struct Cairo;
+  std::unique_ptr<Cairo> cairo_;
+  std::unique_ptr<print::TextLayout> text_;
+};
 
 }  // namespace tallowin::app

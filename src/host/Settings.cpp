@@ -1,5 +1,7 @@
 #include "host/Settings.h"
 
+#include <charconv>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -19,6 +21,9 @@ namespace {
 constexpr std::string_view kDefaultSheetPassword = "=mkpw+358";
 constexpr std::string_view kDefaultChartPassword = "=Qarvix+";
 constexpr std::string_view kDefaultHostVersion = "11.0";
+constexpr int kDefaultRecoverySeconds = 120;
+// A day: longer would leave a day's typing without a recovery copy.
+constexpr int kMaxRecoverySeconds = 86'400;
 constexpr std::string_view kDefaultSoundFolder = "sound";
 constexpr std::string_view kDefaultPrintTarget = "pdf:.";
 
@@ -35,12 +40,13 @@ struct KeyNames {
 };
 
 // In the order describe() lists them; indexed by Settings::Key.
-constexpr std::array<KeyNames, 5> kKeys{{
+constexpr std::array<KeyNames, 6> kKeys{{
     {"SheetPassword", "TALLOWIN_SHEET_PASSWORD"},
     {"ChartPassword", "TALLOWIN_CHART_PASSWORD"},
     {"HostVersion", "TALLOWIN_HOST_VERSION"},
     {"SoundFolder", "TALLOWIN_SOUND_FOLDER"},
     {"PrintTarget", "TALLOWIN_PRINT_TARGET"},
+    {"RecoveryInterval", "TALLOWIN_RECOVERY_INTERVAL"},
 }};
 
 std::string_view trimSpaces(std::string_view text) {
@@ -96,7 +102,8 @@ Settings::Settings()
       chartPassword_(std::string(kDefaultChartPassword)),
       hostVersion_(kDefaultHostVersion),
       soundFolder_(defaultSoundFolder()),
-      printTarget_(*parsePrintTarget(kDefaultPrintTarget)) {}
+      printTarget_(*parsePrintTarget(kDefaultPrintTarget)),
+      recoveryInterval_(kDefaultRecoverySeconds) {}
 
 Settings Settings::load(const std::optional<std::filesystem::path>& file) {
   Settings settings;
@@ -139,6 +146,16 @@ void Settings::assign(Key key, std::string_view value) {
         return;
       }
       throw SettingsError(fmt::format("{} 的值无效：应为 pdf:文件夹（如 pdf:.）或 printer:打印机名", name));
+    case Key::RecoveryInterval: {
+      int seconds = 0;
+      const auto [end, problem] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+      if (problem != std::errc() || end != value.data() + value.size() || seconds < 1 ||
+          seconds > kMaxRecoverySeconds) {
+        throw SettingsError(fmt::format("{} 的值无效：应为 1 到 {} 之间的秒数", name, kMaxRecoverySeconds));
+      }
+      recoveryInterval_ = std::chrono::seconds(seconds);
+      return;
+    }
   }
 }
 
@@ -228,9 +245,10 @@ void Settings::readSetting(std::string_view name, std::string_view value, std::s
 
 std::string Settings::describe() const {
   const auto password = [](bool set) { return set ? "（已设置）" : "（默认）"; };
-  return fmt::format("{} = {}\n{} = {}\n{} = {}\n{} = {}\n{} = {}\n", kKeys[0].name, password(sheetPasswordSet_),
-                     kKeys[1].name, password(chartPasswordSet_), kKeys[2].name, hostVersion_, kKeys[3].name,
-                     soundFolder_, kKeys[4].name, printTarget_.text());
+  return fmt::format("{} = {}\n{} = {}\n{} = {}\n{} = {}\n{} = {}\n{} = {}\n", kKeys[0].name,
+                     password(sheetPasswordSet_), kKeys[1].name, password(chartPasswordSet_), kKeys[2].name,
+                     hostVersion_, kKeys[3].name, soundFolder_, kKeys[4].name, printTarget_.text(), kKeys[5].name,
+                     recoveryInterval_.count());
 }
 
 }  // namespace tallowin::host

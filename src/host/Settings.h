@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -36,7 +37,8 @@ class SettingsError : public std::runtime_error {
 // unknown or repeated name and an empty or invalid value are errors with the
 // line's number. The variables are TALLOWIN_SHEET_PASSWORD,
 // TALLOWIN_CHART_PASSWORD, TALLOWIN_HOST_VERSION, TALLOWIN_SOUND_FOLDER and
-// TALLOWIN_PRINT_TARGET; one that is empty counts as not set.
+// TALLOWIN_PRINT_TARGET and TALLOWIN_RECOVERY_INTERVAL; one that is empty
+// counts as not set.
 class Settings {
  public:
   // The defaults.
@@ -66,13 +68,16 @@ class Settings {
   // True while neither a file nor the environment has named the folder.
   bool soundFolderIsDefault() const { return !soundFolderSet_; }
   const PrintTarget& printTarget() const { return printTarget_; }
+  // How long after a change the window writes its recovery copy of the
+  // workbook: two minutes unless set (in seconds).
+  std::chrono::seconds recoveryInterval() const { return recoveryInterval_; }
 
   // One `Name = value` line per setting, for the teacher; a password shows
   // only whether it was set: （已设置） or （默认）.
   std::string describe() const;
 
  private:
-  enum class Key { SheetPassword, ChartPassword, HostVersion, SoundFolder, PrintTarget };
+  enum class Key { SheetPassword, ChartPassword, HostVersion, SoundFolder, PrintTarget, RecoveryInterval };
   // Checks and stores a value; raises SettingsError with what is wrong, for
   // the caller to say where.
   void assign(Key key, std::string_view value);
@@ -85,6 +90,7 @@ class Settings {
   std::string hostVersion_;
   std::string soundFolder_;
   PrintTarget printTarget_;
+  std::chrono::seconds recoveryInterval_;
 };
 
 }  // namespace tallowin::host

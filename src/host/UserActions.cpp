@@ -61,8 +61,7 @@ void UserActions::clearContents(Worksheet& sheet, const Range& cells) {
   cells.ClearContents();  // raises the change event, as every write of contents does
 }
 
-void UserActions::paste(Worksheet& sheet) {
-  if (!sheet.isActive()) sheet.Activate();
+Range UserActions::pasteTarget(Worksheet& sheet) const {
   const std::optional<Clipboard>& clip = app_.clipboard();
   if (!clip || !clip->sheet) throw Error(kRefused, "没有可粘贴的内容：请先复制单元格");
   const engine::Area source = clip->areas.front();
@@ -72,9 +71,14 @@ void UserActions::paste(Worksheet& sheet) {
       static_cast<std::int32_t>(std::min<std::int64_t>(to.row + source.rowCount() - 1, engine::kMaxRows));
   const auto right =
       static_cast<std::int32_t>(std::min<std::int64_t>(to.col + source.colCount() - 1, engine::kMaxCols));
-  const Range target(sheet, engine::Area{to.row, to.col, bottom, right});
+  return Range(sheet, engine::Area{to.row, to.col, bottom, right});
+}
+
+void UserActions::paste(Worksheet& sheet) {
+  if (!sheet.isActive()) sheet.Activate();
+  const Range target = pasteTarget(sheet);
   target.PasteSpecial({.Paste = xlPasteAll});  // raises the change event
-  sheet.setSelection(std::vector<engine::Area>(target.areas().begin(), target.areas().end()), to);
+  sheet.setSelection(std::vector<engine::Area>(target.areas().begin(), target.areas().end()), target.topLeft());
 }
 
 void UserActions::renameSheet(Worksheet& sheet, std::string_view newName) {

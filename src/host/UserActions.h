@@ -48,6 +48,10 @@ class UserActions {
   // when nothing was copied or a target cell is a locked cell of a
   // protected sheet; then nothing is pasted.
   void paste(Worksheet& sheet);
+  // The cells a paste would write: what was copied, its top left at the
+  // active cell, cut off at the grid's edge. Raises 1004 with the host's
+  // message when nothing was copied.
+  Range pasteTarget(Worksheet& sheet) const;
   // Renames a sheet from its tab; the workbook learns the old name.
   void renameSheet(Worksheet& sheet, std::string_view newName);
   // Deletes a sheet from its tab; the workbook learns its name.

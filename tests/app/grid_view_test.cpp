@@ -39,6 +39,8 @@ class Window : public app::GridHost {
     return host::UserActions(application).typeIn(into, pos, text) == host::TypedResult::Stored;
   }
   void editingChanged(const QString&) override {}
+  int commands = 0;  // controls that ran their macro (the window clears its undo list then)
+  void commandRan() override { ++commands; }
 };
 
 // The grid shown in an active window, as the one a teacher types in.
@@ -203,6 +205,7 @@ void GridViewTest::aClickOnAButtonRaisesItsEventAndAListTakesTheItemClicked() {
   app::events::click(
       &grid, QPoint(static_cast<int>(list->center().x()), static_cast<int>(list->top() + 12 * 96.0 / 72.0 * 1.5)));
   QCOMPARE(clicks->seen, (std::vector<std::string>{"click btnOneKey", "change lstName"}));
+  QCOMPARE(window.commands, 2);
   QCOMPARE(names.ListIndex(), 2);
   QCOMPARE(selection(window.sheet), std::string("A1 @A1"));  // a click on a control selects no cell
 }

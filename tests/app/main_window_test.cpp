@@ -1,20 +1,28 @@
 // The window over an opened class workbook: its caption, tabs, menus, name
 // box and edit line come from the host's model and follow it.
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "app/AppSession.h"
 #include "app/MainWindow.h"
+#include "app/RecoveryCopy.h"
 #include "app/WindowPrompts.h"
+#include "files/SafeSave.h"
+#include "files/WorkbookFileService.h"
 #include "host/Host.h"
 
 namespace app = tallowin::app;
@@ -35,6 +43,11 @@ QStringList tabNames(QTabBar* tabs) {
   return names;
 }
 
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -47,6 +60,10 @@ class MainWindowTest : public QObject {
   void theMenuFollowsTheCommandBarsAndTheEditLineTheActiveCell();
   void theStatusBarSumsTheSelectedMarks();
   void zoomScalesTheCells();
+  void marksPastedFromAnotherProgramAreTypedInCellByCell();
+  void copiedCellsGoToTheSystemClipboardAsTabSeparatedText();
+  void aChangeStartsTheRecoveryClockAndItsTickWritesTheCopy();
+  void aSaveOrACleanCloseRemovesTheRecoveryCopy();
 
  private:
   fs::path dir_;
@@ -129,6 +146,100 @@ void MainWindowTest::zoomScalesTheCells() {
   for (QAction* choice : zoom->actions())
     if (choice->text() == "150%") choice->trigger();
   QCOMPARE(window_->grid()->pixelsPerPoint(), normal * 1.5);
+}
+
+QAction* editAction(QMainWindow& window, const QString& text) {
+  for (QAction* action : window.findChildren<QAction*>())
+    if (action->text() == text) return action;
+  return nullptr;
+}
+
+// A column of marks copied in another spreadsheet program: each goes in
+// through the user-edit path, so the marks column's rule checks it, and
+// nothing pasted becomes a formula. One Ctrl+Z takes the paste back.
+void MainWindowTest::marksPastedFromAnotherProgramAreTypedInCellByCell() {
+  host::Worksheet& raw = session_->app().ActiveWorkbook().Worksheets("试卷分");
+  raw.Range("C3:C5").Validation().Add({.Type = host::xlValidateDecimal, .Formula1 = "0", .Formula2 = "150"});
+  raw.Activate();
+  raw.Range("C3").Select();
+  QGuiApplication::clipboard()->setText("85\r\n92.5\r\n160\r\n=C3*2\r\n\"缺\t考\"\r\n");
+  window_->refresh();
+  QAction* paste = editAction(*window_, "粘贴(&P)");
+  QVERIFY(paste && paste->isEnabled());
+  prompts_->queueAnswer("cancel");  // the rule's stop box for 160
+  paste->trigger();
+  QCOMPARE(raw.Range("C3").Value().asNumber(), 85.0);
+  QCOMPARE(raw.Range("C4").Value().asNumber(), 92.5);
+  QVERIFY(raw.Range("C5").Value().isEmpty());
+  QVERIFY(!raw.Range("C6").HasFormula());
+  QCOMPARE(raw.Range("C6").Value().asText(), std::string("=C3*2"));
+  QCOMPARE(raw.Range("C7").Value().asText(), std::string("缺\t考"));
+  QCOMPARE(QString::fromStdString(host::Range(raw, raw.view().selection).Address(false, false)), QString("C3:C7"));
+  QCOMPARE(prompts_->transcript().size(), std::size_t{1});
+
+  editAction(*window_, "撤销(&U)")->trigger();
+  QVERIFY(raw.Range("C3").Value().isEmpty());
+  QVERIFY(raw.Range("C7").Value().isEmpty());
+}
+
+void MainWindowTest::copiedCellsGoToTheSystemClipboardAsTabSeparatedText() {
+  host::Worksheet& raw = session_->app().ActiveWorkbook().Worksheets("试卷分");
+  raw.Activate();
+  raw.Range("B3").Value("张三");
+  raw.Range("C3").Value(85);
+  raw.Range("B4").Value("说\"好\"的");
+  raw.Range("C4").Value(0.5);
+  raw.Range("C4").NumberFormat("0%");
+  raw.Range("B3:C4").Select();
+  editAction(*window_, "复制(&C)")->trigger();
+  QCOMPARE(QGuiApplication::clipboard()->text(), QString("张三\t85\n\"说\"\"好\"\"的\"\t50%\n"));
+  // Pasted back in this window, the host's own copy is pasted (formats too).
+  raw.Range("E3").Select();
+  editAction(*window_, "粘贴(&P)")->trigger();
+  QCOMPARE(raw.Range("F4").NumberFormat(), std::string("0%"));
+}
+
+// The clock is the window's timer; the test runs its tick itself, so
+// nothing waits on the wall clock.
+void MainWindowTest::aChangeStartsTheRecoveryClockAndItsTickWritesTheCopy() {
+  const fs::path book = dir_ / "班级.xlsx";
+  const fs::path copy = app::recoveryPathFor(book.string());
+  const std::string saved = slurp(book);
+  QCOMPARE(window_->recoveryTimer()->interval(), 120'000);  // two minutes unless set
+  window_->recoveryTick();
+  QVERIFY(!fs::exists(copy));  // nothing unsaved, nothing written
+
+  host::Worksheet& raw = session_->app().ActiveWorkbook().Worksheets("试卷分");
+  QVERIFY(!window_->recoveryTimer()->isActive());
+  QVERIFY(window_->typeEntry(raw, {3, 3}, "85"));
+  QVERIFY(window_->recoveryTimer()->isActive());
+  window_->recoveryTick();
+  QVERIFY(fs::exists(copy));
+  QCOMPARE(slurp(book), saved);  // never over the workbook
+  // The copy is a whole class workbook with the entry in it.
+  host::Workbook& read = session_->app().Workbooks().Add("恢复.xlsx");
+  tallowin::files::WorkbookFileService().openWorkbook(copy.string(), read);
+  QCOMPARE(read.Worksheets("试卷分").Range("C3").Value().asNumber(), 85.0);
+  session_->app().Workbooks().remove(read);
+  // Its name is hidden in the folder and leaves no other file there.
+  QVERIFY(copy.filename().string().front() == '.');
+  QVERIFY(!fs::exists(tallowin::files::backupPathFor(copy.string())));
+}
+
+void MainWindowTest::aSaveOrACleanCloseRemovesTheRecoveryCopy() {
+  const fs::path copy = app::recoveryPathFor((dir_ / "班级.xlsx").string());
+  host::Worksheet& raw = session_->app().ActiveWorkbook().Worksheets("试卷分");
+  QVERIFY(window_->typeEntry(raw, {3, 3}, "85"));
+  window_->recoveryTick();
+  QVERIFY(fs::exists(copy));
+  session_->save();
+  QVERIFY(!fs::exists(copy));
+
+  QVERIFY(window_->typeEntry(raw, {3, 3}, "86"));
+  window_->recoveryTick();
+  QVERIFY(fs::exists(copy));
+  window_->closeBook();
+  QVERIFY(!fs::exists(copy));
 }
 
 QTEST_MAIN(MainWindowTest)

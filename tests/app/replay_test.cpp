@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "files/LockEntry.h"
+#include "files/WorkbookLock.h"
 #include "tallowin_process.h"
 
 namespace {
@@ -52,13 +54,15 @@ class Replay : public ::testing::Test {
     tallowin({"run", "班级.xlsx", "btnInitialize_Click", "--answer", "no"});
   }
 
-  ProcessResult replay(const std::vector<std::string>& lines, const std::string& file = "班级.xlsx") {
+  ProcessResult replay(const std::vector<std::string>& lines, const std::string& file = "班级.xlsx",
+                       const std::vector<std::string>& moreEnv = {}) {
     std::ofstream script(dir / "script.jsonl", std::ios::binary);
     for (const std::string& line : lines) script << line << "\n";
     script.close();
+    std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "TALLOWIN_SOUND=off"};
+    env.insert(env.end(), moreEnv.begin(), moreEnv.end());
     return tallowin::clitest::runTallowin(
-        dir, {file, "--replay", "script.jsonl", "--shots", "shots", "--transcript", "boxes.jsonl"},
-        {"QT_QPA_PLATFORM=offscreen", "TALLOWIN_SOUND=off"});
+        dir, {file, "--replay", "script.jsonl", "--shots", "shots", "--transcript", "boxes.jsonl"}, env);
   }
   std::string boxes() { return slurp(dir / "boxes.jsonl"); }
 };
@@ -237,16 +241,120 @@ TEST_F(Replay, ADeletedRequiredSheetClosesTheWorkbookUnsavedAndTheWindowWithIt) 
       R"({"tab": "试卷分"})",
       R"({"cell": "C3"})",
       "{\"type\": \"66\\n\"}",
+      R"({"answer": "no"})",
       R"({"delete": "标准分"})",
       R"({"tab": "设置"})",
   });
   EXPECT_EQ(run.status, tallowin::cli::kHostError) << run.err;
+  EXPECT_TRUE(has(boxes(), R"(要重新打开上次保存的“班级.xlsx”吗？","title":"Tallowin","flags":36,"answer":7)"))
+      << boxes();
   EXPECT_TRUE(
       has(boxes(), R"("prompt":"你删除了程序运行所必需的工作表，程序将立即退出。","title":"严重错误","flags":0)"))
       << boxes();
   EXPECT_TRUE(has(run.err, "未保存")) << run.err;
-  EXPECT_TRUE(has(run.err, "第 5 行起没有执行")) << run.err;
+  EXPECT_TRUE(has(run.err, "第 6 行起没有执行")) << run.err;
   EXPECT_FALSE(has(boxes(), "受保护")) << boxes();
+  EXPECT_EQ(slurp(dir / "班级.xlsx"), before);
+}
+
+TEST_F(Replay, AReopenedWorkbookIsTheOneLastSavedAndTheWorkGoesOnInIt) {
+  prepareClass();
+  const ProcessResult run = replay({
+      R"({"tab": "试卷分"})",
+      R"({"cell": "C3"})",
+      "{\"type\": \"66\\n\"}",
+      R"({"answer": "yes"})",
+      R"({"delete": "标准分"})",
+      R"({"tab": "试卷分"})",
+      R"({"cell": "C4"})",
+      "{\"type\": \"77\\n\"}",
+      R"({"key": "Ctrl+S"})",
+      R"({"close": true})",
+  });
+  // The deleted sheet's run stays a host error; the script went on to its end.
+  EXPECT_EQ(run.status, tallowin::cli::kHostError) << run.err;
+  EXPECT_FALSE(has(run.err, "没有执行")) << run.err;
+  EXPECT_EQ(get("试卷分!C3:C4"), "\n77\n");
+  EXPECT_TRUE(has(tallowin({"inspect", "班级.xlsx", "--json"}), "标准分"));
+}
+
+// Ctrl+Z and Ctrl+Y over the teacher's entries, each script ending with a
+// save, and what the marks column holds then.
+TEST_F(Replay, UndoAndRedoTakeBackAndRedoTheTeachersOwnEntries) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> steps;
+    const char* marks;  // 试卷分!B3:C4 once saved
+  };
+  const std::vector<Case> cases = {
+      {"two entries undone newest first, one done again",
+       {R"({"cell": "C3"})", "{\"type\": \"85\\n92\\n\"}", R"({"key": "Ctrl+Z"})", R"({"key": "Ctrl+Z"})",
+        R"({"key": "Ctrl+Y"})"},
+       "张三\t85\n李四\t\n"},
+      {"a changed mark goes back to the one before",
+       {R"({"cell": "C3"})", "{\"type\": \"60\\n\"}", R"({"cell": "C3"})", "{\"type\": \"61\\n\"}",
+        R"({"key": "Ctrl+Z"})"},
+       "张三\t60\n李四\t\n"},
+      {"a new entry after an undo leaves nothing to redo",
+       {R"({"cell": "C3"})", "{\"type\": \"85\\n\"}", R"({"key": "Ctrl+Z"})", R"({"cell": "C4"})",
+        "{\"type\": \"70\\n\"}", R"({"key": "Ctrl+Y"})"},
+       "张三\t\n李四\t70\n"},
+      {"the Delete key is undone",
+       {R"({"cell": "B3"})", R"({"key": "Shift+Down"})", R"({"key": "Del"})", R"({"key": "Ctrl+Z"})"},
+       "张三\t\n李四\t\n"},
+      {"a cut clears at once, its paste and the cut are undone in turn",
+       {R"({"cell": "B4"})", R"({"key": "Ctrl+X"})", R"({"cell": "C3"})", R"({"key": "Ctrl+V"})",
+        R"({"key": "Ctrl+Z"})"},
+       "张三\t\n\t\n"},
+      {"a cut is undone", {R"({"cell": "B4"})", R"({"key": "Ctrl+X"})", R"({"key": "Ctrl+Z"})"}, "张三\t\n李四\t\n"},
+      {"a menu command clears the list",
+       {R"({"cell": "C3"})", "{\"type\": \"85\\n\"}", R"({"menu": "Tallowin(B)/快速录入成绩/高亮显示行"})",
+        R"({"tab": "试卷分"})", R"({"key": "Ctrl+Z"})"},
+       "张三\t85\n李四\t\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    prepareClass();
+    std::vector<std::string> steps = {R"({"tab": "试卷分"})"};
+    steps.insert(steps.end(), c.steps.begin(), c.steps.end());
+    steps.push_back(R"({"key": "Ctrl+S"})");
+    steps.push_back(R"({"close": true})");
+    const ProcessResult run = replay(steps);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(get("试卷分!B3:C4"), c.marks);
+  }
+}
+
+// A replay has no one at the print dialog: the sheet goes where the
+// settings send printing, as on the command line.
+TEST_F(Replay, FilePrintPrintsTheActiveSheetThroughThePrintModule) {
+  prepareClass();
+  const ProcessResult run = replay({R"({"tab": "试卷分"})", R"({"menu": "文件(F)/打印(P)..."})", R"({"close": true})"},
+                                   "班级.xlsx", {"TALLOWIN_PRINT_TARGET=pdf:纸"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<fs::path> pdfs;
+  for (const auto& entry : fs::directory_iterator(dir / "纸")) pdfs.push_back(entry.path());
+  ASSERT_EQ(pdfs.size(), 1U);
+  EXPECT_EQ(pdfs[0].filename().string().rfind("试卷分_", 0), 0U) << pdfs[0];
+  const std::string text = tallowin::clitest::runProgram("/usr/bin/pdftotext", dir, {pdfs[0].string(), "-"}).out;
+  EXPECT_TRUE(has(text, "张三") && has(text, "李四")) << text;
+}
+
+// A workbook open in LibreOffice on another computer is refused, as the
+// command line refuses it, after the same wait; its lock stays.
+TEST_F(Replay, AWorkbookAnotherProgramHasOpenIsRefusedNamingWhoHasIt) {
+  prepareClass();
+  const std::string before = slurp(dir / "班级.xlsx");
+  const fs::path lock = tallowin::files::lockPathFor((dir / "班级.xlsx").string());
+  std::ofstream(lock, std::ios::binary) << tallowin::files::formatLockEntry(
+      {"王老师", "wang", "办公室电脑", "26.12.2026 08:00", "LibreOffice"});
+  const ProcessResult run = replay({R"({"tab": "试卷分"})", R"({"close": true})"});
+  EXPECT_EQ(run.status, tallowin::cli::kUsageError) << run.err;
+  EXPECT_TRUE(has(boxes(), "正被另一个程序使用") && has(boxes(), "王老师")) << boxes();
+  EXPECT_TRUE(has(run.err, "没有打开班级工作簿")) << run.err;
+  EXPECT_TRUE(fs::exists(lock));
   EXPECT_EQ(slurp(dir / "班级.xlsx"), before);
 }
 

@@ -57,7 +57,9 @@ TEST_F(SettingsTest, Defaults) {
             "ChartPassword = （默认）\n"
             "HostVersion = 11.0\n"
             "SoundFolder = sound\n"
-            "PrintTarget = pdf:.\n");
+            "PrintTarget = pdf:.\n"
+            "RecoveryInterval = 120\n");
+  EXPECT_EQ(settings.recoveryInterval(), std::chrono::seconds(120));
 }
 
 TEST_F(SettingsTest, ReadsAFile) {
@@ -68,8 +70,10 @@ TEST_F(SettingsTest, ReadsAFile) {
       "SheetPassword==abc#1 = 2\n"
       "   # 注释也可以缩进\n"
       "soundfolder\t=\t声音/铃声\n"
-      "PrintTarget = printer:办公室 HP\n");
+      "PrintTarget = printer:办公室 HP\n"
+      "RecoveryInterval = 30\n");
   EXPECT_EQ(settings.hostVersion(), "9.0");
+  EXPECT_EQ(settings.recoveryInterval(), std::chrono::seconds(30));
   EXPECT_EQ(settings.sheetPassword().reveal(), "=abc#1 = 2");  // all after the first '='
   EXPECT_EQ(settings.chartPassword().reveal(), "=Qarvix+");
   EXPECT_EQ(settings.soundFolder(), "声音/铃声");
@@ -95,6 +99,10 @@ TEST_F(SettingsTest, RefusesBadLinesNamingTheLine) {
            {"PrintTarget = lpt1\n", 1, "PrintTarget 的值无效"},
            {"PrintTarget = pdf:\n", 1, "PrintTarget 的值无效"},
            {"SoundFolder = \xFF\n", 1, "UTF-8"},
+           {"RecoveryInterval = 0\n", 1, "RecoveryInterval 的值无效"},
+           {"RecoveryInterval = 2分钟\n", 1, "RecoveryInterval 的值无效"},
+           {"RecoveryInterval = -5\n", 1, "RecoveryInterval 的值无效"},
+           {"RecoveryInterval = 86401\n", 1, "RecoveryInterval 的值无效"},
            {"SheetPassword = " + std::string(256, 'x') + "\n", 1, "密码最多 255 个字符"},
        }) {
     try {
