@@ -9,6 +9,11 @@ namespace tallowin::host {
 // what those programs do), for as long as this object lives. Nothing else in
 // the code changes the process's settings; each is made here with its
 // reason. Tests run without it unless they test one of these.
+//
+// What stays where it is used: tables that never change once built on first
+// use (the function library, the collators), and the speech engine, which
+// libespeak-ng keeps one of per process and which only the sound module
+// starts, at the first name spoken.
 class ProcessSetup {
  public:
   ProcessSetup();
