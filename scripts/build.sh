@@ -3,7 +3,9 @@
 #   normal   - optimised with debug info, warnings are errors, tests and benchmarks
 #   sanitize - -O1 with AddressSanitizer and UndefinedBehaviorSanitizer, tests only
 #   fuzz     - clang++ with libFuzzer, ASan and UBSan, fuzz targets only
-# Usage: scripts/build.sh [normal|sanitize|fuzz]   (default: normal)
+#   thread   - -O1 with ThreadSanitizer, the tests of the folders whose code
+#              runs threads only
+# Usage: scripts/build.sh [normal|sanitize|fuzz|thread]   (default: normal)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -57,8 +59,26 @@ case "$KIND" in
       -DTALLOWIN_FUZZ=ON
     )
     ;;
+  thread)
+    # ThreadSanitizer cannot be combined with ASan, so it is a build of its
+    # own; it needs only the tests of the code that starts threads (the
+    # save's deflating futures in files/, the sound's playing thread in host/).
+    ARGS=(
+      -DCMAKE_BUILD_TYPE=Debug
+      "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
+      "-DCMAKE_CXX_FLAGS=-fsanitize=thread -Wno-maybe-uninitialized"
+      -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
+      -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread
+      -DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=thread
+      -DTALLOWIN_WERROR=ON
+      -DTALLOWIN_SANITIZE=OFF
+      -DTALLOWIN_TESTS=ON
+      -DTALLOWIN_BENCH=OFF
+      -DTALLOWIN_FUZZ=OFF
+    )
+    ;;
   *)
-    echo "usage: $0 [normal|sanitize|fuzz]" >&2
+    echo "usage: $0 [normal|sanitize|fuzz|thread]" >&2
     exit 2
     ;;
 esac
@@ -66,6 +86,8 @@ esac
 TARGETS=()
 # The fuzz build needs only its fuzz targets and the libraries they link.
 [[ "$KIND" == fuzz ]] && TARGETS=(--target tallowin_fuzzers)
+# The thread build needs only the tests that run threads.
+[[ "$KIND" == thread ]] && TARGETS=(--target files_tests host_tests)
 
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja "${ARGS[@]}"
 cmake --build "$BUILD_DIR" --parallel "$(nproc)" "${TARGETS[@]}"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The whole test job: dependencies, format check, the normal build and its
-# tests, the sanitized build and its tests, a fixed replay of every fuzz target
-# and a smoke run of every benchmark. Exits non-zero on the first failure.
+# The whole test job: dependencies, format and layering checks, the normal
+# build and its tests, the sanitized build and its tests (both replay every
+# fuzz target's seeds), a ThreadSanitizer run of the tests of code that runs
+# threads, a fixed-seed run of every fuzz target and a smoke run of every
+# benchmark. Exits non-zero on the first failure.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -38,6 +40,9 @@ scripts/install-deps.sh
 section "Checking formatting"
 scripts/check-format.sh
 
+section "Checking the layers"
+scripts/check-layers.py
+
 section "Normal build"
 scripts/build.sh normal
 
@@ -63,13 +68,33 @@ export ASAN_OPTIONS="halt_on_error=1:print_stacktrace=1:detect_leaks=1:strict_st
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 run_tests sanitize
 
+# Code that starts threads (the save deflating parts side by side, the
+# sound's playing thread) is tested again under ThreadSanitizer, which no
+# other build can combine with; without such code the build is skipped.
+mapfile -t threaded < <(grep -rlE 'std::(async|thread|jthread)\b' src --include='*.cpp' --include='*.h' || true)
+if [[ ${#threaded[@]} -gt 0 ]]; then
+  section "ThreadSanitizer build (threads in: ${threaded[*]})"
+  scripts/build.sh thread
+
+  section "ThreadSanitizer tests"
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+  for tests in build/thread/tests/files/files_tests build/thread/tests/host/host_tests; do
+    log="build/thread/$(basename "$tests").log"
+    echo "-- $tests (log: $log)"
+    "$tests" --gtest_brief=1 2>&1 | tee "$log"
+    count="$(sed -n 's/^\[  PASSED  \] \([0-9][0-9]*\) test.*/\1/p' "$log" | tail -n 1)"
+    TESTS_PASSED=$((TESTS_PASSED + ${count:-0}))
+  done
+fi
+
 section "Fuzz build"
 scripts/build.sh fuzz
 
-section "Fuzzing (seeds replayed, then ${FUZZ_RUNS_PER_TARGET} inputs per target from seed ${FUZZ_SEED})"
-# The same inputs on every run: the seeds, then a fixed number of inputs from
-# a fixed seed into an empty scratch folder, so the job never fails at
-# random. Long runs that look for new faults are scripts/fuzz.sh.
+section "Fuzzing (${FUZZ_RUNS_PER_TARGET} inputs per target from seed ${FUZZ_SEED})"
+# The same inputs on every run: a fixed number of inputs from a fixed seed,
+# grown from the seeds (which the tests above replayed already) into an empty
+# scratch folder, so the job never fails at random. Long runs that look for
+# new faults are scripts/fuzz.sh.
 FUZZ_TARGETS_RUN=0
 mapfile -t fuzzers < <(executables_in build/fuzz/fuzz)
 if [[ ${#fuzzers[@]} -eq 0 ]]; then

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "engine/ErrorCode.h"
-#include "engine/NumberText.h"
 #include "host/Error.h"
 
 namespace tallowin::analysis {

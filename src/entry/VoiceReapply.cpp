@@ -5,10 +5,10 @@
 #include <string>
 #include <variant>
 
-#include "engine/Grid.h"
 #include "frame/Convert.h"
 #include "frame/Layout.h"
 #include "frame/LayoutCells.h"
+#include "host/ColumnName.h"
 #include "host/Host.h"
 
 namespace tallowin::entry {
@@ -50,7 +50,7 @@ bool typable(const std::string& typed) {
 // Writes one mark through the form; the reason when it is not written.
 std::optional<std::string> retype(frmSpeakNum& form, host::Worksheet& raw,
                                   const std::map<std::string, std::vector<int>>& rows, TypedMark& mark) {
-  const std::string column = engine::columnName(mark.column);
+  const std::string column = host::columnName(mark.column);
   if (mark.sheet != layout::kRawScore) return "不是“" + std::string(layout::kRawScore) + "”工作表的成绩";
   if (mark.column < layout::scoreCol(1) || mark.column > layout::kLastCol ||
       testNameOfColumn(raw.Parent(), mark.column) != mark.test)

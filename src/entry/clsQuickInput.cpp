@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Grid.h"
 #include "entry/frmSpeakNum.h"
 #include "frame/LayoutCells.h"
+#include "host/ColumnName.h"
 #include "host/Host.h"
 
 namespace tallowin::entry {
@@ -64,7 +64,7 @@ void clsQuickInput::LightDispRow(const host::Range& Target) {
   if (r != 1 && c != 1) {  // 3.
     const std::string row = std::to_string(r);
     app.ScreenUpdating(false);
-    app.Range(row + ":" + row + "," + engine::columnName(c) + row).Select();
+    app.Range(row + ":" + row + "," + host::columnName(c) + row).Select();
     app.ScreenUpdating(true);
   }
   app.Cells(r, c).Activate();  // 4.

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/Address.h"
-#include "engine/Error.h"
 #include "frame/Convert.h"
 #include "frame/Layout.h"
 #include "frame/Skip.h"
+#include "host/ColumnName.h"
+#include "host/EngineCall.h"
 
 namespace tallowin::entry {
 namespace {
@@ -149,8 +149,7 @@ void frmImportData::listColumns() {
   for (int i = 1; i <= c; ++i) {
     frame::skipErrors([&] {
       const int col = ColOffset + i;
-      const std::string item =
-          t == 0 ? "列" + engine::columnName(col) : convert::valueText(sheet->Cells(t, col).Value());
+      const std::string item = t == 0 ? "列" + host::columnName(col) : convert::valueText(sheet->Cells(t, col).Value());
       lstName.List.push_back(item);
       lstMark.List.push_back(item);
     });
@@ -161,15 +160,16 @@ void frmImportData::listColumns() {
 
 ImportOutcome frmImportData::btnImport_Click() {
   try {
-    const ImportPlan plan = previewImport();
-    if (host::MsgBox("你确实要将成绩导入到“" + plan.testName + "”考试之中吗？", host::vbYesNo) != host::vbYes)
-      return {.result = ImportOutcome::Result::Cancelled};
-    applyImport(classBook(), plan);
-    host::MsgBox(closingMessage(plan), host::vbOKOnly);
-    return {.result = ImportOutcome::Result::Imported, .counts = countImport(plan)};
+    // A refusal of the engine under the host fails the import as the host's does.
+    return host::engineCall([&]() -> ImportOutcome {
+      const ImportPlan plan = previewImport();
+      if (host::MsgBox("你确实要将成绩导入到“" + plan.testName + "”考试之中吗？", host::vbYesNo) != host::vbYes)
+        return {.result = ImportOutcome::Result::Cancelled};
+      applyImport(classBook(), plan);
+      host::MsgBox(closingMessage(plan), host::vbOKOnly);
+      return {.result = ImportOutcome::Result::Imported, .counts = countImport(plan)};
+    });
   } catch (const host::Error& e) {
-    return failed(e.what());
-  } catch (const engine::EngineError& e) {
     return failed(e.what());
   }
 }

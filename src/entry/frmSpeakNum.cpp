@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <utility>
 
-#include "engine/TextUtil.h"
 #include "frame/Convert.h"
 #include "frame/LayoutCells.h"
 #include "frame/Skip.h"
+#include "host/Characters.h"
 #include "host/Host.h"
 
 namespace tallowin::entry {
@@ -108,7 +108,7 @@ void frmSpeakNum::txtMark_KeyPress(int& KeyAscii) {
 }
 
 void frmSpeakNum::txtMark_Change() {
-  if (chk2Digit.Value && engine::codePointCount(txtMark.Text) == 2) commit();
+  if (chk2Digit.Value && host::codePointCount(txtMark.Text) == 2) commit();
 }
 
 void frmSpeakNum::txtName_Change() {
@@ -143,7 +143,7 @@ void frmSpeakNum::eraseKey() {
   txtMark_KeyPress(backspace);
   if (txtMark.Text.empty()) return;
   std::string text = txtMark.Text;
-  const std::size_t last = engine::codePointOffset(text, engine::codePointCount(text) - 1);
+  const std::size_t last = host::codePointOffset(text, host::codePointCount(text) - 1);
   text.erase(last);
   setMarkText(std::move(text));
 }

@@ -83,9 +83,7 @@ double arithmeticValue(const engine::Value& value) {
     case engine::ValueKind::Text:
       if (auto n = engine::parseNumberText(value.asText())) return *n;
       throw host::Error(host::kTypeMismatch, "类型不匹配：“" + value.asText() + "”不是数字");
-    case engine::ValueKind::Error:
-      throw host::Error(host::kTypeMismatch,
-                        "类型不匹配：单元格中是错误值 " + std::string(engine::errorText(value.asError())));
+    case engine::ValueKind::Error: throw errorValueMismatch(value);
   }
   throw host::Error(host::kTypeMismatch, "类型不匹配");
 }
@@ -112,11 +110,14 @@ std::string valueText(const engine::Value& value) {
     case engine::ValueKind::Text: return value.asText();
     // The add-in's language writes booleans in its own words.
     case engine::ValueKind::Boolean: return value.asBoolean() ? "True" : "False";
-    case engine::ValueKind::Error:
-      throw host::Error(host::kTypeMismatch,
-                        "类型不匹配：单元格中是错误值 " + std::string(engine::errorText(value.asError())));
+    case engine::ValueKind::Error: throw errorValueMismatch(value);
   }
   return "";
+}
+
+host::Error errorValueMismatch(const engine::Value& errorValue) {
+  return host::Error(host::kTypeMismatch,
+                     "类型不匹配：单元格中是错误值 " + std::string(engine::errorText(errorValue.asError())));
 }
 
 }  // namespace tallowin::convert

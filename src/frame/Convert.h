@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/Value.h"
+#include "host/Error.h"
 
 // The add-in's own number rules, one helper each. Formulas round the
 // spreadsheet's way (halves away from zero, in the engine); the commands
@@ -45,5 +46,9 @@ std::string numberText(double number);
 // A cell's value as text, as the add-in joins values with "&": numbers as
 // numberText, booleans "True" and "False", an empty cell "".
 std::string valueText(const engine::Value& value);
+
+// The host's type-mismatch error (13) for an error value used where the
+// add-in needs a number or a text: "类型不匹配：单元格中是错误值 #N/A".
+host::Error errorValueMismatch(const engine::Value& errorValue);
 
 }  // namespace tallowin::convert

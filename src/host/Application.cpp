@@ -5,7 +5,6 @@
 #include "host/Chart.h"
 #include "host/CommandBars.h"
 #include "host/Error.h"
-#include "host/MemoryReuse.h"
 #include "host/ScriptedPrompts.h"
 #include "host/Shapes.h"
 
@@ -101,7 +100,6 @@ void SelectedSheets::PrintOut(int Copies, bool Collate, std::string_view JobTitl
 
 Application::Application(Settings settings, Services services)
     : settings_(std::move(settings)), services_(std::move(services)) {
-  keepFreedMemoryForReuse();
   if (!services_.prompts) services_.prompts = std::make_shared<ScriptedPrompts>();
   if (!services_.fileDialog) services_.fileDialog = std::make_shared<NullFileDialog>();
   if (!services_.sound) services_.sound = std::make_shared<NullSound>();

@@ -2,8 +2,6 @@
 
 #include <malloc.h>
 
-#include <mutex>
-
 namespace tallowin::host {
 namespace {
 // Blocks up to this size come from the heap, to be reused once freed,
@@ -15,11 +13,8 @@ constexpr int kHandBackBeyond = 64 << 20;
 }  // namespace
 
 void keepFreedMemoryForReuse() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
-    mallopt(M_TRIM_THRESHOLD, kHandBackBeyond);
-  });
+  mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
+  mallopt(M_TRIM_THRESHOLD, kHandBackBeyond);
 }
 
 }  // namespace tallowin::host

@@ -8,7 +8,8 @@ namespace tallowin::host {
 // faulted in afresh on the next open or save, which (on a virtual machine
 // above all, and with the sheets read side by side) costs more than the
 // work itself. Up to a few tens of megabytes stay with the program.
-// Called by the application once; later calls do nothing.
+// A setting of the whole process: made once where a program starts
+// (host::ProcessSetup).
 void keepFreedMemoryForReuse();
 
 }  // namespace tallowin::host

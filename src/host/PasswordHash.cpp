@@ -79,10 +79,8 @@ std::vector<std::uint8_t> spinFrom(Sha512& sha, const Digest& first, std::uint32
   return hash;
 }
 
-// The hashes this thread spun last. A command unprotects a sheet and protects
-// it again with the same password, often several times: with these it costs
-// one round instead of the whole spin. An entry is found by its first round,
-// which is salted already, so no password is kept, not even unsalted.
+// An entry of the memo is found by its first round, which is salted
+// already, so no password is kept, not even unsalted.
 //
 // Only a hash some sheet really holds (one made, or one a password matched)
 // lends its salt to a new hash of the same password. A wrong password checked
@@ -91,42 +89,66 @@ std::vector<std::uint8_t> spinFrom(Sha512& sha, const Digest& first, std::uint32
 // would share the sheet's salt.
 struct Spun {
   std::vector<std::uint8_t> salt;
-  std::uint32_t spinCount;
-  Digest first;
+  std::uint32_t spinCount = 0;
+  Digest first{};
   std::vector<std::uint8_t> hash;
   bool held = false;  // a sheet's hash: its salt may be reused
 };
 constexpr std::size_t kSpunKept = 8;
-thread_local std::deque<Spun> recentlySpun;
+
+}  // namespace
+
+struct PasswordMemo::Entries {
+  std::deque<Spun> spun;
+};
+
+namespace {
+
+// The memo that lives, if any: a PasswordMemo puts itself here.
+PasswordMemo::Entries* liveMemo = nullptr;
 
 // The entry moved to the front, so that the one used last is found first and
 // kept longest.
-Spun& touch(std::deque<Spun>::iterator entry) {
+Spun& touch(std::deque<Spun>& memo, std::deque<Spun>::iterator entry) {
   Spun spun = std::move(*entry);
-  recentlySpun.erase(entry);
-  return recentlySpun.emplace_front(std::move(spun));
+  memo.erase(entry);
+  return memo.emplace_front(std::move(spun));
 }
 
-Spun& spin(Sha512& sha, const std::vector<std::uint8_t>& salt, const Digest& first, std::uint32_t spinCount) {
-  const auto known = std::find_if(recentlySpun.begin(), recentlySpun.end(), [&](const Spun& spun) {
+// The hash of this salt and first round: found in the memo, else spun now
+// and remembered; without a memo it is spun into `unremembered`.
+Spun& spin(Sha512& sha, const std::vector<std::uint8_t>& salt, const Digest& first, std::uint32_t spinCount,
+           Spun& unremembered) {
+  if (!liveMemo) {
+    unremembered = Spun{salt, spinCount, first, spinFrom(sha, first, spinCount)};
+    return unremembered;
+  }
+  std::deque<Spun>& memo = liveMemo->spun;
+  const auto known = std::find_if(memo.begin(), memo.end(), [&](const Spun& spun) {
     return spun.spinCount == spinCount && spun.first == first && spun.salt == salt;
   });
-  if (known != recentlySpun.end()) return touch(known);
-  if (recentlySpun.size() == kSpunKept) recentlySpun.pop_back();
-  return recentlySpun.emplace_front(Spun{salt, spinCount, first, spinFrom(sha, first, spinCount)});
+  if (known != memo.end()) return touch(memo, known);
+  if (memo.size() == kSpunKept) memo.pop_back();
+  return memo.emplace_front(Spun{salt, spinCount, first, spinFrom(sha, first, spinCount)});
 }
 
 // The held hash of `password` used last, when one is remembered.
 Spun* heldHashOf(Sha512& sha, std::string_view password, std::uint32_t spinCount) {
-  const auto held = std::find_if(recentlySpun.begin(), recentlySpun.end(), [&](const Spun& spun) {
+  if (!liveMemo) return nullptr;
+  std::deque<Spun>& memo = liveMemo->spun;
+  const auto held = std::find_if(memo.begin(), memo.end(), [&](const Spun& spun) {
     return spun.held && spun.spinCount == spinCount && firstRound(sha, spun.salt, password) == spun.first;
   });
-  return held == recentlySpun.end() ? nullptr : &touch(held);
+  return held == memo.end() ? nullptr : &touch(memo, held);
 }
 
 constexpr std::string_view kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 }  // namespace
+
+PasswordMemo::PasswordMemo() : entries_(std::make_unique<Entries>()), before_(liveMemo) { liveMemo = entries_.get(); }
+
+PasswordMemo::~PasswordMemo() { liveMemo = before_; }
 
 PasswordHash PasswordHash::make(std::string_view password, std::uint32_t spinCount) {
   Sha512 sha;
@@ -140,7 +162,8 @@ PasswordHash PasswordHash::make(std::string_view password, std::uint32_t spinCou
   }
   result.salt.resize(16);
   randomBytes(result.salt);
-  Spun& spun = spin(sha, result.salt, firstRound(sha, result.salt, password), spinCount);
+  Spun unremembered;
+  Spun& spun = spin(sha, result.salt, firstRound(sha, result.salt, password), spinCount, unremembered);
   spun.held = true;
   result.hash = spun.hash;
   return result;
@@ -150,7 +173,8 @@ bool PasswordHash::matches(std::string_view password) const {
   if (algorithm != "SHA-512" || hash.empty()) return false;
   if (spinCount > 10'000'000) return false;  // a file asking for more is not one we wrote or can check quickly
   Sha512 sha;
-  Spun& spun = spin(sha, salt, firstRound(sha, salt, password), spinCount);
+  Spun unremembered;
+  Spun& spun = spin(sha, salt, firstRound(sha, salt, password), spinCount, unremembered);
   if (spun.hash != hash) return false;
   spun.held = true;
   return true;

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/ErrorCode.h"
 #include "frame/Convert.h"
 #include "frame/LayoutCells.h"
 #include "frame/MarkRule.h"
@@ -63,8 +62,7 @@ bool equalsZero(const host::Variant& value) {
     case host::ValueKind::Boolean: return !value.asBoolean();
     case host::ValueKind::Error: break;
   }
-  throw host::Error(host::kTypeMismatch,
-                    "类型不匹配：单元格中是错误值 " + std::string(engine::errorText(value.asError())));
+  throw convert::errorValueMismatch(value);
 }
 
 // n of the answer to "which test": the number at its start, rounded halves to
