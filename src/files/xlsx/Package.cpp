@@ -284,8 +284,9 @@ std::string PackageReader::read(std::string_view partName) {
     fail("部件 " + shown + " 解压后超过 " + mebibytes(limits_.maxPartBytes) + "，不像是正常的工作簿");
   if (totalRead_ + stat.size > limits_.maxTotalBytes)
     fail("各部件解压后合计超过 " + mebibytes(limits_.maxTotalBytes) + "，不像是正常的工作簿");
-  const zip_uint64_t mostUnpacked = deflated ? stat.comp_size * kMaxDeflateRatio + 64 : stat.comp_size;
-  if (stat.comp_size > limits_.maxFileBytes || stat.size > mostUnpacked)
+  // A stored part is its bytes as they are.
+  const bool sizesAgree = deflated ? stat.size <= stat.comp_size * kMaxDeflateRatio + 64 : stat.size == stat.comp_size;
+  if (stat.comp_size > limits_.maxFileBytes || !sizesAgree)
     fail("部件 " + shown + " 已损坏（压缩前后的大小不符）");
 
   zip_file_t* file = zip_fopen_index(archive_->zip, entry, ZIP_FL_COMPRESSED);
