@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "files/xlsx/CellRef.h"
 #include "files/xlsx/FormulaXml.h"
 #include "files/xlsx/PageSetupXml.h"
+#include "files/xlsx/RefText.h"
 #include "files/xlsx/Relationships.h"
 #include "files/xlsx/XmlText.h"
 
@@ -92,6 +92,10 @@ TEST(XlsxText, CellReferences) {
   for (const char* bad : {"", "A", "1", "A0", "XFE1", "A1048577", "$A$1", "A1 ", "AAAA1", "A123456789"})
     EXPECT_EQ(parseCellRef(bad), std::nullopt) << bad;
   EXPECT_EQ(parseAreaRef("C3:B2"), (engine::Area{2, 2, 3, 3}));
+  // The file format names cells: whole rows and columns, "$" and a sheet are
+  // formulas' ways of writing, not a sheet's.
+  for (const char* bad : {"3:5", "A:C", "A1:C", "$A$1:B2", "A1:B2:C3", "成绩!A1", "A1:", ":A1", "A1B"})
+    EXPECT_EQ(parseAreaRef(bad), std::nullopt) << bad;
   EXPECT_EQ(parseAreaList("A1:A5  C3", 10), (std::vector<engine::Area>{{1, 1, 5, 1}, {3, 3, 3, 3}}));
   EXPECT_EQ(parseAreaList("A1 B1 C1", 2), std::nullopt);
   EXPECT_EQ(cellRef({999, 28}), "AB999");

@@ -143,9 +143,7 @@ PackageWriter::PackageWriter(std::string bookName, int level) : bookName_(std::m
 
 PackageWriter::~PackageWriter() = default;
 
-void PackageWriter::add(std::string name, std::string data) {
-  parts_.push_back({std::move(name), std::move(data)});
-}
+void PackageWriter::add(std::string name, std::string data) { parts_.push_back({std::move(name), std::move(data)}); }
 
 void PackageWriter::insert(std::size_t position, std::string name, std::string data) {
   parts_.insert(parts_.begin() + static_cast<std::ptrdiff_t>(std::min(position, parts_.size())),
@@ -286,8 +284,7 @@ std::string PackageReader::read(std::string_view partName) {
     fail("各部件解压后合计超过 " + mebibytes(limits_.maxTotalBytes) + "，不像是正常的工作簿");
   // A stored part is its bytes as they are.
   const bool sizesAgree = deflated ? stat.size <= stat.comp_size * kMaxDeflateRatio + 64 : stat.size == stat.comp_size;
-  if (stat.comp_size > limits_.maxFileBytes || !sizesAgree)
-    fail("部件 " + shown + " 已损坏（压缩前后的大小不符）");
+  if (stat.comp_size > limits_.maxFileBytes || !sizesAgree) fail("部件 " + shown + " 已损坏（压缩前后的大小不符）");
 
   zip_file_t* file = zip_fopen_index(archive_->zip, entry, ZIP_FL_COMPRESSED);
   if (!file) fail("部件 " + shown + " 已损坏");

@@ -9,9 +9,9 @@
 #include "engine/Sheet.h"
 #include "engine/SheetBulkLoad.h"
 #include "files/DateSerial.h"
-#include "files/xlsx/CellRef.h"
 #include "files/xlsx/Fail.h"
 #include "files/xlsx/FormulaXml.h"
+#include "files/xlsx/RefText.h"
 #include "files/xlsx/SharedStrings.h"
 #include "files/xlsx/SheetDataScanner.h"
 #include "files/xlsx/SheetXml.h"
@@ -371,7 +371,7 @@ class ContentReader {
   CellSources& sources_;
   engine::Sheet& sheet_;
   engine::Workbook& book_;
-  engine::SheetBulkLoad* load_ = nullptr;  // while the cells are read
+  engine::SheetBulkLoad* load_ = nullptr;             // while the cells are read
   std::string lastStyleText_ = std::string(1, '\0');  // no index reads as this
   CellXml cell_;                                      // the cell being read, its buffers kept from cell to cell
   engine::StyleId lastStyle_ = engine::kDefaultStyle;
