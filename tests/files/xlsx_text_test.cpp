@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "files/xlsx/FormulaXml.h"
 #include "files/xlsx/PageSetupXml.h"
@@ -142,6 +145,35 @@ TEST(XlsxText, RelationshipTargetsBecomePartNames) {
   EXPECT_EQ(resolveTarget("xl/workbook.xml", "../../../a%20b.xml"), "a b.xml");
   EXPECT_EQ(relationshipsPartOf("xl/workbook.xml"), "xl/_rels/workbook.xml.rels");
   EXPECT_EQ(relationshipsPartOf(""), "_rels/.rels");
+}
+
+}  // namespace
+}  // namespace tallowin::files::xlsx
+
+namespace tallowin::files::xlsx {
+namespace {
+
+TEST(XlsxText, HexDigitsAndUtf8) {
+  const std::vector<std::pair<std::string_view, std::optional<std::uint32_t>>> hex = {{"4F60", 0x4F60},
+                                                                                      {"cc1a", 0xCC1A},
+                                                                                      {"0", 0},
+                                                                                      {"10FFFF", 0x10FFFF},
+                                                                                      {"FFFFFFFF", 0xFFFFFFFF},
+                                                                                      {"", std::nullopt},
+                                                                                      {"123456789", std::nullopt},
+                                                                                      {"4G", std::nullopt},
+                                                                                      {"-1", std::nullopt},
+                                                                                      {"0x1F", std::nullopt},
+                                                                                      {" 1", std::nullopt},
+                                                                                      {"+1", std::nullopt}};
+  for (const auto& [digits, number] : hex) EXPECT_EQ(parseHex(digits), number) << digits;
+  const std::vector<std::pair<std::uint32_t, std::string>> utf8 = {
+      {0x41, "A"}, {0xE9, "\xC3\xA9"}, {0x4F60, "你"}, {0xFFFD, "\xEF\xBF\xBD"}, {0x1F600, "\xF0\x9F\x98\x80"}};
+  for (const auto& [code, bytes] : utf8) {
+    std::string out = "x";
+    appendUtf8(out, code);
+    EXPECT_EQ(out, "x" + bytes) << code;
+  }
 }
 
 }  // namespace
