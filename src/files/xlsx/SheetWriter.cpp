@@ -213,10 +213,6 @@ class CellWriter {
     char* const at = room(kCellRoom);
     used_ += static_cast<std::size_t>(std::to_chars(at, at + kCellRoom, number).ptr - at);
   }
-  void putNumber(double number) {
-    char* const at = room(kNumberRoom);
-    used_ += static_cast<std::size_t>(writeNumber(at, number) - at);
-  }
   void putEscaped(std::string_view text) {
     slow_.clear();
     appendEscaped(slow_, text, false);
@@ -234,17 +230,26 @@ class CellWriter {
   // them. What a plain cell needs was copied into its entry, so the cell
   // itself is read only for a text, a logical value or an error.
   void writeCell(const CellEntry& entry, bool withReference) {
-    put("<c");
+    // The fixed pieces go through a cursor into room made once for the
+    // cell; the pieces of any length (a formula, a text result) through
+    // put, between the cursor's stretches.
+    char* at = room(kCellRoom);
+    const auto copy = [&at](std::string_view text) {
+      std::memcpy(at, text.data(), text.size());
+      at += text.size();
+    };
+    const auto settle = [&] { used_ = static_cast<std::size_t>(at - text_.data()); };
+    copy("<c");
     if (withReference) {
-      put(" r=\"");
-      put(engine::columnName(entry.pos.col));
-      putInt(entry.pos.row);
-      put("\"");
+      copy(" r=\"");
+      copy(engine::columnName(entry.pos.col));
+      at = std::to_chars(at, at + 10, entry.pos.row).ptr;
+      copy("\"");
     }
     if (entry.xf != 0) {
-      put(" s=\"");
-      putInt(entry.xf);
-      put("\"");
+      copy(" s=\"");
+      at = std::to_chars(at, at + 10, entry.xf).ptr;
+      copy("\"");
     }
     const bool formula = entry.formula;
     const engine::Value& value = formula ? book_.evaluator().cellValue(sheet_.id(), entry.pos) : entry.cell->value;
@@ -252,49 +257,57 @@ class CellWriter {
     const double number = kind != engine::ValueKind::Number ? 0 : formula ? value.asNumber() : entry.number;
     const bool finite = std::isfinite(number);
     switch (kind) {
-      case engine::ValueKind::Text: put(formula ? " t=\"str\"" : " t=\"s\""); break;
-      case engine::ValueKind::Boolean: put(" t=\"b\""); break;
-      case engine::ValueKind::Error: put(" t=\"e\""); break;
-      case engine::ValueKind::Number:
-        if (!finite) put(" t=\"e\"");
-        break;
+      case engine::ValueKind::Text: copy(formula ? " t=\"str\">" : " t=\"s\">"); break;
+      case engine::ValueKind::Boolean: copy(" t=\"b\">"); break;
+      case engine::ValueKind::Error: copy(" t=\"e\">"); break;
+      case engine::ValueKind::Number: copy(finite ? ">" : " t=\"e\">"); break;
       case engine::ValueKind::Empty:
+        copy(formula ? ">" : "/>");
         if (!formula) {
-          put("/>");
+          settle();
           return;
         }
         break;
     }
-    put(">");
-    if (formula) writeFormula(entry);
+    if (formula) {
+      settle();
+      writeFormula(entry);
+      at = room(kCellRoom);
+    }
     switch (kind) {
       case engine::ValueKind::Empty: break;
       case engine::ValueKind::Number:
-        put("<v>");
+        copy("<v>");
         if (finite)
-          putNumber(number);
+          at = writeNumber(at, number);
         else
-          put("#NUM!");
-        put("</v>");
+          copy("#NUM!");
+        copy("</v>");
         break;
       case engine::ValueKind::Text:
-        put("<v>");
         // A formula's text result is kept in the cell, a constant's among
         // the shared strings.
-        if (formula)
+        if (formula) {
+          settle();
+          put("<v>");
           putEscaped(value.asText());
-        else
-          putInt(context_.strings.index(value.asText()));
-        put("</v>");
+          put("</v>");
+          at = room(kCellRoom);
+        } else {
+          copy("<v>");
+          at = std::to_chars(at, at + 10, context_.strings.index(value.asText())).ptr;
+          copy("</v>");
+        }
         break;
-      case engine::ValueKind::Boolean: put(value.asBoolean() ? "<v>1</v>" : "<v>0</v>"); break;
+      case engine::ValueKind::Boolean: copy(value.asBoolean() ? "<v>1</v>" : "<v>0</v>"); break;
       case engine::ValueKind::Error:
-        put("<v>");
-        put(engine::errorText(value.asError()));
-        put("</v>");
+        copy("<v>");
+        copy(engine::errorText(value.asError()));
+        copy("</v>");
         break;
     }
-    put("</c>");
+    copy("</c>");
+    settle();
   }
 
   // The <f> of a formula cell: shared with the cells below it (the first
