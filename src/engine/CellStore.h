@@ -86,6 +86,10 @@ class CellColumn {
   iterator erase(iterator it) { return entries_.erase(it); }
   iterator erase(iterator first, iterator last) { return entries_.erase(first, last); }
   void reserve(std::size_t n) { entries_.reserve(n); }
+  // Gives back room reserved ahead when most of it went unused.
+  void releaseSpareRoom() {
+    if (entries_.capacity() > 2 * entries_.size() + 8) entries_.shrink_to_fit();
+  }
 
   // The cells themselves, for edits that move many at once (structure edits,
   // sorting): they may re-key or reorder them, and leave them sorted by row

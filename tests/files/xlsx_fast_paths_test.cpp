@@ -118,21 +118,59 @@ TEST(XlsxFastPaths, PartsInsertedInFrontComeFirstInTheZip) {
 
 // Changes a field of the first entry in its local header and in the central
 // directory alike (the reader checks that the two agree).
-void setField(std::string& file, std::size_t localOffset, std::size_t centralOffset, std::uint32_t value) {
+void setField(std::string& file, std::size_t localOffset, std::size_t centralOffset, std::uint32_t value,
+              std::size_t bytes = 4) {
   auto put = [&](std::size_t at) {
-    for (std::size_t i = 0; i < 4; ++i) file[at + i] = static_cast<char>((value >> (8 * i)) & 0xFFU);
+    for (std::size_t i = 0; i < bytes; ++i) file[at + i] = static_cast<char>((value >> (8 * i)) & 0xFFU);
   };
   put(file.find("PK\x03\x04") + localOffset);
   put(file.find("PK\x01\x02") + centralOffset);
 }
 void spoilChecksums(std::string& file) { setField(file, 14, 16, 0x12345678); }
 void claimUnpackedSize(std::string& file, std::uint32_t size) { setField(file, 22, 24, size); }
+void claimMethod(std::string& file, std::uint16_t method) { setField(file, 8, 10, method, 2); }
 
-TEST(XlsxFastPaths, ADeflatedPartWithAWrongChecksumIsRefused) {
-  std::string file = packageOf({{"xl/workbook.xml", std::string(5000, 'x')}}, 1);
-  spoilChecksums(file);
-  PackageReader reader(file, "班级.xlsx", XlsxLimits{});
-  EXPECT_THROW(reader.read("xl/workbook.xml"), FileError);
+// What went wrong with the part, or "read" when it was read.
+std::string problemReading(const std::string& file, std::string_view part) {
+  try {
+    PackageReader reader(file, "班级.xlsx", XlsxLimits{});
+    reader.read(part);
+  } catch (const FileError& error) {
+    return error.what();
+  }
+  return "read";
+}
+
+// Stored parts are checked as deflated ones are: the bytes taken out of the
+// zip must match the size and the checksum its entry gives.
+TEST(XlsxFastPaths, APartWithAWrongChecksumIsRefusedStoredOrDeflated) {
+  for (const int level : {0, 1}) {
+    SCOPED_TRACE(level);
+    std::string file = packageOf({{"xl/workbook.xml", std::string(5000, 'x')}}, level);
+    spoilChecksums(file);
+    EXPECT_NE(problemReading(file, "xl/workbook.xml").find("校验不符"), std::string::npos);
+  }
+}
+
+TEST(XlsxFastPaths, AStoredPartClaimingAnotherSizeIsRefused) {
+  for (const std::uint32_t claimed : {4999U, 5001U, 100'000U}) {
+    SCOPED_TRACE(claimed);
+    std::string file = packageOf({{"xl/workbook.xml", std::string(5000, 'x')}}, 0);
+    claimUnpackedSize(file, claimed);
+    EXPECT_NE(problemReading(file, "xl/workbook.xml").find("已损坏"), std::string::npos);
+  }
+}
+
+// Store and deflate are what every spreadsheet program writes; a part
+// packed any other way (bzip2 is method 12, LZMA 14) is refused by name.
+TEST(XlsxFastPaths, APartPackedByAnotherMethodIsRefused) {
+  for (const std::uint16_t method : {std::uint16_t{12}, std::uint16_t{14}}) {
+    SCOPED_TRACE(method);
+    std::string file = packageOf({{"xl/workbook.xml", std::string(5000, 'x')}}, 1);
+    claimMethod(file, method);
+    EXPECT_NE(problemReading(file, "xl/workbook.xml").find("压缩方式不明"), std::string::npos)
+        << problemReading(file, "xl/workbook.xml");
+  }
 }
 
 TEST(XlsxFastPaths, APartClaimingMoreThanDeflateCanUnpackIsRefused) {

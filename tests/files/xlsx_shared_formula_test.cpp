@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "files/xlsx/CellRef.h"
+#include "files/xlsx/RefText.h"
 #include "files/xlsx/Xlsx.h"
 #include "host/Application.h"
 #include "xlsx_test_support.h"

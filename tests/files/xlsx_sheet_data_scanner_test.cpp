@@ -174,6 +174,15 @@ TEST(SheetDataScanner, ASecondSheetDataIsRefused) {
   EXPECT_THROW(scanner.nextRow(row), SheetDataError);
 }
 
+// A second <sheetData> that the cut-out leaves to the parser is refused too.
+TEST(SheetDataScanner, ASecondSheetDataLeftToTheParserIsRefused) {
+  for (const char* part : {"<worksheet><sheetData/><sheetData><row/></sheetData></worksheet>",
+                           "<worksheet><sheetData><row/></sheetData><pageSetup/><x:sheetData/></worksheet>"}) {
+    SCOPED_TRACE(part);
+    EXPECT_THROW(XmlPart::worksheet(part, "坏的.xlsx", "xl/worksheets/sheet1.xml"), FileError);
+  }
+}
+
 // A worksheet in UTF-16 (which the format allows) reads as one in UTF-8.
 TEST(SheetDataScanner, AWorksheetInUtf16Reads) {
   const std::string utf8 =

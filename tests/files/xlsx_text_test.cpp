@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "files/xlsx/CellRef.h"
 #include "files/xlsx/FormulaXml.h"
 #include "files/xlsx/PageSetupXml.h"
+#include "files/xlsx/RefText.h"
 #include "files/xlsx/Relationships.h"
 #include "files/xlsx/XmlText.h"
 
@@ -92,6 +95,10 @@ TEST(XlsxText, CellReferences) {
   for (const char* bad : {"", "A", "1", "A0", "XFE1", "A1048577", "$A$1", "A1 ", "AAAA1", "A123456789"})
     EXPECT_EQ(parseCellRef(bad), std::nullopt) << bad;
   EXPECT_EQ(parseAreaRef("C3:B2"), (engine::Area{2, 2, 3, 3}));
+  // The file format names cells: whole rows and columns, "$" and a sheet are
+  // formulas' ways of writing, not a sheet's.
+  for (const char* bad : {"3:5", "A:C", "A1:C", "$A$1:B2", "A1:B2:C3", "成绩!A1", "A1:", ":A1", "A1B"})
+    EXPECT_EQ(parseAreaRef(bad), std::nullopt) << bad;
   EXPECT_EQ(parseAreaList("A1:A5  C3", 10), (std::vector<engine::Area>{{1, 1, 5, 1}, {3, 3, 3, 3}}));
   EXPECT_EQ(parseAreaList("A1 B1 C1", 2), std::nullopt);
   EXPECT_EQ(cellRef({999, 28}), "AB999");
@@ -138,6 +145,35 @@ TEST(XlsxText, RelationshipTargetsBecomePartNames) {
   EXPECT_EQ(resolveTarget("xl/workbook.xml", "../../../a%20b.xml"), "a b.xml");
   EXPECT_EQ(relationshipsPartOf("xl/workbook.xml"), "xl/_rels/workbook.xml.rels");
   EXPECT_EQ(relationshipsPartOf(""), "_rels/.rels");
+}
+
+}  // namespace
+}  // namespace tallowin::files::xlsx
+
+namespace tallowin::files::xlsx {
+namespace {
+
+TEST(XlsxText, HexDigitsAndUtf8) {
+  const std::vector<std::pair<std::string_view, std::optional<std::uint32_t>>> hex = {{"4F60", 0x4F60},
+                                                                                      {"cc1a", 0xCC1A},
+                                                                                      {"0", 0},
+                                                                                      {"10FFFF", 0x10FFFF},
+                                                                                      {"FFFFFFFF", 0xFFFFFFFF},
+                                                                                      {"", std::nullopt},
+                                                                                      {"123456789", std::nullopt},
+                                                                                      {"4G", std::nullopt},
+                                                                                      {"-1", std::nullopt},
+                                                                                      {"0x1F", std::nullopt},
+                                                                                      {" 1", std::nullopt},
+                                                                                      {"+1", std::nullopt}};
+  for (const auto& [digits, number] : hex) EXPECT_EQ(parseHex(digits), number) << digits;
+  const std::vector<std::pair<std::uint32_t, std::string>> utf8 = {
+      {0x41, "A"}, {0xE9, "\xC3\xA9"}, {0x4F60, "你"}, {0xFFFD, "\xEF\xBF\xBD"}, {0x1F600, "\xF0\x9F\x98\x80"}};
+  for (const auto& [code, bytes] : utf8) {
+    std::string out = "x";
+    appendUtf8(out, code);
+    EXPECT_EQ(out, "x" + bytes) << code;
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace tallowin::files::xlsx {
 
 // Our own part, xl/tallowin/objects.xml: the sheets' shapes, controls and
 // charts, and what the standard elements cannot hold exactly (see
-// MAPPING.md). Other programs ignore it; its `version` says which layout
+// docs/files/xlsx.md). Other programs ignore it; its `version` says which layout
 // of the part this is.
 //
 //   <objects xmlns="urn:tallowin:xlsx:objects" version="1">

@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <future>
-#include <limits>
-#include <system_error>
+#include <optional>
 
 #include "files/xlsx/Fail.h"
 
@@ -19,8 +17,6 @@ namespace {
 // that writing the same workbook twice gives the same bytes.
 constexpr zip_uint16_t kFixedDosTime = 0;
 constexpr zip_uint16_t kFixedDosDate = (1U << 5U) | 1U;
-
-constexpr std::size_t kReadChunk = std::size_t{1} << 16U;
 
 std::string lowerAscii(std::string_view text) {
   std::string out(text);
@@ -53,30 +49,34 @@ bool isCompoundFile(std::string_view bytes) {
 // unpack to more than that is damaged (or hostile), whatever it holds.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
-}  // namespace
+struct CompressorDeleter {
+  void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+};
+struct DecompressorDeleter {
+  void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
 
-// One part deflated by libdeflate, several times faster than the zlib that
-// libzip compresses with, and handed to libzip as data already compressed:
-// its stat gives the method, the sizes and the checksum, so libzip copies
-// the bytes as they are.
-struct DeflatedPart {
-  std::string compressed;
+// One part packed already (deflated or stored), handed to libzip through a
+// source whose stat gives the method, both sizes and the checksum, so that
+// libzip copies the bytes as they are. Deflating with libdeflate rather than
+// the zlib libzip packs with is what keeps a save of the largest class fast
+// (docs/files/README.md has the figures).
+struct PackedPart {
+  std::string packed;
   zip_uint64_t size = 0;  // unpacked
   zip_uint32_t crc = 0;
+  zip_int32_t method = ZIP_CM_STORE;
   zip_uint64_t offset = 0;  // of the next byte to read
   zip_error_t error{};
 };
 
-namespace {
-
-zip_int64_t deflatedPartSource(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
-  auto* part = static_cast<DeflatedPart*>(state);
+zip_int64_t packedPartSource(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  auto* part = static_cast<PackedPart*>(state);
   switch (command) {
     case ZIP_SOURCE_OPEN: part->offset = 0; return 0;
     case ZIP_SOURCE_READ: {
-      const zip_uint64_t left = part->compressed.size() - part->offset;
-      const zip_uint64_t n = std::min(length, left);
-      std::memcpy(data, part->compressed.data() + part->offset, static_cast<std::size_t>(n));
+      const zip_uint64_t n = std::min(length, part->packed.size() - part->offset);
+      std::memcpy(data, part->packed.data() + part->offset, static_cast<std::size_t>(n));
       part->offset += n;
       return static_cast<zip_int64_t>(n);
     }
@@ -85,9 +85,9 @@ zip_int64_t deflatedPartSource(void* state, void* data, zip_uint64_t length, zip
       auto* stat = static_cast<zip_stat_t*>(data);
       zip_stat_init(stat);
       stat->size = part->size;
-      stat->comp_size = part->compressed.size();
+      stat->comp_size = part->packed.size();
       stat->crc = part->crc;
-      stat->comp_method = ZIP_CM_DEFLATE;
+      stat->comp_method = static_cast<zip_uint16_t>(part->method);
       stat->encryption_method = ZIP_EM_NONE;
       stat->valid =
           ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
@@ -102,89 +102,58 @@ zip_int64_t deflatedPartSource(void* state, void* data, zip_uint64_t length, zip
   }
 }
 
-struct CompressorDeleter {
-  void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
-};
-struct DecompressorDeleter {
-  void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
-};
-
-using Compressor = std::unique_ptr<libdeflate_compressor, CompressorDeleter>;
-
-// Deflates one part; null when memory runs out.
-std::unique_ptr<DeflatedPart> deflatePart(std::string_view data, libdeflate_compressor* compressor) {
-  if (!compressor) return nullptr;
-  auto part = std::make_unique<DeflatedPart>();
+// The part packed for the zip: deflated by `compressor`, or stored when it
+// is null. Null when memory runs out.
+std::unique_ptr<PackedPart> pack(std::string data, libdeflate_compressor* compressor) {
+  auto part = std::make_unique<PackedPart>();
+  zip_error_init(&part->error);
   part->size = data.size();
   part->crc = static_cast<zip_uint32_t>(libdeflate_crc32(0, data.data(), data.size()));
-  part->compressed.resize(libdeflate_deflate_compress_bound(compressor, data.size()));
-  const std::size_t packed = libdeflate_deflate_compress(compressor, data.data(), data.size(), part->compressed.data(),
-                                                         part->compressed.size());
+  if (!compressor) {
+    part->packed = std::move(data);
+    return part;
+  }
+  part->method = ZIP_CM_DEFLATE;
+  part->packed.resize(libdeflate_deflate_compress_bound(compressor, data.size()));
+  const std::size_t packed =
+      libdeflate_deflate_compress(compressor, data.data(), data.size(), part->packed.data(), part->packed.size());
   if (packed == 0) return nullptr;
-  part->compressed.resize(packed);
-  zip_error_init(&part->error);
+  part->packed.resize(packed);
   return part;
 }
 
-// The same on a thread of its own, with a compressor of its own.
-std::unique_ptr<DeflatedPart> deflatePartAlone(std::string_view data, int level) {
-  const Compressor compressor(libdeflate_alloc_compressor(level));
-  return deflatePart(data, compressor.get());
+// The whole zip as libzip left it in its memory source.
+std::optional<std::string> bytesOf(zip_source_t* memory) {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_source_stat(memory, &stat) < 0 || (stat.valid & ZIP_STAT_SIZE) == 0 || zip_source_open(memory) < 0)
+    return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(stat.size), '\0');
+  const zip_int64_t read = zip_source_read(memory, bytes.data(), bytes.size());
+  zip_source_close(memory);
+  if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) return std::nullopt;
+  return bytes;
 }
-
-// Parts this large are deflated side by side, each on a thread of its own:
-// deflating is most of the time a save takes, and the sheets are
-// independent. Smaller parts are not worth a thread.
-constexpr std::size_t kParallelPartBytes = std::size_t{64} << 10U;
 
 }  // namespace
 
 // ---- PackageWriter ----
 
-// A part's bytes stay where they are while its thread deflates them.
-struct PackageWriter::Part {
-  std::string name;
-  std::unique_ptr<const std::string> data;
-  std::future<std::unique_ptr<DeflatedPart>> deflating;  // not valid: deflated in finish()
-};
-
 PackageWriter::PackageWriter(std::string bookName, int level) : bookName_(std::move(bookName)), level_(level) {}
 
-// Deflating still running when a save stops early is waited for here.
 PackageWriter::~PackageWriter() = default;
 
-PackageWriter::Part PackageWriter::make(std::string name, std::string data) {
-  Part part{std::move(name), std::make_unique<const std::string>(std::move(data)), {}};
-  if (level_ > 0 && part.data->size() >= kParallelPartBytes) {
-    try {
-      part.deflating = std::async(std::launch::async, deflatePartAlone, std::string_view(*part.data), level_);
-    } catch (const std::system_error&) {
-      // no thread to be had: deflated in finish(), in turn
-    }
-  }
-  return part;
-}
-
-void PackageWriter::add(std::string name, std::string data) {
-  parts_.push_back(make(std::move(name), std::move(data)));
-}
+void PackageWriter::add(std::string name, std::string data) { parts_.push_back({std::move(name), std::move(data)}); }
 
 void PackageWriter::insert(std::size_t position, std::string name, std::string data) {
   parts_.insert(parts_.begin() + static_cast<std::ptrdiff_t>(std::min(position, parts_.size())),
-                make(std::move(name), std::move(data)));
+                {std::move(name), std::move(data)});
 }
 
 std::string PackageWriter::finish() {
-  // Every part deflated (none when `level` is 0, which stores them): the
-  // small ones here, the large ones by their threads.
-  std::vector<std::unique_ptr<DeflatedPart>> deflated(parts_.size());
-  if (level_ > 0) {
-    const Compressor compressor(libdeflate_alloc_compressor(level_));
-    for (std::size_t i = 0; i < parts_.size(); ++i)
-      if (!parts_[i].deflating.valid()) deflated[i] = deflatePart(*parts_[i].data, compressor.get());
-    for (std::size_t i = 0; i < parts_.size(); ++i)
-      if (parts_[i].deflating.valid()) deflated[i] = parts_[i].deflating.get();
-  }
+  const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+      level_ > 0 ? libdeflate_alloc_compressor(level_) : nullptr);
+  if (level_ > 0 && !compressor) failWrite(bookName_, "内存不足，无法压缩");
 
   zip_error_t error;
   zip_error_init(&error);
@@ -197,48 +166,35 @@ std::string PackageWriter::finish() {
   }
   zip_source_keep(memory);  // the bytes are read from it after zip_close
 
-  auto abandon = [&](const std::string& problem) {
+  const auto abandon = [&](const std::string& problem) {
     zip_discard(archive);
     zip_source_free(memory);
     failWrite(bookName_, problem);
   };
-  for (std::size_t i = 0; i < parts_.size(); ++i) {
-    const Part& part = parts_[i];
-    zip_source_t* data = nullptr;
-    if (level_ > 0) {
-      if (!deflated[i]) abandon("内存不足，无法压缩部件 " + part.name);
-      data = zip_source_function(archive, deflatedPartSource, deflated[i].get());
-      if (data) deflated[i].release();  // the source owns it now
-    } else {
-      data = zip_source_buffer(archive, part.data->data(), part.data->size(), 0);
-    }
+  for (Part& part : parts_) {
+    std::unique_ptr<PackedPart> packed = pack(std::move(part.data), compressor.get());
+    if (!packed) abandon("内存不足，无法压缩部件 " + part.name);
+    const zip_int32_t method = packed->method;
+    zip_source_t* data = zip_source_function(archive, packedPartSource, packed.get());
     if (!data) abandon("无法加入部件 " + part.name);
+    packed.release();  // the source owns it now
     const zip_int64_t index = zip_file_add(archive, part.name.c_str(), data, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
       zip_source_free(data);
       abandon("无法加入部件 " + part.name);
     }
     const auto entry = static_cast<zip_uint64_t>(index);
-    const zip_int32_t method = level_ == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
     if (zip_set_file_compression(archive, entry, method, static_cast<zip_uint32_t>(level_)) < 0 ||
         zip_file_set_dostime(archive, entry, kFixedDosTime, kFixedDosDate, 0) < 0)
       abandon("无法设置部件 " + part.name);
   }
+  parts_.clear();
   if (zip_close(archive) < 0) abandon("压缩失败");
 
-  std::string bytes;
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_source_stat(memory, &stat) < 0 || (stat.valid & ZIP_STAT_SIZE) == 0 || zip_source_open(memory) < 0) {
-    zip_source_free(memory);
-    failWrite(bookName_, "无法取出压缩包");
-  }
-  bytes.resize(static_cast<std::size_t>(stat.size));
-  const zip_int64_t read = zip_source_read(memory, bytes.data(), bytes.size());
-  zip_source_close(memory);
+  std::optional<std::string> bytes = bytesOf(memory);
   zip_source_free(memory);
-  if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) failWrite(bookName_, "无法取出压缩包");
-  return bytes;
+  if (!bytes) failWrite(bookName_, "无法取出压缩包");
+  return std::move(*bytes);
 }
 
 // ---- PackageReader ----
@@ -251,18 +207,19 @@ struct PackageReader::Archive {
   }
 };
 
+void PackageReader::fail(const std::string& problem) const { failRead(fileName_, problem); }
+
 PackageReader::PackageReader(std::string_view bytes, std::string fileName, const XlsxLimits& limits)
     : fileName_(std::move(fileName)), limits_(limits), archive_(std::make_unique<Archive>()) {
-  if (bytes.empty()) failRead(fileName_, "文件是空的");
-  if (bytes.size() > limits_.maxFileBytes) failRead(fileName_, "文件超过 " + mebibytes(limits_.maxFileBytes));
+  if (bytes.empty()) fail("文件是空的");
+  if (bytes.size() > limits_.maxFileBytes) fail("文件超过 " + mebibytes(limits_.maxFileBytes));
   if (isCompoundFile(bytes))
-    failRead(fileName_,
-             "这是旧式 .xls 工作簿或设置了打开密码的工作簿，不是 .xlsx 文件；请另存为不加密的 .xlsx 后再打开");
+    fail("这是旧式 .xls 工作簿或设置了打开密码的工作簿，不是 .xlsx 文件；请另存为不加密的 .xlsx 后再打开");
 
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  if (!source) failRead(fileName_, "内存不足，无法打开压缩包");
+  if (!source) fail("内存不足，无法打开压缩包");
   archive_->zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
   // Other programs read a zip whose entries disagree with its directory in
   // what reading does not need (a local header's version or time, bytes
@@ -278,14 +235,14 @@ PackageReader::PackageReader(std::string_view bytes, std::string fileName, const
     zip_error_fini(&error);
     // A zip's first entry, but no directory at its end: cut short.
     if (code == ZIP_ER_NOZIP && bytes.starts_with(std::string_view("PK\x03\x04", 4)))
-      failRead(fileName_, "文件不完整或已损坏：找不到压缩包末尾的目录，可能没有保存完整");
-    failRead(fileName_, openProblem(code));
+      fail("文件不完整或已损坏：找不到压缩包末尾的目录，可能没有保存完整");
+    fail(openProblem(code));
   }
 
   const zip_int64_t count = zip_get_num_entries(archive_->zip, 0);
-  if (count < 0) failRead(fileName_, "文件已损坏：无法读出压缩包的目录");
+  if (count < 0) fail("文件已损坏：无法读出压缩包的目录");
   if (static_cast<std::size_t>(count) > limits_.maxParts)
-    failRead(fileName_, "压缩包中的部件超过 " + std::to_string(limits_.maxParts) + " 个");
+    fail("压缩包中的部件超过 " + std::to_string(limits_.maxParts) + " 个");
   for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
     const char* name = zip_get_name(archive_->zip, i, ZIP_FL_ENC_GUESS);
     if (!name) continue;
@@ -309,99 +266,57 @@ std::ptrdiff_t PackageReader::find(std::string_view partName) const {
 
 bool PackageReader::has(std::string_view partName) const { return find(partName) >= 0; }
 
-std::string PackageReader::read(std::string_view partName) { return readPacked(partName).unpack(); }
-
-PackedPart PackageReader::readPacked(std::string_view partName) {
+// The entry's bytes as the zip holds them, taken out through libzip, and
+// unpacked here in one call into a buffer of the size the entry gives:
+// that size is checked against the caps and against what deflate can reach
+// before anything is allocated, and the bytes must fill it exactly and
+// match the checksum. A stored part is checked the same way.
+std::string PackageReader::read(std::string_view partName) {
   const std::ptrdiff_t found = find(partName);
   const std::string shown(partName);
-  if (found < 0) failRead(fileName_, "缺少部件 " + shown);
+  if (found < 0) fail("缺少部件 " + shown);
   const auto entry = static_cast<zip_uint64_t>(found);
 
   zip_stat_t stat;
   zip_stat_init(&stat);
-  const bool statted = zip_stat_index(archive_->zip, entry, 0, &stat) == 0;
-  constexpr zip_uint64_t kDeflateFacts = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
-  if (statted && (stat.valid & kDeflateFacts) == kDeflateFacts && stat.comp_method == ZIP_CM_DEFLATE &&
-      ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) == 0 || stat.encryption_method == ZIP_EM_NONE))
-    return takeDeflated(entry, stat, shown);
-
-  // An entry libzip cannot open (encrypted, or packed by a method it does
-  // not know) gives no handle at all.
-  zip_file_t* file = zip_fopen_index(archive_->zip, entry, 0);
-  if (!file) failRead(fileName_, "部件 " + shown + " 无法解开（已加密、压缩方式不明或已损坏）");
-  struct Closer {
-    zip_file_t* file;
-    ~Closer() { zip_fclose(file); }
-  } closer{file};
-
-  // The size the zip claims only sizes the first buffer; the caps hold
-  // against what is really unpacked.
-  std::string out;
-  if (statted && (stat.valid & ZIP_STAT_SIZE) != 0 && stat.size < limits_.maxPartBytes)
-    out.reserve(static_cast<std::size_t>(stat.size) + kReadChunk);
-  std::size_t used = 0;
-  for (;;) {
-    if (out.size() - used < kReadChunk) out.resize(std::max(out.capacity(), used + kReadChunk));
-    const zip_int64_t got = zip_fread(file, out.data() + used, out.size() - used);
-    if (got < 0) failRead(fileName_, "部件 " + shown + " 已损坏（解压失败或校验不符）");
-    if (got == 0) break;
-    used += static_cast<std::size_t>(got);
-    if (used > limits_.maxPartBytes)
-      failRead(fileName_, "部件 " + shown + " 解压后超过 " + mebibytes(limits_.maxPartBytes) + "，不像是正常的工作簿");
-    if (totalRead_ + used > limits_.maxTotalBytes)
-      failRead(fileName_, "各部件解压后合计超过 " + mebibytes(limits_.maxTotalBytes) + "，不像是正常的工作簿");
-  }
-  out.resize(used);
-  totalRead_ += used;
-  PackedPart part;
-  part.fileName = fileName_;
-  part.partName = shown;
-  part.size = used;
-  part.bytes = std::move(out);
-  return part;
-}
-
-// A deflated part's bytes as they are, to be inflated in one call by
-// libdeflate into a buffer of the size the zip gives. That size is checked
-// against the caps and against what deflate can reach before anything is
-// allocated; unpacking checks that the bytes fill it exactly and match the
-// checksum.
-PackedPart PackageReader::takeDeflated(zip_uint64_t entry, const zip_stat_t& stat, const std::string& shown) {
+  constexpr zip_uint64_t kFacts = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
+  if (zip_stat_index(archive_->zip, entry, 0, &stat) < 0 || (stat.valid & kFacts) != kFacts)
+    fail("部件 " + shown + " 已损坏");
+  const bool encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE;
+  const bool deflated = stat.comp_method == ZIP_CM_DEFLATE;
+  if (encrypted || (!deflated && stat.comp_method != ZIP_CM_STORE))
+    fail("部件 " + shown + " 无法解开（已加密、压缩方式不明或已损坏）");
   if (stat.size > limits_.maxPartBytes)
-    failRead(fileName_, "部件 " + shown + " 解压后超过 " + mebibytes(limits_.maxPartBytes) + "，不像是正常的工作簿");
+    fail("部件 " + shown + " 解压后超过 " + mebibytes(limits_.maxPartBytes) + "，不像是正常的工作簿");
   if (totalRead_ + stat.size > limits_.maxTotalBytes)
-    failRead(fileName_, "各部件解压后合计超过 " + mebibytes(limits_.maxTotalBytes) + "，不像是正常的工作簿");
-  if (stat.comp_size > limits_.maxFileBytes || stat.size > stat.comp_size * kMaxDeflateRatio + 64)
-    failRead(fileName_, "部件 " + shown + " 已损坏（压缩前后的大小不符）");
+    fail("各部件解压后合计超过 " + mebibytes(limits_.maxTotalBytes) + "，不像是正常的工作簿");
+  // A stored part is its bytes as they are.
+  const bool sizesAgree = deflated ? stat.size <= stat.comp_size * kMaxDeflateRatio + 64 : stat.size == stat.comp_size;
+  if (stat.comp_size > limits_.maxFileBytes || !sizesAgree) fail("部件 " + shown + " 已损坏（压缩前后的大小不符）");
 
   zip_file_t* file = zip_fopen_index(archive_->zip, entry, ZIP_FL_COMPRESSED);
-  if (!file) failRead(fileName_, "部件 " + shown + " 已损坏");
-  PackedPart part;
-  part.fileName = fileName_;
-  part.partName = shown;
-  part.deflated = true;
-  part.size = stat.size;
-  part.crc = stat.crc;
-  part.bytes.assign(static_cast<std::size_t>(stat.comp_size), '\0');
-  const zip_int64_t got = zip_fread(file, part.bytes.data(), part.bytes.size());
-  zip_fclose(file);
-  if (got < 0 || static_cast<zip_uint64_t>(got) != stat.comp_size)
-    failRead(fileName_, "部件 " + shown + " 已损坏（压缩数据不完整）");
-  totalRead_ += static_cast<std::size_t>(stat.size);
-  return part;
-}
+  if (!file) fail("部件 " + shown + " 已损坏");
+  std::string packed(static_cast<std::size_t>(stat.comp_size), '\0');
+  const zip_int64_t got = zip_fread(file, packed.data(), packed.size());
+  const bool closed = zip_fclose(file) == 0;
+  if (got < 0 || static_cast<zip_uint64_t>(got) != stat.comp_size || !closed)
+    fail("部件 " + shown + " 已损坏（压缩数据不完整）");
 
-std::string PackedPart::unpack() && {
-  if (!deflated) return std::move(bytes);
-  const std::string packed = std::move(bytes);  // let go of on return
-  const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(libdeflate_alloc_decompressor());
-  if (!inflater) failRead(fileName, "内存不足，无法解压部件 " + partName);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  std::size_t unpacked = 0;
-  const libdeflate_result result =
-      libdeflate_deflate_decompress(inflater.get(), packed.data(), packed.size(), out.data(), out.size(), &unpacked);
-  if (result != LIBDEFLATE_SUCCESS || unpacked != out.size() || libdeflate_crc32(0, out.data(), out.size()) != crc)
-    failRead(fileName, "部件 " + partName + " 已损坏（解压失败或校验不符）");
+  std::string out;
+  if (deflated) {
+    const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(libdeflate_alloc_decompressor());
+    if (!inflater) fail("内存不足，无法解压部件 " + shown);
+    out.assign(static_cast<std::size_t>(stat.size), '\0');
+    std::size_t unpacked = 0;
+    if (libdeflate_deflate_decompress(inflater.get(), packed.data(), packed.size(), out.data(), out.size(),
+                                      &unpacked) != LIBDEFLATE_SUCCESS ||
+        unpacked != out.size())
+      fail("部件 " + shown + " 已损坏（解压失败或校验不符）");
+  } else {
+    out = std::move(packed);
+  }
+  if (libdeflate_crc32(0, out.data(), out.size()) != stat.crc) fail("部件 " + shown + " 已损坏（解压失败或校验不符）");
+  totalRead_ += out.size();
   return out;
 }
 

@@ -41,16 +41,10 @@ std::string hexText(const std::vector<std::uint8_t>& bytes) {
 
 // The 16-bit hash of the old `password` attribute ("CC1A") as two bytes.
 std::optional<std::vector<std::uint8_t>> legacyBytes(std::string_view hex) {
-  if (hex.empty() || hex.size() > 4) return std::nullopt;
-  std::uint32_t number = 0;
-  for (char c : hex) {
-    int digit = -1;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    if (digit < 0) return std::nullopt;
-    number = number * 16 + static_cast<std::uint32_t>(digit);
-  }
+  if (hex.size() > 4) return std::nullopt;
+  const auto parsed = parseHex(hex);
+  if (!parsed) return std::nullopt;
+  const std::uint32_t number = *parsed;
   return std::vector<std::uint8_t>{static_cast<std::uint8_t>(number >> 8U), static_cast<std::uint8_t>(number & 0xFFU)};
 }
 

@@ -1,6 +1,7 @@
 #include "files/xlsx/SheetDataScanner.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 
 #include "files/xlsx/XmlText.h"
@@ -44,24 +45,6 @@ bool isLocal(std::string_view name, std::string_view local) {
   return name.size() > local.size() && name[name.size() - local.size() - 1] == ':' && localOf(name) == local;
 }
 
-void appendCodePoint(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 // The reference at the start of `text` ("&lt;", "&#x4F60;") appended to
 // `out`; its length, or 0 when it is no reference, which then stays as
 // written (as the XML parser of the other parts leaves it).
@@ -75,25 +58,22 @@ std::size_t appendReference(std::string& out, std::string_view text) {
     }
   if (text.size() < 4 || text[1] != '#') return 0;
   const bool hex = text[2] == 'x';
-  std::size_t i = hex ? 3 : 2;
+  const std::size_t first = hex ? 3 : 2;
+  const std::size_t semicolon = text.find(';', first);
+  if (semicolon == std::string_view::npos || semicolon == first || semicolon - first > 8) return 0;
+  const std::string_view digits = text.substr(first, semicolon - first);
   std::uint32_t code = 0;
-  const std::size_t first = i;
-  for (; i < text.size() && i - first < 8; ++i) {
-    const char c = text[i];
-    std::uint32_t digit = 0;
-    if (c >= '0' && c <= '9')
-      digit = static_cast<std::uint32_t>(c - '0');
-    else if (hex && c >= 'a' && c <= 'f')
-      digit = static_cast<std::uint32_t>(c - 'a' + 10);
-    else if (hex && c >= 'A' && c <= 'F')
-      digit = static_cast<std::uint32_t>(c - 'A' + 10);
-    else
-      break;
-    code = code * (hex ? 16U : 10U) + digit;
+  if (hex) {
+    const auto parsed = parseHex(digits);
+    if (!parsed) return 0;
+    code = *parsed;
+  } else {
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code);
+    if (error != std::errc() || end != digits.data() + digits.size()) return 0;
   }
-  if (i == first || i >= text.size() || text[i] != ';' || code == 0 || code > 0x10FFFF) return 0;
-  appendCodePoint(out, code);
-  return i + 1;
+  if (code == 0 || code > 0x10FFFF) return 0;
+  appendUtf8(out, code);
+  return semicolon + 1;
 }
 
 // Text or an attribute value with its references undone and its line ends

@@ -7,10 +7,11 @@
 #include "engine/Error.h"
 #include "engine/KeptResults.h"
 #include "engine/Sheet.h"
+#include "engine/SheetBulkLoad.h"
 #include "files/DateSerial.h"
-#include "files/xlsx/CellRef.h"
 #include "files/xlsx/Fail.h"
 #include "files/xlsx/FormulaXml.h"
+#include "files/xlsx/RefText.h"
 #include "files/xlsx/SharedStrings.h"
 #include "files/xlsx/SheetDataScanner.h"
 #include "files/xlsx/SheetXml.h"
@@ -65,7 +66,8 @@ class ContentReader {
     const pugi::xml_node worksheet = part.root();
     noteUnmodelled(worksheet);
     readColumns(child(worksheet, "cols"));
-    readDimension(worksheet);
+    engine::SheetBulkLoad load(sheet_, rowsHint(worksheet));
+    load_ = &load;
     const SheetDataText& cells = part.sheetData();
     try {
       SheetDataScanner scanner(cells);
@@ -74,7 +76,6 @@ class ContentReader {
       failRead(context_.fileName, "部件 " + part.partName() + " 的 XML 格式有误（第 " +
                                       std::to_string(cells.offset + error.offset() + 1) + " 个字节附近）");
     }
-    trimColumns();
     resolvePendingShared();
     return std::move(kept_);
   }
@@ -182,47 +183,15 @@ class ContentReader {
       failRead(context_.fileName, "单元格超过 " + std::to_string(context_.limits.maxCells) + " 个");
   }
 
-  // The cells go straight into the sheet's columns: the file gives them row
-  // by row, so each column's cells arrive in row order and are appended.
-  // The columns in use are kept at hand by number (the sheet's column map
-  // keeps its columns in place), each sized at once for the rows the sheet's
-  // dimension gives, within reason; what a column did not use is given back.
-  static constexpr std::int32_t kMaxRowsReserved = 4096;
-
-  void readDimension(const pugi::xml_node& worksheet) {
+  // The rows the sheet's dimension spans: about how many cells each column
+  // will hold.
+  static std::int32_t rowsHint(const pugi::xml_node& worksheet) {
     const auto area = parseAreaRef(value(child(worksheet, "dimension"), "ref"));
-    if (area) rowsHint_ = std::min(area->bottom - area->top + 1, kMaxRowsReserved);
-  }
-
-  engine::CellStore::Column& columnFor(std::int32_t col) {
-    const auto index = static_cast<std::size_t>(col);
-    if (index >= columns_.size()) columns_.resize(index + 1, nullptr);
-    if (!columns_[index]) {
-      columns_[index] = &sheet_.store().columns()[col];
-      if (columns_[index]->empty()) columns_[index]->reserve(static_cast<std::size_t>(rowsHint_));
-    }
-    return *columns_[index];
-  }
-
-  void trimColumns() {
-    for (engine::CellStore::Column* column : columns_)
-      if (column && column->entries().capacity() > 2 * column->size() + 8) column->entries().shrink_to_fit();
+    return area ? area->bottom - area->top + 1 : 0;
   }
 
   // The cell of `pos`, made afresh: a cell given twice keeps the later one.
-  Cell& cellAt(CellPos pos, engine::StyleId style) {
-    engine::CellStore::Column& column = columnFor(pos.col);
-    auto& entries = column.entries();
-    Cell* cell = nullptr;
-    if (entries.empty() || entries.back().first < pos.row) {
-      cell = &entries.emplace_back(pos.row, Cell{}).second;
-    } else {
-      cell = &column.obtain(pos.row);
-      *cell = Cell{};
-    }
-    cell->style = style;
-    return *cell;
-  }
+  Cell& cellAt(CellPos pos, engine::StyleId style) { return load_->put(pos, style); }
 
   // The format of a cellXfs index, through the file's list of formats.
   engine::StyleId styleOf(std::string_view text) {
@@ -378,7 +347,7 @@ class ContentReader {
 
   void resolvePendingShared() {
     for (Pending& pending : pending_) {
-      Cell& cell = *sheet_.store().find(pending.pos);
+      Cell& cell = *load_->find(pending.pos);
       const auto found = shared_.find(pending.si);
       if (found != shared_.end() && found->second.tree) {
         cell.formula = found->second.tree;
@@ -405,8 +374,7 @@ class ContentReader {
   CellSources& sources_;
   engine::Sheet& sheet_;
   engine::Workbook& book_;
-  std::vector<engine::CellStore::Column*> columns_;  // by column number; null until used
-  std::int32_t rowsHint_ = 0;
+  engine::SheetBulkLoad* load_ = nullptr;             // while the cells are read
   std::string lastStyleText_ = std::string(1, '\0');  // no index reads as this
   CellXml cell_;                                      // the cell being read, its buffers kept from cell to cell
   engine::StyleId lastStyle_ = engine::kDefaultStyle;

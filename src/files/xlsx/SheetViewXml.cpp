@@ -1,6 +1,6 @@
 #include "files/xlsx/SheetViewXml.h"
 
-#include "files/xlsx/CellRef.h"
+#include "files/xlsx/RefText.h"
 #include "files/xlsx/XmlReader.h"
 #include "files/xlsx/XmlText.h"
 #include "host/Shapes.h"

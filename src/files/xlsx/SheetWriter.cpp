@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "engine/Sheet.h"
-#include "files/xlsx/CellRef.h"
 #include "files/xlsx/FormulaXml.h"
 #include "files/xlsx/PageSetupXml.h"
 #include "files/xlsx/PartNames.h"
 #include "files/xlsx/ProtectionXml.h"
+#include "files/xlsx/RefText.h"
 #include "files/xlsx/SheetViewXml.h"
 #include "files/xlsx/SheetXml.h"
 #include "files/xlsx/ValidationXml.h"
@@ -187,188 +187,161 @@ class CellWriter {
   // The cells' text is written through a pointer into the part's text, kept
   // longer than what is written so far (`used_`): a cell's few bytes go in
   // without a call each. Room is made in large steps.
-  static constexpr std::size_t kCellRoom = 128;  // more than a plain cell or a row's start takes
+  static constexpr std::size_t kCellRoom = 128;  // more than a number or a row's start takes
   static constexpr std::size_t kRoomAhead = std::size_t{64} << 10U;
-  char* room(std::size_t bytes) {
-    if (text_.size() - used_ < bytes)
-      text_.resize(std::max(text_.size() + text_.size() / 2, used_ + bytes + kRoomAhead));
+  [[gnu::always_inline]] char* room(std::size_t bytes) {
+    if (text_.size() - used_ < bytes) [[unlikely]]
+      grow(bytes);
     return text_.data() + used_;
+  }
+  [[gnu::noinline]] void grow(std::size_t bytes) {
+    text_.resize(std::max(text_.size() + text_.size() / 2, used_ + bytes + kRoomAhead));
+  }
+  // The markup is written by literals, whose size the compiler knows: each
+  // is a few moves, not a call.
+  template <std::size_t N>
+  [[gnu::always_inline]] void put(const char (&literal)[N]) {
+    std::memcpy(room(N - 1), literal, N - 1);
+    used_ += N - 1;
   }
   void put(std::string_view text) {
     std::memcpy(room(text.size()), text.data(), text.size());
     used_ += text.size();
   }
 
-  // A cell right after the one before it in its row (or in column A) goes
-  // without its reference, which the file format allows: a third of the
-  // sheet's bytes, for reading and zipping alike.
-  void writeCell(const CellEntry& entry, bool withReference) {
-    if (!entry.formula && entry.kind != engine::ValueKind::Error &&
-        (entry.kind != engine::ValueKind::Number || std::isfinite(entry.number))) {
-      writePlainCell(entry, withReference);
-      return;
-    }
+  void putInt(std::int64_t number) {
+    char* const at = room(kCellRoom);
+    used_ += static_cast<std::size_t>(std::to_chars(at, at + kCellRoom, number).ptr - at);
+  }
+  void putEscaped(std::string_view text) {
     slow_.clear();
-    writeOtherCell(entry, withReference);
+    appendEscaped(slow_, text, false);
+    put(slow_);
+  }
+  void putArea(const engine::Area& area) {
+    slow_ = areaRef(area);
     put(slow_);
   }
 
-  // A formula, an error or a number that is not finite, put together in a
-  // text of its own.
-  void writeOtherCell(const CellEntry& entry, bool withReference) {
-    slow_ += "<c";
-    if (withReference) {
-      slow_ += " r=\"";
-      appendCellRef(slow_, entry.pos);
-      slow_ += '"';
-    }
-    if (entry.xf != 0) {
-      slow_ += " s=\"";
-      appendInt(slow_, entry.xf);
-      slow_ += '"';
-    }
-    if (entry.formula) {
-      writeFormulaCell(entry);
-      return;
-    }
-    switch (entry.kind) {
-      case engine::ValueKind::Empty: slow_ += "/>"; return;
-      case engine::ValueKind::Number:
-        if (!std::isfinite(entry.number)) {
-          slow_ += " t=\"e\"><v>#NUM!</v></c>";
-          return;
-        }
-        slow_ += "><v>";
-        appendNumber(slow_, entry.number);
-        break;
-      case engine::ValueKind::Text:
-        slow_ += " t=\"s\"><v>";
-        appendInt(slow_, context_.strings.index(entry.cell->value.asText()));
-        break;
-      case engine::ValueKind::Boolean:
-        slow_ += " t=\"b\"><v>";
-        slow_ += entry.cell->value.asBoolean() ? '1' : '0';
-        break;
-      case engine::ValueKind::Error:
-        slow_ += " t=\"e\"><v>";
-        slow_ += engine::errorText(entry.cell->value.asError());
-        break;
-    }
-    slow_ += "</v></c>";
-  }
-
-  // A cell of a value that is not an error (nearly every cell of a sheet)
-  // written straight into the room at the end of the text.
-  void writePlainCell(const CellEntry& entry, bool withReference) {
-    char* const begin = room(kCellRoom);
-    char* at = begin;
+  // One cell: its reference, unless it follows the cell before it in its
+  // row (or is in column A), which the file format allows and which is a
+  // third of a sheet's bytes; its format; its type and value. A formula
+  // cell has its formula and the result it computes now, as the file keeps
+  // them. What a plain cell needs was copied into its entry, so the cell
+  // itself is read only for a text, a logical value or an error.
+  void writeCell(const CellEntry& entry, bool withReference) {
+    // The fixed pieces go through a cursor into room made once for the
+    // cell; the pieces of any length (a formula, a text result) through
+    // put, between the cursor's stretches.
+    char* at = room(kCellRoom);
     const auto copy = [&at](std::string_view text) {
       std::memcpy(at, text.data(), text.size());
       at += text.size();
     };
+    const auto settle = [&] { used_ = static_cast<std::size_t>(at - text_.data()); };
     copy("<c");
     if (withReference) {
       copy(" r=\"");
-      at = writeCellRef(at, entry.pos);
-      *at++ = '"';
+      copy(engine::columnName(entry.pos.col));
+      at = std::to_chars(at, at + 10, entry.pos.row).ptr;
+      copy("\"");
     }
     if (entry.xf != 0) {
       copy(" s=\"");
       at = std::to_chars(at, at + 10, entry.xf).ptr;
-      *at++ = '"';
+      copy("\"");
     }
-    switch (entry.kind) {
+    const bool formula = entry.formula;
+    const engine::Value& value = formula ? book_.evaluator().cellValue(sheet_.id(), entry.pos) : entry.cell->value;
+    const engine::ValueKind kind = formula ? value.kind() : entry.kind;
+    const double number = kind != engine::ValueKind::Number ? 0 : formula ? value.asNumber() : entry.number;
+    const bool finite = std::isfinite(number);
+    switch (kind) {
+      case engine::ValueKind::Text: copy(formula ? " t=\"str\">" : " t=\"s\">"); break;
+      case engine::ValueKind::Boolean: copy(" t=\"b\">"); break;
+      case engine::ValueKind::Error: copy(" t=\"e\">"); break;
+      case engine::ValueKind::Number: copy(finite ? ">" : " t=\"e\">"); break;
+      case engine::ValueKind::Empty:
+        copy(formula ? ">" : "/>");
+        if (!formula) {
+          settle();
+          return;
+        }
+        break;
+    }
+    if (formula) {
+      settle();
+      writeFormula(entry);
+      at = room(kCellRoom);
+    }
+    switch (kind) {
+      case engine::ValueKind::Empty: break;
       case engine::ValueKind::Number:
-        copy("><v>");
-        at = writeNumber(at, entry.number);
+        copy("<v>");
+        if (finite)
+          at = writeNumber(at, number);
+        else
+          copy("#NUM!");
+        copy("</v>");
         break;
       case engine::ValueKind::Text:
-        copy(" t=\"s\"><v>");
-        at = std::to_chars(at, at + 10, context_.strings.index(entry.cell->value.asText())).ptr;
+        // A formula's text result is kept in the cell, a constant's among
+        // the shared strings.
+        if (formula) {
+          settle();
+          put("<v>");
+          putEscaped(value.asText());
+          put("</v>");
+          at = room(kCellRoom);
+        } else {
+          copy("<v>");
+          at = std::to_chars(at, at + 10, context_.strings.index(value.asText())).ptr;
+          copy("</v>");
+        }
         break;
-      case engine::ValueKind::Boolean:
-        copy(" t=\"b\"><v>");
-        *at++ = entry.cell->value.asBoolean() ? '1' : '0';
+      case engine::ValueKind::Boolean: copy(value.asBoolean() ? "<v>1</v>" : "<v>0</v>"); break;
+      case engine::ValueKind::Error:
+        copy("<v>");
+        copy(engine::errorText(value.asError()));
+        copy("</v>");
         break;
-      default:
-        copy("/>");
-        used_ += static_cast<std::size_t>(at - begin);
-        return;
     }
-    copy("</v></c>");
-    used_ += static_cast<std::size_t>(at - begin);
+    copy("</c>");
+    settle();
   }
 
-  // An array formula covers its other cells while they hold the results
-  // its file gave them; once it is computed here, its own cell. (Apart, as
-  // few cells hold one.)
-  [[gnu::noinline]] void openArrayFormula(CellPos pos) {
-    slow_ += "<f t=\"array\" ref=\"";
-    slow_ += areaRef(book_.keptResults().arrayCells(sheet_.id(), pos).value_or(engine::Area::cell(pos)));
-    slow_ += "\">";
-  }
-
-  // The formula with the result it computes now, as the file keeps it.
-  void writeFormulaCell(const CellEntry& entry) {
-    const engine::Value& result = book_.evaluator().cellValue(sheet_.id(), entry.pos);
-    const bool finite = !result.isNumber() || std::isfinite(result.asNumber());
-    switch (result.kind()) {
-      case engine::ValueKind::Text: slow_ += " t=\"str\""; break;
-      case engine::ValueKind::Boolean: slow_ += " t=\"b\""; break;
-      case engine::ValueKind::Error: slow_ += " t=\"e\""; break;
-      case engine::ValueKind::Number:
-        if (!finite) slow_ += " t=\"e\"";
-        break;
-      case engine::ValueKind::Empty: break;
-    }
-    slow_ += '>';
+  // The <f> of a formula cell: shared with the cells below it (the first
+  // cell of the run holds the text), an array formula over the cells its
+  // results cover while they hold the results its file gave them (once
+  // computed here, its own cell), or the cell's own formula.
+  void writeFormula(const CellEntry& entry) {
     if (entry.shared >= 0) {
       const SharedFormula& shared = shared_[static_cast<std::size_t>(entry.shared)];
-      slow_ += "<f t=\"shared\"";
+      put("<f t=\"shared\"");
       if (entry.pos == shared.master) {
-        slow_ += " ref=\"";
-        slow_ += areaRef({shared.master.row, shared.master.col, shared.lastRow, shared.master.col});
-        slow_ += "\" si=\"";
-        appendInt(slow_, entry.shared);
-        slow_ += "\">";
-        appendEscaped(slow_, shared.text, false);
-        slow_ += "</f>";
+        put(" ref=\"");
+        putArea({shared.master.row, shared.master.col, shared.lastRow, shared.master.col});
+        put("\" si=\"");
+        putInt(entry.shared);
+        put("\">");
+        putEscaped(shared.text);
+        put("</f>");
       } else {
-        slow_ += " si=\"";
-        appendInt(slow_, entry.shared);
-        slow_ += "\"/>";
+        put(" si=\"");
+        putInt(entry.shared);
+        put("\"/>");
       }
+      return;
+    }
+    if (entry.cell->formula->kind == engine::Expr::Kind::ArrayFormula) {
+      put("<f t=\"array\" ref=\"");
+      putArea(book_.keptResults().arrayCells(sheet_.id(), entry.pos).value_or(engine::Area::cell(entry.pos)));
+      put("\">");
     } else {
-      if (entry.cell->formula->kind == engine::Expr::Kind::ArrayFormula)
-        openArrayFormula(entry.pos);
-      else
-        slow_ += "<f>";
-      appendEscaped(slow_, formulaForFile(book_, *entry.cell->formula, entry.pos), false);
-      slow_ += "</f>";
+      put("<f>");
     }
-    switch (result.kind()) {
-      case engine::ValueKind::Empty: break;
-      case engine::ValueKind::Number:
-        slow_ += "<v>";
-        if (finite)
-          appendNumber(slow_, result.asNumber());
-        else
-          slow_ += "#NUM!";
-        slow_ += "</v>";
-        break;
-      case engine::ValueKind::Text:
-        slow_ += "<v>";
-        appendEscaped(slow_, result.asText(), false);
-        slow_ += "</v>";
-        break;
-      case engine::ValueKind::Boolean: slow_ += result.asBoolean() ? "<v>1</v>" : "<v>0</v>"; break;
-      case engine::ValueKind::Error:
-        slow_ += "<v>";
-        slow_ += engine::errorText(result.asError());
-        slow_ += "</v>";
-        break;
-    }
-    slow_ += "</c>";
+    putEscaped(formulaForFile(book_, *entry.cell->formula, entry.pos));
+    put("</f>");
   }
 
   SheetWriteContext& context_;

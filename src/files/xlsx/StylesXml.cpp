@@ -135,17 +135,7 @@ int colorIndexOf(const pugi::xml_node& color) {
   }
   const std::string_view rgb = value(color, "rgb");
   if (rgb.size() == 8 || rgb.size() == 6) {
-    std::uint32_t number = 0;
-    bool ok = true;
-    for (char c : rgb.substr(rgb.size() - 6)) {
-      int digit = -1;
-      if (c >= '0' && c <= '9') digit = c - '0';
-      if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-      if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-      if (digit < 0) ok = false;
-      number = number * 16 + static_cast<std::uint32_t>(std::max(digit, 0));
-    }
-    if (ok) return nearestColorIndex(number);
+    if (const auto number = parseHex(rgb.substr(rgb.size() - 6))) return nearestColorIndex(*number);
   }
   return engine::kAutomaticColor;
 }

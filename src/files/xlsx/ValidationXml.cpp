@@ -3,8 +3,8 @@
 #include <array>
 
 #include "engine/Error.h"
-#include "files/xlsx/CellRef.h"
 #include "files/xlsx/FormulaXml.h"
+#include "files/xlsx/RefText.h"
 #include "files/xlsx/XmlReader.h"
 #include "files/xlsx/XmlText.h"
 #include "host/Error.h"

@@ -6,7 +6,7 @@
 // other spreadsheet programs open the file with all of that; shapes,
 // controls and charts, and the few settings the standard attributes cannot
 // hold exactly, live in a part of our own (xl/tallowin/objects.xml) that
-// other programs ignore. MAPPING.md beside this file tells where each piece
+// other programs ignore. docs/files/xlsx.md tells where each piece
 // of the host goes.
 
 #include <string>

@@ -86,13 +86,25 @@ std::unique_ptr<XmlPart> XmlPart::worksheet(std::string bytes, std::string_view 
   const SheetDataText& cut = part->sheetData_;
   if (!cut.present || cut.selfClosing) {
     part->parse(part->bytes_, fileName);
-    return part;
+  } else {
+    part->rest_.reserve(whole.size() - (cut.elementEnd - cut.elementBegin) + cut.name.size() + 3);
+    part->rest_.append(whole.substr(0, cut.elementBegin));
+    part->rest_.append("<").append(cut.name).append("/>");
+    part->rest_.append(whole.substr(cut.elementEnd));
+    part->parse(part->rest_, fileName);
   }
-  part->rest_.reserve(whole.size() - (cut.elementEnd - cut.elementBegin) + cut.name.size() + 3);
-  part->rest_.append(whole.substr(0, cut.elementBegin));
-  part->rest_.append("<").append(cut.name).append("/>");
-  part->rest_.append(whole.substr(cut.elementEnd));
-  part->parse(part->rest_, fileName);
+  // The format allows one <sheetData>, and its cells are read only when
+  // cut out: a second one, or one the walk did not find though the parser
+  // read it, would lose cells if read on.
+  int sheetData = 0;
+  bool cellsInTree = false;
+  for (pugi::xml_node node = part->root().first_child(); node; node = node.next_sibling())
+    if (node.type() == pugi::node_element && isNamed(node, "sheetData")) {
+      ++sheetData;
+      cellsInTree = cellsInTree || node.first_child();
+    }
+  if (sheetData > 1 || cellsInTree)
+    failRead(fileName, "部件 " + part->partName_ + " 的单元格数据（sheetData）不止一处或无法读出");
   return part;
 }
 

@@ -5,23 +5,17 @@
 #include <cmath>
 #include <cstring>
 
+#include <unicode/utf8.h>
+
 namespace tallowin::files::xlsx {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return c - 'A' + 10;
-}
-
-// "_xHHHH_" at the start of `text`.
-bool startsWithEscape(std::string_view text) {
-  return text.size() >= 7 && text[0] == '_' && (text[1] == 'x' || text[1] == 'X') && isHex(text[2]) && isHex(text[3]) &&
-         isHex(text[4]) && isHex(text[5]) && text[6] == '_';
+// The code of the "_xHHHH_" at the start of `text`; nullopt when there is none.
+std::optional<std::uint32_t> escapeAtStart(std::string_view text) {
+  if (text.size() < 7 || text[0] != '_' || (text[1] != 'x' && text[1] != 'X') || text[6] != '_') return std::nullopt;
+  return parseHex(text.substr(2, 4));
 }
 
 void appendCodeEscape(std::string& out, std::uint32_t code) {
@@ -29,19 +23,6 @@ void appendCodeEscape(std::string& out, std::uint32_t code) {
   out += "_x";
   for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(code >> static_cast<unsigned>(shift)) & 0xFU];
   out += '_';
-}
-
-void appendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 // The length of the valid UTF-8 sequence at the start of `text` and its code
@@ -110,7 +91,7 @@ void appendEscaped(std::string& out, std::string_view text, bool attribute) {
       case '>': out += "&gt;"; break;
       case '"': out += attribute ? "&quot;" : "\""; break;
       case '_':
-        if (startsWithEscape(text.substr(i))) out += "_x005F";
+        if (escapeAtStart(text.substr(i))) out += "_x005F";
         out += '_';
         break;
       case '\t': out += attribute ? "&#9;" : "\t"; break;
@@ -176,13 +157,12 @@ std::string unescapeText(std::string_view raw) {
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    if (text[i] == '_' && startsWithEscape(text.substr(i))) {
-      std::uint32_t code = 0;
-      for (std::size_t k = 2; k < 6; ++k) code = code * 16 + static_cast<std::uint32_t>(hexValue(text[i + k]));
-      if (code >= 0xD800 && code <= 0xDFFF)
+    const auto code = text[i] == '_' ? escapeAtStart(text.substr(i)) : std::nullopt;
+    if (code) {
+      if (*code >= 0xD800 && *code <= 0xDFFF)
         out += kReplacement;
       else
-        appendUtf8(out, code);
+        appendUtf8(out, *code);
       i += 7;
     } else {
       out += text[i++];
@@ -323,6 +303,21 @@ std::optional<bool> parseXmlBool(std::string_view text) {
   if (text == "1" || text == "true") return true;
   if (text == "0" || text == "false") return false;
   return std::nullopt;
+}
+
+void appendUtf8(std::string& out, std::uint32_t code) {
+  std::uint8_t bytes[U8_MAX_LENGTH];
+  std::size_t length = 0;
+  U8_APPEND_UNSAFE(bytes, length, code);
+  out.append(reinterpret_cast<const char*>(bytes), length);
+}
+
+std::optional<std::uint32_t> parseHex(std::string_view digits) {
+  std::uint32_t number = 0;
+  if (digits.empty() || digits.size() > 8) return std::nullopt;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number, 16);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return number;
 }
 
 }  // namespace tallowin::files::xlsx

@@ -17,6 +17,12 @@ void appendEscaped(std::string& out, std::string_view text, bool attribute);
 // that are not UTF-8 become U+FFFD.
 std::string unescapeText(std::string_view text);
 
+// `code`, a Unicode scalar value, in UTF-8.
+void appendUtf8(std::string& out, std::uint32_t code);
+// Hexadecimal digits ("4F60", "cc1a"), at most eight and nothing else;
+// nullopt otherwise.
+std::optional<std::uint32_t> parseHex(std::string_view digits);
+
 // Numbers in the shortest form that reads back exactly ("87.5", "0.1", "1e+20").
 void appendNumber(std::string& out, double number);
 // The same into `out`, which has room for kNumberRoom bytes; the end of what
