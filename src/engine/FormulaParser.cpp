@@ -308,11 +308,22 @@ class Parser {
     const std::string word(text_.substr(start, pos_ - start));
     if (peek() == '(') {
       ++pos_;
-      return parseCall(toUpperAscii(word));
+      return parseCall(functionName(word));
     }
     if (equalsIgnoreAsciiCase(word, "TRUE")) return Expr::makeBoolean(true);
     if (equalsIgnoreAsciiCase(word, "FALSE")) return Expr::makeBoolean(false);
     return Expr::makeName(word);
+  }
+
+  // Function names are upper case, except the "_xlfn." or "_xlws." that a
+  // file puts before a function newer than its reader: kept as files write
+  // it, so such a call is written back as it came.
+  static std::string functionName(std::string_view word) {
+    std::string name = toUpperAscii(word);
+    for (std::string_view prefix : {std::string_view("_xlfn."), std::string_view("_xlws.")})
+      if (equalsIgnoreAsciiCase(std::string_view(name).substr(0, prefix.size()), prefix))
+        name.replace(0, prefix.size(), prefix);
+    return name;
   }
 
   ExprPtr parseCall(std::string name) {
