@@ -20,10 +20,15 @@ class Sheet;
 struct Cell;
 struct FunctionInfo;
 
-// A reference as a formula computes it: one area of one sheet.
+// A reference as a formula computes it: one area of one sheet, or with
+// lastSheet the same area of every sheet from `sheet` to it in tab order
+// (a 3-D reference, which only the functions that sum, count or average
+// their arguments take, see takesSheetSpans).
 struct Reference {
   SheetId sheet = kNoSheet;
   Area area;
+  SheetId lastSheet = kNoSheet;
+  bool spansSheets() const { return lastSheet != kNoSheet; }
   bool operator==(const Reference&) const = default;
 };
 
@@ -61,6 +66,7 @@ class CallArgs {
  private:
   friend class Evaluator;
   Evaluator& evaluator_;
+  const FunctionInfo* function_ = nullptr;  // the function called, when it is one of the library's
   const std::vector<ExprPtr>& exprs_;
   SheetId sheet_;
   CellPos origin_;
@@ -99,6 +105,8 @@ class Evaluator {
   // not visited.
   template <class F>
   void forEachValue(const Reference& ref, F&& f);
+  // The sheets a reference reads, in tab order (one unless it spans sheets).
+  std::vector<SheetId> sheetsOf(const Reference& ref) const;
 
   // The values of a result as an array: a reference's cells (formulas
   // computed, blanks empty), a value as one element.

@@ -46,9 +46,17 @@ ExprPtr Expr::makeRef(SheetId sheet, const AreaRef& ref) {
   e->ref = ref;
   return e;
 }
-ExprPtr Expr::makeName(std::string name) {
+ExprPtr Expr::makeRef3d(SheetId first, SheetId last, const AreaRef& ref) {
+  auto e = node(Kind::Ref);
+  e->sheet = first;
+  e->lastSheet = last;
+  e->ref = ref;
+  return e;
+}
+ExprPtr Expr::makeName(std::string name, SheetId sheet) {
   auto e = node(Kind::Name);
   e->text = std::move(name);
+  e->sheet = sheet;
   return e;
 }
 ExprPtr Expr::makeUnary(UnaryOp op, ExprPtr operand) {
@@ -101,9 +109,11 @@ bool sameTree(const Expr& a, const Expr& b) {
       if (a.number != b.number) return false;
       break;
     case Expr::Kind::Text:
-    case Expr::Kind::Name:
     case Expr::Kind::Call:
       if (a.text != b.text) return false;
+      break;
+    case Expr::Kind::Name:
+      if (a.text != b.text || a.sheet != b.sheet) return false;
       break;
     case Expr::Kind::Boolean:
       if (a.boolean != b.boolean) return false;
@@ -112,7 +122,7 @@ bool sameTree(const Expr& a, const Expr& b) {
       if (a.error != b.error) return false;
       break;
     case Expr::Kind::Ref:
-      if (a.sheet != b.sheet || !(a.ref == b.ref)) return false;
+      if (a.sheet != b.sheet || a.lastSheet != b.lastSheet || !(a.ref == b.ref)) return false;
       break;
     case Expr::Kind::Unary:
       if (a.unaryOp != b.unaryOp) return false;

@@ -11,6 +11,9 @@
 //   range    := primary (":" primary)*
 //   primary  := NUMBER | STRING | TRUE | FALSE | ERROR
 //             | [SHEET "!"] REFERENCE | [SHEET "!"] "#REF!"
+//             | SHEET ":" SHEET "!" REFERENCE     a 3-D reference, also quoted
+//                                                 as one: 'Sheet 1:Sheet 3'!A1
+//             | SHEET "!" NAME                    the name of that sheet
 //             | NAME "(" [arg ("," arg)*] ")"    arg := [expr]
 //             | NAME
 //             | "(" expr ")"
@@ -289,8 +292,15 @@ class Parser {
     return afterSheetPrefix(*prefix);
   }
 
+  std::optional<SheetId> findSheet(std::string_view name) const {
+    return context_.findSheet ? context_.findSheet(name) : std::nullopt;
+  }
+
   ExprPtr afterSheetPrefix(const SheetPrefix& prefix) {
-    std::optional<SheetId> sheet = context_.findSheet ? context_.findSheet(prefix.name) : std::nullopt;
+    // No sheet name holds a colon: one there ends the first sheet of a span.
+    if (const std::size_t colon = prefix.name.find(':'); colon != std::string::npos)
+      return afterSheetSpan(prefix, colon);
+    std::optional<SheetId> sheet = findSheet(prefix.name);
     if (!sheet) fail("找不到工作表“" + prefix.name + "”");
     pos_ += prefix.length;
     if (auto ref = tryReference(*sheet)) return ref;
@@ -298,10 +308,53 @@ class Parser {
       pos_ += 5;
       return Expr::makeError(ErrorCode::Ref);
     }
-    fail("工作表名称后应为单元格引用");
+    if (isNameStart(peek())) {
+      const std::size_t start = pos_;
+      while (!atEnd() && isNameChar(peek())) ++pos_;
+      const std::string_view word = text_.substr(start, pos_ - start);
+      if (peek() != '(' && !equalsIgnoreAsciiCase(word, "TRUE") && !equalsIgnoreAsciiCase(word, "FALSE"))
+        return Expr::makeName(std::string(word), *sheet);
+      pos_ = start;
+    }
+    fail("工作表名称后应为单元格引用或名称");
+  }
+
+  ExprPtr afterSheetSpan(const SheetPrefix& prefix, std::size_t colon) {
+    const std::string firstName = prefix.name.substr(0, colon);
+    const std::string lastName = prefix.name.substr(colon + 1);
+    const std::optional<SheetId> first = findSheet(firstName);
+    if (!first) fail("找不到工作表“" + firstName + "”");
+    const std::optional<SheetId> last = findSheet(lastName);
+    if (!last) fail("找不到工作表“" + lastName + "”");
+    pos_ += prefix.length;
+    auto parsed = parseAreaRef(rest(), context_.notation, context_.origin);
+    if (!parsed) fail("工作表范围后应为单元格引用");
+    pos_ += parsed->length;
+    if (*first == *last) return Expr::makeRef(*first, parsed->ref);
+    return Expr::makeRef3d(*first, *last, parsed->ref);
+  }
+
+  // Sheet1:Sheet3! with the first name unquoted: two sheet names and a
+  // colon between them (the second may be quoted: 一班:'三 班'!A1). Only
+  // when both name sheets: 学生:试卷分!C5 may be a name and a reference.
+  std::optional<SheetPrefix> sheetSpanPrefix(std::string_view text) const {
+    std::size_t i = 0;
+    while (i < text.size() && isNameChar(text[i])) ++i;
+    if (i == 0 || i + 1 >= text.size() || text[i] != ':') return std::nullopt;
+    if (text[i + 1] == '\'') {
+      const auto quoted = parseSheetPrefix(text.substr(i + 1));
+      if (!quoted || !findSheet(text.substr(0, i)) || !findSheet(quoted->name)) return std::nullopt;
+      return SheetPrefix{std::string(text.substr(0, i)) + ":" + quoted->name, i + 1 + quoted->length};
+    }
+    std::size_t j = i + 1;
+    while (j < text.size() && isNameChar(text[j])) ++j;
+    if (j == i + 1 || j >= text.size() || text[j] != '!') return std::nullopt;
+    if (!findSheet(text.substr(0, i)) || !findSheet(text.substr(i + 1, j - i - 1))) return std::nullopt;
+    return SheetPrefix{std::string(text.substr(0, j)), j + 1};
   }
 
   ExprPtr parseWord() {
+    if (auto span = sheetSpanPrefix(rest())) return afterSheetPrefix(*span);
     if (auto prefix = parseSheetPrefix(rest())) return afterSheetPrefix(*prefix);
     const std::size_t start = pos_;
     while (!atEnd() && isNameChar(peek())) ++pos_;

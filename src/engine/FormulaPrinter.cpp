@@ -72,7 +72,18 @@ class Printer {
       case Expr::Kind::Boolean: out += e.boolean ? "TRUE" : "FALSE"; break;
       case Expr::Kind::Error: out += errorText(e.error); break;
       case Expr::Kind::Missing: break;
-      case Expr::Kind::Name: out += e.text; break;
+      case Expr::Kind::Name:
+        if (e.sheet != kNoSheet) {
+          const std::string name = sheetName(e.sheet);
+          if (name.empty()) {
+            out += "#REF!";
+            break;
+          }
+          out += quoteSheetNameIfNeeded(name);
+          out += '!';
+        }
+        out += e.text;
+        break;
       case Expr::Kind::Ref: printRef(e, out); break;
       case Expr::Kind::Paren:
         out += '(';
@@ -131,14 +142,23 @@ class Printer {
     if (wrap) out += ')';
   }
 
+  std::string sheetName(SheetId sheet) const { return context_.sheetName ? context_.sheetName(sheet) : std::string(); }
+
   void printRef(const Expr& e, std::string& out) const {
     if (e.sheet != kNoSheet) {
-      const std::string name = context_.sheetName ? context_.sheetName(e.sheet) : std::string();
-      if (name.empty()) {
+      const std::string name = sheetName(e.sheet);
+      const std::string last = e.lastSheet == kNoSheet ? std::string() : sheetName(e.lastSheet);
+      if (name.empty() || (e.lastSheet != kNoSheet && last.empty())) {
         out += "#REF!";
         return;
       }
-      out += quoteSheetNameIfNeeded(name);
+      if (e.lastSheet == kNoSheet) {
+        out += quoteSheetNameIfNeeded(name);
+      } else {
+        // A span is quoted as a whole when either name needs it: 'a b:c'!A1.
+        const bool quoted = quoteSheetNameIfNeeded(name) != name || quoteSheetNameIfNeeded(last) != last;
+        out += quoted ? quoteSheetNameIfNeeded(name + ":" + last) : name + ":" + last;
+      }
       out += '!';
     }
     out += formatAreaRef(e.ref, context_.notation, context_.origin);

@@ -25,25 +25,26 @@ class FaithfulCheck {
  public:
   explicit FaithfulCheck(const Workbook& book) : book_(book) {}
 
-  bool check(const Expr& e, int nameDepth = 0) {
+  // `sheet` is the sheet whose names the formula means.
+  bool check(const Expr& e, SheetId sheet, int nameDepth = 0) {
     switch (e.kind) {
       case Expr::Kind::ArrayFormula: return false;
       case Expr::Kind::Call:
         if (!findFunction(e.text)) return false;
         break;
       case Expr::Kind::Name: {
-        const DefinedName* name = book_.findName(e.text);
+        const DefinedName* name = book_.findName(e.text, e.sheet == kNoSheet ? sheet : e.sheet);
         if (!name || !name->formula) return false;
         if (std::find(checked_.begin(), checked_.end(), name) != checked_.end()) break;
         if (nameDepth >= kMaxNameDepth) return false;
         checked_.push_back(name);  // before its formula: a name that uses itself ends here
-        if (!check(*name->formula, nameDepth + 1)) return false;
+        if (!check(*name->formula, name->sheet == kNoSheet ? sheet : name->sheet, nameDepth + 1)) return false;
         break;
       }
       default: break;
     }
     return std::all_of(e.children.begin(), e.children.end(),
-                       [&](const ExprPtr& child) { return check(*child, nameDepth); });
+                       [&](const ExprPtr& child) { return check(*child, sheet, nameDepth); });
   }
 
  private:
@@ -77,11 +78,17 @@ class ReadsCollector {
   void walk(const Expr& e, SheetId sheet, int nameDepth = 0) {
     switch (e.kind) {
       case Expr::Kind::Ref:
-        if (auto ref = plainReference(e, sheet, origin_)) reads_.push_back(*ref);
+        if (auto ref = plainReference(e, sheet, origin_)) {
+          if (e.lastSheet == kNoSheet) {
+            reads_.push_back(*ref);
+          } else {
+            for (SheetId one : book_.sheetsFromTo(ref->sheet, e.lastSheet)) reads_.push_back({one, ref->area});
+          }
+        }
         return;
       case Expr::Kind::Name: {
         names_.push_back(e.text);
-        const DefinedName* name = book_.findName(e.text);
+        const DefinedName* name = book_.findName(e.text, e.sheet == kNoSheet ? sheet : e.sheet);
         if (!name || !name->formula) return;
         const SheetId base = name->sheet == kNoSheet ? sheet : name->sheet;
         const std::pair<const DefinedName*, SheetId> visit{name, base};
@@ -125,7 +132,9 @@ class ReadsCollector {
 
 }  // namespace
 
-bool computesFaithfully(const Expr& tree, const Workbook& book) { return FaithfulCheck(book).check(tree); }
+bool computesFaithfully(const Expr& tree, const Workbook& book, SheetId sheet) {
+  return FaithfulCheck(book).check(tree, sheet);
+}
 
 void KeptResults::keep(Workbook& book, SheetId sheetId, const Area& cells) {
   Sheet* sheet = book.sheetById(sheetId);

@@ -20,13 +20,16 @@
 
 namespace tallowin::engine {
 
-// A workbook-level defined name. Its formula's relative references are
-// offsets from the cell that uses the name, as in the spreadsheet; references
-// without a sheet mean `sheet`.
+// A defined name. Its formula's relative references are offsets from the
+// cell that uses the name, as in the spreadsheet; references without a sheet
+// mean `sheet`. A name is the workbook's, or with `scope` one sheet's own:
+// formulas on that sheet (and Sheet!Name elsewhere) mean it before a
+// workbook-level name of the same text.
 struct DefinedName {
   std::string name;
   ExprPtr formula;
   SheetId sheet = kNoSheet;
+  SheetId scope = kNoSheet;
 };
 
 // Sheets in tab order, defined names, the shared formats and the state of
@@ -52,6 +55,9 @@ class Workbook {
   Sheet* sheetById(SheetId id);
   const Sheet* sheetById(SheetId id) const;
   std::size_t indexOf(const Sheet& sheet) const;
+  // The sheets from one to the other in tab order, both included, whichever
+  // comes first (what a 3-D reference spans); empty when one is gone.
+  std::vector<SheetId> sheetsFromTo(SheetId first, SheetId last) const;
   void renameSheet(Sheet& sheet, std::string_view newName);
   // Formulas that referred to the sheet show #REF!.
   void deleteSheet(Sheet& sheet);
@@ -61,12 +67,18 @@ class Workbook {
 
   // ---- defined names ----
   // Defines or replaces a name. `sheet` is the sheet that unqualified
-  // references of the formula mean; `origin` the cell A1 references are read
-  // from. Throws BadName or BadFormula.
+  // references of the formula mean (the scope's sheet when not given);
+  // `origin` the cell A1 references are read from; `scope` the sheet whose
+  // own name it is, kNoSheet for the workbook's. Throws BadName or
+  // BadFormula.
   void defineName(std::string_view name, std::string_view formulaText, Notation notation, SheetId sheet = kNoSheet,
-                  CellPos origin = {1, 1});
+                  CellPos origin = {1, 1}, SheetId scope = kNoSheet);
+  // The workbook-level name.
   const DefinedName* findName(std::string_view name) const;
-  void removeName(std::string_view name);
+  // The name as a formula on sheet `from` means it: that sheet's own, else
+  // the workbook's.
+  const DefinedName* findName(std::string_view name, SheetId from) const;
+  void removeName(std::string_view name, SheetId scope = kNoSheet);
   const std::vector<DefinedName>& names() const { return names_; }
   // "=..." of a name's formula, seen from `origin`.
   std::string nameFormulaText(const DefinedName& name, Notation notation, CellPos origin = {1, 1}) const;

@@ -131,7 +131,7 @@ TEST_F(TextFunction, DollarWritesTheCurrencyFormat) {
       {"=DOLLAR(0.5,0)", Value("$1")},
       {"=DOLLAR(12,1)", Value("$12.0")},
       {"=DOLLAR(-1234.567)", Value("($1,234.57)")},
-      {"=DOLLAR(A1,0)", Value("($3)")},      // halves away from zero
+      {"=DOLLAR(A1,0)", Value("($3)")},     // halves away from zero
       {"=DOLLAR(-0.004)", Value("$0.00")},  // rounded to nothing first
       {"=DOLLAR(1,128)", err(ErrorCode::Value)},
       {"=DOLLAR(\"x\")", err(ErrorCode::Value)},

@@ -249,9 +249,8 @@ EvalResult fixed(Evaluator&, CallArgs& args, SheetId, CellPos) {
 // (LibreOffice writes "-$1,234.57"). Rounding comes first, so -0.004 is
 // "$0.00".
 EvalResult dollar(Evaluator&, CallArgs& args, SheetId, CellPos) {
-  return roundedAndWritten(args, true, [](const std::string& digits) {
-    return "\\$" + digits + ";(\\$" + digits + ")";
-  });
+  return roundedAndWritten(args, true,
+                           [](const std::string& digits) { return "\\$" + digits + ";(\\$" + digits + ")"; });
 }
 
 constexpr FunctionInfo kText[] = {

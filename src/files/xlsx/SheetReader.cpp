@@ -333,7 +333,7 @@ class ContentReader {
       if (!si || *si < 0) fail("的单元格 " + cellRef(pos) + " 的共享公式没有编号");
       if (!text.empty()) {
         tree = parse(text, pos, why);
-        faithful = !tree || engine::computesFaithfully(*tree, book_);
+        faithful = !tree || engine::computesFaithfully(*tree, book_, sheet_.id());
         if (!shared_.count(*si)) shared_[*si] = Shared{tree, why, faithful};
       } else if (const auto found = shared_.find(*si); found != shared_.end()) {
         tree = found->second.tree;
@@ -355,7 +355,7 @@ class ContentReader {
         tree = engine::Expr::makeArrayFormula(std::move(tree));
         if (const auto area = parseAreaRef(xml.formulaRef); area && area->topLeft() == pos) cells = *area;
       }
-      faithful = !tree || engine::computesFaithfully(*tree, book_);
+      faithful = !tree || engine::computesFaithfully(*tree, book_, sheet_.id());
     }
     if (!tree) {
       context_.report.unreadableFormula(context_.sheet.Name(), cellRef(pos), why);

@@ -72,8 +72,11 @@ std::string writeWorkbookPart(host::Workbook& book) {
       if (!area.empty()) writeName(xml, kPrintAreaName, i, qualifiedAreas(sheet.Name(), area));
       if (!titles.empty()) writeName(xml, kPrintTitlesName, i, qualifiedAreas(sheet.Name(), titles));
     }
-    for (const engine::DefinedName& name : engine.names())
-      writeName(xml, name.name, std::nullopt, formulaForFile(engine, *name.formula, {1, 1}));
+    for (const engine::DefinedName& name : engine.names()) {
+      std::optional<std::size_t> localSheet;
+      if (const engine::Sheet* scope = engine.sheetById(name.scope)) localSheet = engine.indexOf(*scope);
+      writeName(xml, name.name, localSheet, formulaForFile(engine, *name.formula, {1, 1}));
+    }
     xml.end();
   }
 

@@ -196,18 +196,24 @@ class Reader {
                             "）");
         continue;
       }
-      if (name.localSheet) {
+      // A sheet's own name; one of a sheet the host lacks (a chart sheet)
+      // is read as the workbook's, unless the workbook has one already.
+      engine::SheetId scope = engine::kNoSheet;
+      if (local && slots_[static_cast<std::size_t>(*name.localSheet)].sheet)
+        scope = slots_[static_cast<std::size_t>(*name.localSheet)].sheet->engine().id();
+      if (name.localSheet && scope == engine::kNoSheet) {
         if (engine.findName(name.name)) {
-          report_.unsupported("工作表级的名称“" + name.name + "”（已有同名的工作簿级名称）");
+          report_.unsupported("工作表级的名称“" + name.name + "”（它的工作表没有读入）");
           continue;
         }
         report_.note("工作表级的名称“" + name.name + "”按工作簿级名称读入");
       }
-      engine::SheetId home = engine::kNoSheet;
-      if (const auto index = hostPart_.nameSheet(name.name); index && *index < slots_.size() && slots_[*index].sheet)
+      engine::SheetId home = scope;
+      if (const auto index = hostPart_.nameSheet(name.name);
+          scope == engine::kNoSheet && index && *index < slots_.size() && slots_[*index].sheet)
         home = slots_[*index].sheet->engine().id();
       try {
-        engine.defineName(name.name, formulaFromFile(name.formula), engine::Notation::A1, home);
+        engine.defineName(name.name, formulaFromFile(name.formula), engine::Notation::A1, home, {1, 1}, scope);
       } catch (const engine::EngineError& error) {
         report_.note("名称“" + name.name + "”无法读取，没有读入：" + error.what());
       }
