@@ -79,6 +79,17 @@ TEST_F(SheetSpans, ASpanWhoseEndIsDeletedIsARefError) {
   EXPECT_EQ(summary.formulaText({1, 1}, Notation::A1), "=SUM(#REF!)");
 }
 
+TEST_F(SheetSpans, MoveWithTheirCellAndStayWhenOneSheetOfTheSpanIsEdited) {
+  summary.setFormula({2, 1}, "=SUM(一班:二班!A1)", Notation::A1);
+  summary.setFormula({3, 1}, "=SUM(一班:二班!$A$1)", Notation::A1);
+  book.insertRows(summary, 1, 2);
+  EXPECT_EQ(summary.formulaText({4, 1}, Notation::A1), "=SUM(一班:二班!A1)");  // the same cells
+  EXPECT_EQ(summary.formulaText({5, 1}, Notation::A1), "=SUM(一班:二班!$A$1)");
+  book.insertRows(first, 1, 1);
+  EXPECT_EQ(summary.formulaText({5, 1}, Notation::A1), "=SUM(一班:二班!$A$1)");
+  EXPECT_EQ(summary.value({5, 1}), Value(5.0));  // 一班's A1 is empty now
+}
+
 TEST_F(SheetSpans, TextsThatAreNoSpanAreNotTakenForOne) {
   // A name and a reference with the range operator between them.
   book.defineName("起点", "=一班!$A$1", Notation::A1);
