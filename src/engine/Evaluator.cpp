@@ -111,6 +111,24 @@ Value CallArgs::scalar(std::size_t i) {
   return evaluator_.toScalar((*this)[i], origin_);
 }
 
+std::optional<std::vector<Reference>> CallArgs::areas(std::size_t i) {
+  if (isMissing(i)) return std::nullopt;
+  const Expr* e = exprs_[i].get();
+  while (e->kind == Expr::Kind::Paren) e = e->children[0].get();
+  if (e->kind != Expr::Kind::Union) {
+    if (auto one = reference(i)) return std::vector<Reference>{*one};
+    return std::nullopt;
+  }
+  std::vector<Reference> areas;
+  for (const ExprPtr& part : e->children) {
+    const EvalResult result = evaluator_.eval(*part, sheet_, origin_);
+    const auto* ref = std::get_if<Reference>(&result);
+    if (!ref || ref->spansSheets()) return std::nullopt;
+    areas.push_back(*ref);
+  }
+  return areas;
+}
+
 std::optional<Reference> CallArgs::reference(std::size_t i) {
   if (isMissing(i)) return std::nullopt;
   const EvalResult& r = (*this)[i];
@@ -284,6 +302,8 @@ EvalResult Evaluator::eval(const Expr& e, SheetId sheet, CellPos origin) {
     // inputs are as its file stored them the cell shows the file's result
     // instead (KeptResults).
     case Expr::Kind::ArrayFormula: return errorValue(ErrorCode::NA);
+    // Only INDEX and AREAS take several areas (CallArgs::areas).
+    case Expr::Kind::Union: return errorValue(ErrorCode::Value);
   }
   return errorValue(ErrorCode::Value);
 }

@@ -56,6 +56,10 @@ class CallArgs {
   Value scalar(std::size_t i);
   // The argument when it must be a reference; nullopt when it is a value.
   std::optional<Reference> reference(std::size_t i);
+  // The areas of an argument written as a union, (A1:B2,D1:E2), or the one
+  // area of a reference; nullopt when it is neither, or a part of the union
+  // gives no reference.
+  std::optional<std::vector<Reference>> areas(std::size_t i);
   // The argument's letter in `kinds`: 's' a single value, 'r' a range or
   // array taken as it is, 'a' a range or array computed as arrays.
   char kind(std::size_t i) const;

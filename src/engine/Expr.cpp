@@ -102,6 +102,13 @@ ExprPtr Expr::makeArrayFormula(ExprPtr formula) {
   return e;
 }
 
+ExprPtr Expr::makeUnion(std::vector<ExprPtr> areas) {
+  auto e = node(Kind::Union);
+  e->children = std::move(areas);
+  e->depth = depthOver(e->children);
+  return e;
+}
+
 bool sameTree(const Expr& a, const Expr& b) {
   if (a.kind != b.kind || a.children.size() != b.children.size()) return false;
   switch (a.kind) {
@@ -135,7 +142,8 @@ bool sameTree(const Expr& a, const Expr& b) {
       break;
     case Expr::Kind::Missing:
     case Expr::Kind::Paren:
-    case Expr::Kind::ArrayFormula: break;
+    case Expr::Kind::ArrayFormula:
+    case Expr::Kind::Union: break;
   }
   for (std::size_t i = 0; i < a.children.size(); ++i)
     if (!sameTree(*a.children[i], *b.children[i])) return false;

@@ -39,6 +39,7 @@ struct Expr {
     Paren,         // children[0] in parentheses, kept so the formula prints as written
     Array,         // an array constant {1,2;3,4}: children = constants row after row, `columns` per row
     ArrayFormula,  // children[0] entered as an array formula over a block
+    Union,         // several references in parentheses, (A1:B2,D1:E2): children = the areas
   };
 
   Kind kind = Kind::Missing;
@@ -73,6 +74,7 @@ struct Expr {
   static ExprPtr makeParen(ExprPtr inner);
   static ExprPtr makeArray(std::vector<ExprPtr> elements, std::uint32_t columns);
   static ExprPtr makeArrayFormula(ExprPtr formula);
+  static ExprPtr makeUnion(std::vector<ExprPtr> areas);
 };
 
 // Structural equality of two trees.

@@ -17,6 +17,7 @@
 //             | NAME "(" [arg ("," arg)*] ")"    arg := [expr]
 //             | NAME
 //             | "(" expr ")"
+//             | "(" expr ("," expr)+ ")"         a union of references
 //             | "{" row (";" row)* "}"           rows of one length
 //   row      := constant ("," constant)*
 //   constant := ["-" | "+"] NUMBER | STRING | TRUE | FALSE | ERROR
@@ -166,6 +167,7 @@ class Parser {
       NestingGuard guard(*this);
       ++pos_;
       ExprPtr inner = parseBinary(0);
+      if (takeToken(",")) return parseUnion(std::move(inner));
       if (!takeToken(")")) fail("缺少右括号");
       return Expr::makeParen(std::move(inner));
     }
@@ -188,6 +190,22 @@ class Parser {
     if (!parsed) return nullptr;
     pos_ += parsed->length;
     return Expr::makeRef(sheet, parsed->ref);
+  }
+
+  // The rest of (A1:B2,D1:E2) after its first part and comma; each part is
+  // something that gives a reference.
+  ExprPtr parseUnion(ExprPtr first) {
+    std::vector<ExprPtr> areas{std::move(first)};
+    do {
+      areas.push_back(parseBinary(0));
+      if (areas.size() > 255) fail("联合引用的区域太多");
+    } while (takeToken(","));
+    if (!takeToken(")")) fail("缺少右括号");
+    for (const ExprPtr& area : areas)
+      if (isLiteral(*area) || area->kind == Expr::Kind::Array) fail("括号中以逗号分隔的应为单元格引用");
+    ExprPtr tree = Expr::makeUnion(std::move(areas));
+    checkDepth(*tree);
+    return tree;
   }
 
   ExprPtr parseString() {

@@ -93,6 +93,14 @@ class Printer {
       // The file marks an array formula apart from its text, and the
       // spreadsheet's Formula shows it without braces.
       case Expr::Kind::ArrayFormula: print(*e.children[0], out); break;
+      case Expr::Kind::Union:
+        out += '(';
+        for (std::size_t i = 0; i < e.children.size(); ++i) {
+          if (i) out += ',';
+          print(*e.children[i], out);
+        }
+        out += ')';
+        break;
       case Expr::Kind::Unary:
         if (e.unaryOp == UnaryOp::Percent) {
           printOperand(*e.children[0], kPercentPrecedence, false, out);

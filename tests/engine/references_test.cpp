@@ -143,5 +143,56 @@ TEST_F(SheetNames, AreReplacedRemovedAndDeletedWithTheirSheet) {
   EXPECT_EQ(book.names().size(), 1u);
 }
 
+class SeveralAreas : public ::testing::Test {
+ protected:
+  Workbook book;
+  Sheet& sheet = book.addSheet("成绩");
+  Sheet& other = book.addSheet("其他");
+
+  void SetUp() override {
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 1; c <= 5; ++c) sheet.setValue({r, c}, Value(r * 10.0 + c));
+  }
+  Value eval(std::string_view formula) {
+    sheet.setFormula({20, 20}, formula, Notation::A1);
+    return sheet.value({20, 20});
+  }
+};
+
+TEST_F(SeveralAreas, IndexPicksTheAreaAndAreasCountsThem) {
+  struct Case {
+    const char* formula;
+    Value expected;
+  };
+  const std::vector<Case> cases{
+      {"=INDEX((A1:B2,D1:E2),1,1,2)", Value(14.0)},
+      {"=INDEX((A1:B2,D1:E2),2,2,1)", Value(22.0)},
+      {"=INDEX((A1:B2,D1:E2),2,1)", Value(21.0)},  // the first area unless told
+      {"=SUM(INDEX((A1:B2,D1:E2),0,2,2))", Value(15.0 + 25)},
+      {"=INDEX((A1:B2,(D1:E2)),1,2,2)", Value(15.0)},
+      {"=INDEX((A1:B2,D1:E2),1,1,3)", Value(ErrorCode::Ref)},
+      {"=INDEX((A1:B2,D1:E2),1,1,0)", Value(ErrorCode::Ref)},
+      {"=INDEX((A1:B2,D1:E2),3,1,2)", Value(ErrorCode::Ref)},
+      {"=INDEX(A1:B2,1,1,2)", Value(ErrorCode::Ref)},
+      {"=INDEX((A1:B2,其他!A1:B2),1,1,2)", Value(0.0)},  // an empty cell of another sheet
+      {"=AREAS((A1:B2,D1:E2,C1))", Value(3.0)},
+      {"=AREAS(A1:B2)", Value(1.0)},
+      {"=AREAS(1/0)", Value(ErrorCode::Div0)},
+      {"=SUM((A1,B1))", Value(ErrorCode::Value)},  // only INDEX and AREAS take several areas
+  };
+  for (const Case& c : cases) EXPECT_EQ(eval(c.formula), c.expected) << c.formula << ": " << describe(eval(c.formula));
+}
+
+TEST_F(SeveralAreas, PrintAsWrittenAndRefuseConstants) {
+  sheet.setFormula({20, 1}, "=INDEX(( A1:B2 , $D$1:E2 ),1,1,2)", Notation::A1);
+  EXPECT_EQ(sheet.formulaText({20, 1}, Notation::A1), "=INDEX((A1:B2,$D$1:E2),1,1,2)");
+  EXPECT_THROW(sheet.setFormula({20, 1}, "=INDEX((A1:B2,1),1,1,2)", Notation::A1), EngineError);
+  EXPECT_THROW(sheet.setFormula({20, 1}, "=INDEX((A1:B2,D1:E2,1,1,2)", Notation::A1), EngineError);
+  // Rows inserted above move every area.
+  book.insertRows(sheet, 1, 1);
+  EXPECT_EQ(sheet.formulaText({21, 1}, Notation::A1), "=INDEX((A2:B3,$D$2:E3),1,1,2)");
+  EXPECT_EQ(sheet.value({21, 1}), Value(14.0));
+}
+
 }  // namespace
 }  // namespace tallowin::engine
