@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/DateSystem.h"
 #include "engine/Evaluator.h"
 #include "engine/Expr.h"
 #include "engine/Format.h"
@@ -125,6 +126,13 @@ class Workbook {
   void contentChanged() { ++generation_; }
   // Computes every formula again on its next read, TODAY and RAND included.
   void recalculate() { contentChanged(); }
+  // The date system its serials count in (the 1900 system unless a file
+  // says otherwise); date functions and TEXT follow it.
+  DateSystem dateSystem() const { return dateSystem_; }
+  void setDateSystem(DateSystem system) {
+    dateSystem_ = system;
+    contentChanged();
+  }
   Evaluator& evaluator() { return *evaluator_; }
   VolatileSources& volatileSources() { return volatileSources_; }
 
@@ -157,6 +165,7 @@ class Workbook {
   StructureListenerId nextStructureListenerId_ = 1;
   StyleTable styles_;
   std::uint64_t generation_ = 1;
+  DateSystem dateSystem_ = DateSystem::From1900;
   KeptResults kept_;
   std::unique_ptr<Evaluator> evaluator_;
   VolatileSources volatileSources_ = VolatileSources::system();

@@ -12,6 +12,7 @@
 #include "engine/NumberFormat.h"
 #include "engine/NumberText.h"
 #include "engine/TextUtil.h"
+#include "engine/Workbook.h"
 #include "engine/functions/ArgNumbers.h"
 #include "engine/functions/Rounding.h"
 #include "engine/functions/TextArgs.h"
@@ -199,7 +200,7 @@ EvalResult n(Evaluator&, CallArgs& args, SheetId, CellPos) {
 // NumberFormat.h); a text that reads as a number is that number, another
 // text goes through the code's text section. #VALUE! for a code that cannot
 // be read.
-EvalResult text(Evaluator&, CallArgs& args, SheetId, CellPos) {
+EvalResult text(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
   const Value v = args.scalar(0);
   if (v.isError()) return v;
   const TextOrError code = textArg(args, 1);
@@ -211,7 +212,7 @@ EvalResult text(Evaluator&, CallArgs& args, SheetId, CellPos) {
     const TextOrError shown = toText(v);
     return Value(formatText(std::get<std::string>(shown), std::get<std::string>(code)));
   }
-  const auto out = formatNumber(*number, std::get<std::string>(code));
+  const auto out = formatNumber(*number, std::get<std::string>(code), evaluator.workbook().dateSystem());
   return out ? functions::textResult(*out) : Value(ErrorCode::Value);
 }
 

@@ -293,7 +293,7 @@ class ContentReader {
     if (type == "d") {
       const auto serial = isoDateSerial(text);
       if (!serial) fail("的单元格 " + cellRef(pos) + " 的日期“" + std::string(text) + "”无效");
-      return engine::Value(*serial);
+      return engine::Value(*serial - static_cast<double>(engine::serialShift(book_.dateSystem())));
     }
     fail("的单元格 " + cellRef(pos) + " 的类型“" + std::string(type) + "”无效");
   }

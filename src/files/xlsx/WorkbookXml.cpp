@@ -41,6 +41,7 @@ std::string writeWorkbookPart(host::Workbook& book) {
   xml.attr("xmlns", names::kMainNs);
   xml.attr("xmlns:r", names::kRelNs);
   xml.start("workbookPr");
+  if (engine.dateSystem() == engine::DateSystem::From1904) xml.attr("date1904", "1");
   xml.end();
   xml.start("bookViews");
   xml.start("workbookView");

@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "engine/Error.h"
-#include "files/DateSerial.h"
 #include "files/xlsx/Fail.h"
 #include "files/xlsx/FormulaXml.h"
 #include "files/xlsx/HostPart.h"
@@ -73,6 +72,7 @@ class Reader {
     const std::vector<Relationship> relationships = readRelationships(package_, workbookPart);
 
     readOtherParts(relationships);
+    if (contents.date1904) book_.engine().setDateSystem(engine::DateSystem::From1904);
     createSheets(contents, relationships);
     readStylesAndStrings(relationships);
     const std::vector<PrintNames> printNames = defineNames(contents);
@@ -93,7 +93,6 @@ class Reader {
     activate(contents.activeTab);
     for (const SheetSlot& slot : slots_)
       if (slot.sheet && slot.protection) slot.sheet->setProtection(*slot.protection);
-    if (contents.date1904) report_.note(std::string(kDate1904Note));
     return report_.finish();
   }
 
