@@ -365,10 +365,12 @@ class ContentReader {
     cell.formula = std::move(tree);
     // What the engine would compute differently shows what the file
     // stored, until a cell it reads changes. Without a stored result it is
-    // computed, and shows an error rather than a blank.
-    if (!faithful && storesResult(xml)) {
+    // computed, and shows an error rather than a blank. Any other formula
+    // holds its stored result too, out of date, for the reader to keep if
+    // it turns out to be in a circular reference.
+    if (storesResult(xml)) {
       cell.value = cellValue(xml, pos);
-      kept_.push_back(cells);
+      if (!faithful) kept_.push_back(cells);
     }
     return true;
   }
@@ -379,9 +381,9 @@ class ContentReader {
       const auto found = shared_.find(pending.si);
       if (found != shared_.end() && found->second.tree) {
         cell.formula = found->second.tree;
-        if (!found->second.faithful && pending.storesResult) {
+        if (pending.storesResult) {
           cell.value = std::move(pending.cached);
-          kept_.push_back(engine::Area::cell(pending.pos));
+          if (!found->second.faithful) kept_.push_back(engine::Area::cell(pending.pos));
         }
         continue;
       }
