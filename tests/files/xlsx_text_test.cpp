@@ -110,6 +110,8 @@ TEST(XlsxText, FunctionPrefixesComeOffKnownFunctionsOutsideTextsOnly) {
       {"\"_xlfn.不是函数\"&A1", "\"_xlfn.不是函数\"&A1"},
       {"'_xlfn.表'!A1", "'_xlfn.表'!A1"},
       {"my_xlfn.x", "my_xlfn.x"},
+      {"INDEX((A1:A2~B1:B2),2,1,2)", "INDEX((A1:A2,B1:B2),2,1,2)"},
+      {"\"a~b\"&'x~y'!A1", "\"a~b\"&'x~y'!A1"},
   };
   for (const auto& [file, engine] : cases) EXPECT_EQ(formulaFromFile(file), engine) << file;
   EXPECT_TRUE(needsFunctionPrefix("RANK.EQ"));

@@ -130,6 +130,13 @@ std::string formulaFromFile(std::string_view text) {
       out.append(text.substr(start, i - start));
       continue;
     }
+    // LibreOffice writes a union of references (A1:B2~D1:E2) with its own
+    // operator; the spreadsheet's is the comma.
+    if (c == '~') {
+      out += ',';
+      ++i;
+      continue;
+    }
     const bool tokenStart = out.empty() || !engine::isNameChar(out.back());
     if (c == '_' && tokenStart) {
       const std::string_view rest = text.substr(i);

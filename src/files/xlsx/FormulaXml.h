@@ -18,6 +18,7 @@ std::string formulaForFile(const engine::Workbook& book, const engine::Expr& tre
 // "_xlfn." and "_xlws." prefixes taken off the names of functions the
 // engine has (never inside texts or quoted sheet names). A function it
 // lacks keeps its prefix, so the formula is written back as it came.
+// LibreOffice's union operator "~" becomes the spreadsheet's comma.
 std::string formulaFromFile(std::string_view text);
 
 // True when the file format writes this function (upper case) with "_xlfn.".
