@@ -72,8 +72,8 @@ TEST_F(KeptFormulas, ShowWhatTheFileStored) {
   EXPECT_EQ(values(sheet, "C2:C5"), kStoredC);
   EXPECT_EQ(values(sheet, "F2:G4"),
             (std::vector<Variant>{Variant(6.0), Variant(2.0), Variant(), Variant(2.0), Variant(), Variant(2.0)}));
-  EXPECT_EQ(sheet.Range("D2").Value(), kName);                     // nothing stored: computed
-  EXPECT_EQ(sheet.Range("E2").Value(), Variant("95.4分"));         // the engine's own: computed
+  EXPECT_EQ(sheet.Range("D2").Value(), kName);              // nothing stored: computed
+  EXPECT_EQ(sheet.Range("E2").Value(), Variant("95.4分"));  // the engine's own: computed
   // Shared from C5, given after it; a function the engine lacks keeps the
   // prefix the file gave it, as the spreadsheet shows such a function.
   EXPECT_EQ(sheet.Range("C4").Formula(), "=_xlfn.TEXTBEFORE(B4,\"\")");
