@@ -1,8 +1,11 @@
-// Strongly connected components of the graph whose nodes are formula cells
-// and whose edges go from a formula to the formulas in the areas it reads
-// (Tarjan's algorithm, without recursion, so a long chain cannot exhaust
-// the stack). A component of several cells, or a cell with an edge to
-// itself, is a cycle.
+// Strongly connected components of a graph of formula cells and the areas
+// they read (Tarjan's algorithm, without recursion, so a long chain cannot
+// exhaust the stack). A formula has an edge to each area its text reads,
+// an area to each formula inside it: the 997 RANK cells of a column reading
+// one block share that block's node, so the edges grow with the cells, not
+// with their product. A component of more than one node is a cycle, and
+// its formulas are the cells in it; a formula reading an area that holds
+// itself makes one of two.
 #include "engine/Cycles.h"
 
 #include <algorithm>
@@ -32,67 +35,79 @@ class CycleFinder {
 
   std::vector<CellAt> find() {
     collectFormulas();
-    for (std::size_t i = 0; i < nodes_.size(); ++i)
+    const std::size_t formulas = nodes_.size();  // area nodes come after them as they are met
+    for (std::size_t i = 0; i < formulas; ++i)
       if (nodes_[i].index < 0 && !search(i)) return {};
     std::vector<CellAt> cells;
-    for (const Node& node : nodes_)
-      if (node.inCycle) cells.push_back(node.at);
+    for (std::size_t i = 0; i < formulas; ++i)
+      if (nodes_[i].inCycle) cells.push_back(nodes_[i].at);
     return cells;
   }
 
  private:
+  // A formula cell (with its formula) or an area of a sheet (without).
   struct Node {
     CellAt at;
     const Expr* formula = nullptr;
+    Area area;
     std::vector<std::size_t> next;  // filled when first visited
     std::int64_t index = -1;
     std::int64_t lowLink = 0;
     bool onStack = false;
     bool inCycle = false;
   };
+  using AreaKey = std::tuple<SheetId, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
 
   void collectFormulas() {
     for (std::size_t s = 0; s < book_.sheetCount(); ++s) {
       const Sheet& sheet = book_.sheet(s);
       const auto used = sheet.usedArea();
       if (!used) continue;
-      auto& byPos = index_[sheet.id()];
+      auto& byPos = formulaAt_[sheet.id()];
       sheet.forEachCell(*used, [&](CellPos pos, const Cell& cell) {
         if (!cell.formula) return;
         byPos.emplace(cellKey(pos), nodes_.size());
-        nodes_.push_back(Node{{sheet.id(), pos}, cell.formula.get(), {}});
+        Node node;
+        node.at = {sheet.id(), pos};
+        node.formula = cell.formula.get();
+        nodes_.push_back(std::move(node));
       });
     }
   }
 
-  // The formula cells of an area, found once for each area asked for: a
-  // filled-down column reads the same absolute area from every cell.
-  const std::vector<std::size_t>& formulasIn(const Reference& ref) {
-    const auto key = std::tuple{ref.sheet, ref.area.top, ref.area.left, ref.area.bottom, ref.area.right};
+  // The node of an area, made when first read: a filled-down column reads
+  // the same absolute area from every cell.
+  std::size_t areaNode(const Reference& ref) {
+    const AreaKey key{ref.sheet, ref.area.top, ref.area.left, ref.area.bottom, ref.area.right};
     if (auto found = areas_.find(key); found != areas_.end()) return found->second;
-    std::vector<std::size_t> inside;
-    const Sheet* sheet = book_.sheetById(ref.sheet);
-    const auto byPos = index_.find(ref.sheet);
-    if (sheet && byPos != index_.end()) {
-      sheet->forEachCell(ref.area, [&](CellPos pos, const Cell& cell) {
-        if (!cell.formula) return;
-        if (auto node = byPos->second.find(cellKey(pos)); node != byPos->second.end()) inside.push_back(node->second);
-      });
-    }
-    return areas_.emplace(key, std::move(inside)).first->second;
+    Node node;
+    node.at.sheet = ref.sheet;
+    node.area = ref.area;
+    nodes_.push_back(std::move(node));
+    return areas_.emplace(key, nodes_.size() - 1).first->second;
   }
 
-  // False once the edges followed pass kMaxEdges.
-  bool linkNode(std::size_t i) {
-    Node& node = nodes_[i];
-    const FormulaReads reads = formulaReads(book_, *node.formula, node.at.sheet, node.at.pos);
-    for (const Reference& read : reads.areas) {
-      const std::vector<std::size_t>& inside = formulasIn(read);
-      edges_ += inside.size();
-      if (edges_ > kMaxEdges) return false;
-      nodes_[i].next.insert(nodes_[i].next.end(), inside.begin(), inside.end());
+  // The edges from node i; false once the edges followed pass kMaxEdges.
+  // New area nodes may be added, so no reference into nodes_ is held.
+  bool link(std::size_t i) {
+    std::vector<std::size_t> next;
+    if (const Expr* formula = nodes_[i].formula) {
+      const FormulaReads reads = formulaReads(book_, *formula, nodes_[i].at.sheet, nodes_[i].at.pos);
+      for (const Reference& read : reads.areas) next.push_back(areaNode(read));
+    } else {
+      const Sheet* sheet = book_.sheetById(nodes_[i].at.sheet);
+      const auto byPos = formulaAt_.find(nodes_[i].at.sheet);
+      if (sheet && byPos != formulaAt_.end()) {
+        sheet->forEachCell(nodes_[i].area, [&](CellPos pos, const Cell& cell) {
+          if (!cell.formula) return;
+          if (auto found = byPos->second.find(cellKey(pos)); found != byPos->second.end())
+            next.push_back(found->second);
+        });
+      }
     }
-    return true;
+    edges_ += next.size();
+    nodes_[i].next = std::move(next);
+    return edges_ <= kMaxEdges;
   }
 
   bool search(std::size_t root) {
@@ -106,15 +121,13 @@ class CycleFinder {
       nodes_[i].onStack = true;
       stack_.push_back(i);
       frames.push_back({i, 0});
-      return linkNode(i);
+      return link(i);
     };
     if (!visit(root)) return false;
     while (!frames.empty()) {
-      Frame& frame = frames.back();
-      const std::size_t v = frame.node;
-      if (frame.nextEdge < nodes_[v].next.size()) {
-        const std::size_t w = nodes_[v].next[frame.nextEdge++];
-        if (w == v) nodes_[v].inCycle = true;  // reads itself
+      const std::size_t v = frames.back().node;
+      if (frames.back().nextEdge < nodes_[v].next.size()) {
+        const std::size_t w = nodes_[v].next[frames.back().nextEdge++];
         if (nodes_[w].index < 0) {
           if (!visit(w)) return false;
         } else if (nodes_[w].onStack) {
@@ -124,11 +137,11 @@ class CycleFinder {
       }
       frames.pop_back();
       if (!frames.empty()) {
-        Node& parent = nodes_[frames.back().node];
-        parent.lowLink = std::min(parent.lowLink, nodes_[v].lowLink);
+        const std::size_t parent = frames.back().node;
+        nodes_[parent].lowLink = std::min(nodes_[parent].lowLink, nodes_[v].lowLink);
       }
       if (nodes_[v].lowLink != nodes_[v].index) continue;
-      // v is the root of a component: the cells from it to the stack's top.
+      // v is the root of a component: the nodes from it to the stack's top.
       const bool several = stack_.back() != v;
       while (true) {
         const std::size_t w = stack_.back();
@@ -143,9 +156,8 @@ class CycleFinder {
 
   const Workbook& book_;
   std::vector<Node> nodes_;
-  std::unordered_map<SheetId, std::unordered_map<std::uint64_t, std::size_t>> index_;
-  std::map<std::tuple<SheetId, std::int32_t, std::int32_t, std::int32_t, std::int32_t>, std::vector<std::size_t>>
-      areas_;
+  std::unordered_map<SheetId, std::unordered_map<std::uint64_t, std::size_t>> formulaAt_;
+  std::map<AreaKey, std::size_t> areas_;
   std::vector<std::size_t> stack_;
   std::int64_t counter_ = 0;
   std::uint64_t edges_ = 0;
