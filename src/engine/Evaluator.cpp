@@ -89,6 +89,10 @@ bool CallArgs::isMissing(std::size_t i) const { return i >= exprs_.size() || exp
 const EvalResult& CallArgs::operator[](std::size_t i) {
   std::optional<EvalResult>& slot = this->slot(i);
   if (!slot) {
+    if (takesSheetSpans(function_) && unionAt(i)) {
+      slot = unionValues(i);
+      return *slot;
+    }
     ArrayContext context(evaluator_.arrayContext_, evaluator_.arrayContext_ || kind(i) == 'a');
     slot = evaluator_.eval(*exprs_[i], sheet_, origin_);
     if (const auto* ref = std::get_if<Reference>(&*slot); ref && ref->spansSheets() && !takesSheetSpans(function_))
@@ -111,11 +115,31 @@ Value CallArgs::scalar(std::size_t i) {
   return evaluator_.toScalar((*this)[i], origin_);
 }
 
-std::optional<std::vector<Reference>> CallArgs::areas(std::size_t i) {
-  if (isMissing(i)) return std::nullopt;
+const Expr* CallArgs::unionAt(std::size_t i) const {
+  if (isMissing(i)) return nullptr;
   const Expr* e = exprs_[i].get();
   while (e->kind == Expr::Kind::Paren) e = e->children[0].get();
-  if (e->kind != Expr::Kind::Union) {
+  return e->kind == Expr::Kind::Union ? e : nullptr;
+}
+
+// The values of a union's areas, blanks left out, as one row: the
+// functions that sum, count or average read an array the way they read a
+// range, so SUM((A1:A2,C1:C2)) is the sum over both areas.
+EvalResult CallArgs::unionValues(std::size_t i) {
+  const auto parts = areas(i);
+  if (!parts) return errorValue(ErrorCode::Value);
+  std::vector<Value> values;
+  for (const Reference& part : *parts)
+    evaluator_.forEachValue(part, [&](CellPos, const Value& v) { values.push_back(v); });
+  if (values.empty()) return std::make_shared<Array>();
+  auto array = std::make_shared<Array>(1, static_cast<std::int32_t>(values.size()));
+  array->values = std::move(values);
+  return ArrayPtr(std::move(array));
+}
+
+std::optional<std::vector<Reference>> CallArgs::areas(std::size_t i) {
+  const Expr* e = unionAt(i);
+  if (!e) {
     if (auto one = reference(i)) return std::vector<Reference>{*one};
     return std::nullopt;
   }
@@ -302,7 +326,8 @@ EvalResult Evaluator::eval(const Expr& e, SheetId sheet, CellPos origin) {
     // inputs are as its file stored them the cell shows the file's result
     // instead (KeptResults).
     case Expr::Kind::ArrayFormula: return errorValue(ErrorCode::NA);
-    // Only INDEX and AREAS take several areas (CallArgs::areas).
+    // Only INDEX, AREAS and the functions that sum, count or average take
+    // several areas (CallArgs::areas).
     case Expr::Kind::Union: return errorValue(ErrorCode::Value);
   }
   return errorValue(ErrorCode::Value);

@@ -60,6 +60,8 @@ class CallArgs {
   // area of a reference; nullopt when it is neither, or a part of the union
   // gives no reference.
   std::optional<std::vector<Reference>> areas(std::size_t i);
+  // The union argument i is written as, or null.
+  const Expr* unionAt(std::size_t i) const;
   // The argument's letter in `kinds`: 's' a single value, 'r' a range or
   // array taken as it is, 'a' a range or array computed as arrays.
   char kind(std::size_t i) const;
@@ -69,6 +71,7 @@ class CallArgs {
 
  private:
   friend class Evaluator;
+  EvalResult unionValues(std::size_t i);
   Evaluator& evaluator_;
   const FunctionInfo* function_ = nullptr;  // the function called, when it is one of the library's
   const std::vector<ExprPtr>& exprs_;

@@ -178,7 +178,14 @@ TEST_F(SeveralAreas, IndexPicksTheAreaAndAreasCountsThem) {
       {"=AREAS((A1:B2,D1:E2,C1))", Value(3.0)},
       {"=AREAS(A1:B2)", Value(1.0)},
       {"=AREAS(1/0)", Value(ErrorCode::Div0)},
-      {"=SUM((A1,B1))", Value(ErrorCode::Value)},  // only INDEX and AREAS take several areas
+      // The functions that sum, count or average read every area.
+      {"=SUM((A1,B1:C1),1)", Value(11.0 + 12 + 13 + 1)},
+      {"=COUNTA((A1:B1,其他!A1:B1,E2))", Value(3.0)},
+      {"=AVERAGE((A1,E2))", Value(18.0)},
+      {"=MAX((A1:A2,E1))", Value(21.0)},
+      {"=COUNT((其他!A1:B2,其他!C3))", Value(0.0)},
+      {"=SUMIF((A1,B1),\">0\")", Value(ErrorCode::Value)},  // no other function does
+      {"=(A1,B1)", Value(ErrorCode::Value)},
   };
   for (const Case& c : cases) EXPECT_EQ(eval(c.formula), c.expected) << c.formula << ": " << describe(eval(c.formula));
 }
