@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench_marks.h"
+#include "engine/Cycles.h"
 #include "engine/Workbook.h"
 
 namespace tallowin::engine {
@@ -112,6 +113,30 @@ void BM_TestStatistics(benchmark::State& state) {
   benchmark::DoNotOptimize(total);
 }
 BENCHMARK(BM_TestStatistics)->Unit(benchmark::kMicrosecond);
+
+// The search for circular references that reading a workbook from a file
+// runs, over live formulas as dense as a class gets: 30 columns copying the
+// marks and 30 ranking each copy (59,820 formulas, every rank reading its
+// column's whole block).
+void BM_CycleSearchOverLiveRanks(benchmark::State& state) {
+  ClassBook data;
+  Sheet& sheet = data.marks;
+  for (std::int32_t col = kFirstTestCol; col < kFirstTestCol + kTests; ++col) {
+    const std::int32_t copyCol = col + 40;
+    const std::int32_t rankCol = col + 80;
+    sheet.setFormula({kFirstRow, copyCol}, "=R[0]C" + std::to_string(col), Notation::R1C1);
+    data.book.fillDown(sheet, Area{kFirstRow, copyCol, kLastRow, copyCol});
+    sheet.setFormula({kFirstRow, rankCol},
+                     "=RANK(RC" + std::to_string(copyCol) + ",R3C" + std::to_string(copyCol) + ":R999C" +
+                         std::to_string(copyCol) + ")",
+                     Notation::R1C1);
+    data.book.fillDown(sheet, Area{kFirstRow, rankCol, kLastRow, rankCol});
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(cellsInCycles(data.book));
+  if (!cellsInCycles(data.book).empty()) state.SkipWithError("a cycle where there is none");
+  state.SetItemsProcessed(state.iterations() * kTests * (kLastRow - kFirstRow + 1) * 2);
+}
+BENCHMARK(BM_CycleSearchOverLiveRanks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tallowin::engine

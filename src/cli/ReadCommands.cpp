@@ -8,6 +8,7 @@
 #include "cli/Subcommands.h"
 #include "cli/ValueText.h"
 #include "engine/Address.h"
+#include "engine/FunctionUse.h"
 #include "workbook/ClassWorkbook.h"
 #include "workbook/Macros.h"
 
@@ -209,8 +210,14 @@ int runInspect(const Arguments& args, Io& io) {
   for (const engine::DefinedName& name : book.engine().names()) {
     ReportNode& one = names.push(ReportNode::object());
     one.add("名称", Variant(name.name));
+    if (const engine::Sheet* scope = book.engine().sheetById(name.scope)) one.add("工作表", Variant(scope->name()));
     one.add("RefersToR1C1", Variant(book.engine().nameFormulaText(name, engine::Notation::R1C1)));
   }
+  // What a workbook made elsewhere uses that is computed here as #NAME?,
+  // or shows the value its file stored until what it reads changes.
+  ReportNode& lacking = report.add("本程序不支持的函数", ReportNode::list());
+  for (const std::string& function : engine::functionsLacking(book.engine()))
+    lacking.push(ReportNode::of(Variant(function)));
   report.add("活动工作表", Variant(book.activeSheet().Name()));
   io.out << (args.has("--json") ? report.json() + "\n" : report.text());
   return kDone;

@@ -33,7 +33,7 @@ ArrayPtr Evaluator::toArray(const EvalResult& result) {
   if (const auto* value = std::get_if<Value>(&result)) return singleValue(*value);
   const Reference& ref = std::get<Reference>(result);
   const Area& area = ref.area;
-  if (area.cellCount() > kMaxArrayCells) return singleValue(Value(ErrorCode::Value));
+  if (area.cellCount() > kMaxArrayCells || ref.spansSheets()) return singleValue(Value(ErrorCode::Value));
   auto array =
       std::make_shared<Array>(static_cast<std::int32_t>(area.rowCount()), static_cast<std::int32_t>(area.colCount()));
   forEachValue(ref, [&](CellPos pos, const Value& v) { array->at(pos.row - area.top, pos.col - area.left) = v; });

@@ -1,6 +1,7 @@
 #include "engine/Evaluator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -28,6 +29,19 @@ const Value kEmpty;
 const Value kCycle(ErrorCode::Ref);
 
 Value errorValue(ErrorCode code) { return Value(code); }
+
+// The functions that take a reference spanning sheets (SUM(一班:三班!B2)),
+// as the spreadsheet has it: those that sum, count or average what they
+// are given. Any other gives #VALUE! for such an argument.
+constexpr std::array<std::string_view, 22> kSheetSpanFunctions = {
+    "AVERAGE", "AVERAGEA", "COUNT",  "COUNTA",  "MAX", "MAXA", "MIN",   "MINA",  "PRODUCT", "STDEV", "STDEV.P",
+    "STDEV.S", "STDEVA",   "STDEVP", "STDEVPA", "SUM", "VAR",  "VAR.P", "VAR.S", "VARA",    "VARP",  "VARPA",
+};
+
+bool takesSheetSpans(const FunctionInfo* function) {
+  return function &&
+         std::find(kSheetSpanFunctions.begin(), kSheetSpanFunctions.end(), function->name) != kSheetSpanFunctions.end();
+}
 
 // Sets whether operators on ranges give arrays for the scope of one
 // computation and puts the outer setting back however it ends.
@@ -75,8 +89,14 @@ bool CallArgs::isMissing(std::size_t i) const { return i >= exprs_.size() || exp
 const EvalResult& CallArgs::operator[](std::size_t i) {
   std::optional<EvalResult>& slot = this->slot(i);
   if (!slot) {
+    if (takesSheetSpans(function_) && unionAt(i)) {
+      slot = unionValues(i);
+      return *slot;
+    }
     ArrayContext context(evaluator_.arrayContext_, evaluator_.arrayContext_ || kind(i) == 'a');
     slot = evaluator_.eval(*exprs_[i], sheet_, origin_);
+    if (const auto* ref = std::get_if<Reference>(&*slot); ref && ref->spansSheets() && !takesSheetSpans(function_))
+      slot = errorValue(ErrorCode::Value);
   }
   return *slot;
 }
@@ -93,6 +113,44 @@ char CallArgs::kind(std::size_t i) const {
 Value CallArgs::scalar(std::size_t i) {
   if (isMissing(i)) return Value();
   return evaluator_.toScalar((*this)[i], origin_);
+}
+
+const Expr* CallArgs::unionAt(std::size_t i) const {
+  if (isMissing(i)) return nullptr;
+  const Expr* e = exprs_[i].get();
+  while (e->kind == Expr::Kind::Paren) e = e->children[0].get();
+  return e->kind == Expr::Kind::Union ? e : nullptr;
+}
+
+// The values of a union's areas, blanks left out, as one row: the
+// functions that sum, count or average read an array the way they read a
+// range, so SUM((A1:A2,C1:C2)) is the sum over both areas.
+EvalResult CallArgs::unionValues(std::size_t i) {
+  const auto parts = areas(i);
+  if (!parts) return errorValue(ErrorCode::Value);
+  std::vector<Value> values;
+  for (const Reference& part : *parts)
+    evaluator_.forEachValue(part, [&](CellPos, const Value& v) { values.push_back(v); });
+  if (values.empty()) return std::make_shared<Array>();
+  auto array = std::make_shared<Array>(1, static_cast<std::int32_t>(values.size()));
+  array->values = std::move(values);
+  return ArrayPtr(std::move(array));
+}
+
+std::optional<std::vector<Reference>> CallArgs::areas(std::size_t i) {
+  const Expr* e = unionAt(i);
+  if (!e) {
+    if (auto one = reference(i)) return std::vector<Reference>{*one};
+    return std::nullopt;
+  }
+  std::vector<Reference> areas;
+  for (const ExprPtr& part : e->children) {
+    const EvalResult result = evaluator_.eval(*part, sheet_, origin_);
+    const auto* ref = std::get_if<Reference>(&result);
+    if (!ref || ref->spansSheets()) return std::nullopt;
+    areas.push_back(*ref);
+  }
+  return areas;
 }
 
 std::optional<Reference> CallArgs::reference(std::size_t i) {
@@ -191,6 +249,11 @@ EvalResult Evaluator::evaluate(const Expr& tree, SheetId sheet, CellPos origin) 
   }
 }
 
+std::vector<SheetId> Evaluator::sheetsOf(const Reference& ref) const {
+  if (!ref.spansSheets()) return {ref.sheet};
+  return workbook_.sheetsFromTo(ref.sheet, ref.lastSheet);
+}
+
 void Evaluator::dropStaleCaches() {
   if (cacheGeneration_ == workbook_.generation()) return;
   sortedCache_.clear();
@@ -225,6 +288,7 @@ Value Evaluator::toScalar(const EvalResult& result, CellPos origin) {
   if (const auto* value = std::get_if<Value>(&result)) return *value;
   if (const auto* array = std::get_if<ArrayPtr>(&result)) return (*array)->at(0, 0);
   const auto& ref = std::get<Reference>(result);
+  if (ref.spansSheets()) return errorValue(ErrorCode::Value);
   const Area& a = ref.area;
   if (a.isSingleCell()) return cellValue(ref.sheet, a.topLeft());
   if (a.left == a.right && origin.row >= a.top && origin.row <= a.bottom)
@@ -247,6 +311,10 @@ EvalResult Evaluator::eval(const Expr& e, SheetId sheet, CellPos origin) {
       if (!sheetFor(target)) return errorValue(ErrorCode::Ref);
       auto area = resolveArea(e.ref, origin);
       if (!area) return errorValue(ErrorCode::Ref);
+      if (e.lastSheet != kNoSheet) {
+        if (!sheetFor(e.lastSheet)) return errorValue(ErrorCode::Ref);
+        return Reference{target, *area, e.lastSheet};
+      }
       return Reference{target, *area};
     }
     case Expr::Kind::Name: return evalName(e, sheet, origin);
@@ -258,12 +326,15 @@ EvalResult Evaluator::eval(const Expr& e, SheetId sheet, CellPos origin) {
     // inputs are as its file stored them the cell shows the file's result
     // instead (KeptResults).
     case Expr::Kind::ArrayFormula: return errorValue(ErrorCode::NA);
+    // Only INDEX, AREAS and the functions that sum, count or average take
+    // several areas (CallArgs::areas).
+    case Expr::Kind::Union: return errorValue(ErrorCode::Value);
   }
   return errorValue(ErrorCode::Value);
 }
 
 EvalResult Evaluator::evalName(const Expr& e, SheetId sheet, CellPos origin) {
-  const DefinedName* name = workbook_.findName(e.text);
+  const DefinedName* name = workbook_.findName(e.text, e.sheet == kNoSheet ? sheet : e.sheet);
   if (!name || !name->formula) return errorValue(ErrorCode::Name);
   // A name whose formula uses itself, directly or through other names.
   if (nameDepth_ >= kMaxNameDepth) return kCycle;
@@ -293,7 +364,7 @@ EvalResult Evaluator::evalBinary(const Expr& e, SheetId sheet, CellPos origin) {
       if (const auto* v = std::get_if<Value>(&right); v && v->isError()) return *v;
       return errorValue(ErrorCode::Value);
     }
-    if (a->sheet != b->sheet) return errorValue(ErrorCode::Value);
+    if (a->sheet != b->sheet || a->spansSheets() || b->spansSheets()) return errorValue(ErrorCode::Value);
     return Reference{a->sheet, Area{std::min(a->area.top, b->area.top), std::min(a->area.left, b->area.left),
                                     std::max(a->area.bottom, b->area.bottom), std::max(a->area.right, b->area.right)}};
   }
@@ -315,6 +386,7 @@ EvalResult Evaluator::evalCall(const Expr& e, SheetId sheet, CellPos origin) {
   if (count < function->minArgs || (function->maxArgs >= 0 && count > function->maxArgs))
     return errorValue(ErrorCode::Value);
   CallArgs args(*this, e.children, sheet, origin, function->args);
+  args.function_ = function;
   if (arrayContext_)
     if (auto lifted = liftCall(*function, args, sheet, origin)) return std::move(*lifted);
   return function->impl(*this, args, sheet, origin);

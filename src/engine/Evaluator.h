@@ -20,10 +20,15 @@ class Sheet;
 struct Cell;
 struct FunctionInfo;
 
-// A reference as a formula computes it: one area of one sheet.
+// A reference as a formula computes it: one area of one sheet, or with
+// lastSheet the same area of every sheet from `sheet` to it in tab order
+// (a 3-D reference, which only the functions that sum, count or average
+// their arguments take, see takesSheetSpans).
 struct Reference {
   SheetId sheet = kNoSheet;
   Area area;
+  SheetId lastSheet = kNoSheet;
+  bool spansSheets() const { return lastSheet != kNoSheet; }
   bool operator==(const Reference&) const = default;
 };
 
@@ -51,6 +56,12 @@ class CallArgs {
   Value scalar(std::size_t i);
   // The argument when it must be a reference; nullopt when it is a value.
   std::optional<Reference> reference(std::size_t i);
+  // The areas of an argument written as a union, (A1:B2,D1:E2), or the one
+  // area of a reference; nullopt when it is neither, or a part of the union
+  // gives no reference.
+  std::optional<std::vector<Reference>> areas(std::size_t i);
+  // The union argument i is written as, or null.
+  const Expr* unionAt(std::size_t i) const;
   // The argument's letter in `kinds`: 's' a single value, 'r' a range or
   // array taken as it is, 'a' a range or array computed as arrays.
   char kind(std::size_t i) const;
@@ -60,7 +71,9 @@ class CallArgs {
 
  private:
   friend class Evaluator;
+  EvalResult unionValues(std::size_t i);
   Evaluator& evaluator_;
+  const FunctionInfo* function_ = nullptr;  // the function called, when it is one of the library's
   const std::vector<ExprPtr>& exprs_;
   SheetId sheet_;
   CellPos origin_;
@@ -99,6 +112,8 @@ class Evaluator {
   // not visited.
   template <class F>
   void forEachValue(const Reference& ref, F&& f);
+  // The sheets a reference reads, in tab order (one unless it spans sheets).
+  std::vector<SheetId> sheetsOf(const Reference& ref) const;
 
   // The values of a result as an array: a reference's cells (formulas
   // computed, blanks empty), a value as one element.

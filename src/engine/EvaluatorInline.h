@@ -7,6 +7,10 @@ namespace tallowin::engine {
 
 template <class F>
 void Evaluator::forEachValue(const Reference& ref, F&& f) {
+  if (ref.spansSheets()) [[unlikely]] {
+    for (SheetId one : sheetsOf(ref)) forEachValue(Reference{one, ref.area}, f);
+    return;
+  }
   Sheet* sheet = sheetFor(ref.sheet);
   if (!sheet) return;
   sheet->storeForResults().forEach(ref.area, [&](CellPos pos, Cell& cell) {

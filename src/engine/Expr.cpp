@@ -46,9 +46,17 @@ ExprPtr Expr::makeRef(SheetId sheet, const AreaRef& ref) {
   e->ref = ref;
   return e;
 }
-ExprPtr Expr::makeName(std::string name) {
+ExprPtr Expr::makeRef3d(SheetId first, SheetId last, const AreaRef& ref) {
+  auto e = node(Kind::Ref);
+  e->sheet = first;
+  e->lastSheet = last;
+  e->ref = ref;
+  return e;
+}
+ExprPtr Expr::makeName(std::string name, SheetId sheet) {
   auto e = node(Kind::Name);
   e->text = std::move(name);
+  e->sheet = sheet;
   return e;
 }
 ExprPtr Expr::makeUnary(UnaryOp op, ExprPtr operand) {
@@ -94,6 +102,13 @@ ExprPtr Expr::makeArrayFormula(ExprPtr formula) {
   return e;
 }
 
+ExprPtr Expr::makeUnion(std::vector<ExprPtr> areas) {
+  auto e = node(Kind::Union);
+  e->children = std::move(areas);
+  e->depth = depthOver(e->children);
+  return e;
+}
+
 bool sameTree(const Expr& a, const Expr& b) {
   if (a.kind != b.kind || a.children.size() != b.children.size()) return false;
   switch (a.kind) {
@@ -101,9 +116,11 @@ bool sameTree(const Expr& a, const Expr& b) {
       if (a.number != b.number) return false;
       break;
     case Expr::Kind::Text:
-    case Expr::Kind::Name:
     case Expr::Kind::Call:
       if (a.text != b.text) return false;
+      break;
+    case Expr::Kind::Name:
+      if (a.text != b.text || a.sheet != b.sheet) return false;
       break;
     case Expr::Kind::Boolean:
       if (a.boolean != b.boolean) return false;
@@ -112,7 +129,7 @@ bool sameTree(const Expr& a, const Expr& b) {
       if (a.error != b.error) return false;
       break;
     case Expr::Kind::Ref:
-      if (a.sheet != b.sheet || !(a.ref == b.ref)) return false;
+      if (a.sheet != b.sheet || a.lastSheet != b.lastSheet || !(a.ref == b.ref)) return false;
       break;
     case Expr::Kind::Unary:
       if (a.unaryOp != b.unaryOp) return false;
@@ -125,7 +142,8 @@ bool sameTree(const Expr& a, const Expr& b) {
       break;
     case Expr::Kind::Missing:
     case Expr::Kind::Paren:
-    case Expr::Kind::ArrayFormula: break;
+    case Expr::Kind::ArrayFormula:
+    case Expr::Kind::Union: break;
   }
   for (std::size_t i = 0; i < a.children.size(); ++i)
     if (!sameTree(*a.children[i], *b.children[i])) return false;

@@ -31,14 +31,15 @@ struct Expr {
     Boolean,       // boolean
     Error,         // error literal, also what a deleted reference becomes
     Missing,       // an omitted argument: OFFSET(A1,,2)
-    Ref,           // sheet + area
-    Name,          // a defined name, by text
+    Ref,           // sheet + area; with lastSheet, the same area on every sheet from one to the other
+    Name,          // a defined name, by text; with sheet, the name of that sheet (Sheet1!Name)
     Unary,         // op, children[0]
     Binary,        // op, children[0], children[1]
     Call,          // text = upper-case function name, children = arguments
     Paren,         // children[0] in parentheses, kept so the formula prints as written
     Array,         // an array constant {1,2;3,4}: children = constants row after row, `columns` per row
     ArrayFormula,  // children[0] entered as an array formula over a block
+    Union,         // several references in parentheses, (A1:B2,D1:E2): children = the areas
   };
 
   Kind kind = Kind::Missing;
@@ -48,6 +49,9 @@ struct Expr {
   ErrorCode error = ErrorCode::NA;
   double number = 0;
   SheetId sheet = kNoSheet;  // Ref: kNoSheet means the sheet of the formula's cell
+  // Ref: the last sheet of a 3-D reference (Sheet1:Sheet3!C1), in tab order
+  // from `sheet`; kNoSheet for a reference to one sheet.
+  SheetId lastSheet = kNoSheet;
   AreaRef ref;
   std::string text;
   std::vector<ExprPtr> children;
@@ -62,13 +66,15 @@ struct Expr {
   static ExprPtr makeError(ErrorCode e);
   static ExprPtr makeMissing();
   static ExprPtr makeRef(SheetId sheet, const AreaRef& ref);
-  static ExprPtr makeName(std::string name);
+  static ExprPtr makeRef3d(SheetId first, SheetId last, const AreaRef& ref);
+  static ExprPtr makeName(std::string name, SheetId sheet = kNoSheet);
   static ExprPtr makeUnary(UnaryOp op, ExprPtr operand);
   static ExprPtr makeBinary(BinaryOp op, ExprPtr left, ExprPtr right);
   static ExprPtr makeCall(std::string upperName, std::vector<ExprPtr> args);
   static ExprPtr makeParen(ExprPtr inner);
   static ExprPtr makeArray(std::vector<ExprPtr> elements, std::uint32_t columns);
   static ExprPtr makeArrayFormula(ExprPtr formula);
+  static ExprPtr makeUnion(std::vector<ExprPtr> areas);
 };
 
 // Structural equality of two trees.

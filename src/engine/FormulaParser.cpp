@@ -11,9 +11,13 @@
 //   range    := primary (":" primary)*
 //   primary  := NUMBER | STRING | TRUE | FALSE | ERROR
 //             | [SHEET "!"] REFERENCE | [SHEET "!"] "#REF!"
+//             | SHEET ":" SHEET "!" REFERENCE     a 3-D reference, also quoted
+//                                                 as one: 'Sheet 1:Sheet 3'!A1
+//             | SHEET "!" NAME                    the name of that sheet
 //             | NAME "(" [arg ("," arg)*] ")"    arg := [expr]
 //             | NAME
 //             | "(" expr ")"
+//             | "(" expr ("," expr)+ ")"         a union of references
 //             | "{" row (";" row)* "}"           rows of one length
 //   row      := constant ("," constant)*
 //   constant := ["-" | "+"] NUMBER | STRING | TRUE | FALSE | ERROR
@@ -163,6 +167,7 @@ class Parser {
       NestingGuard guard(*this);
       ++pos_;
       ExprPtr inner = parseBinary(0);
+      if (takeToken(",")) return parseUnion(std::move(inner));
       if (!takeToken(")")) fail("缺少右括号");
       return Expr::makeParen(std::move(inner));
     }
@@ -185,6 +190,22 @@ class Parser {
     if (!parsed) return nullptr;
     pos_ += parsed->length;
     return Expr::makeRef(sheet, parsed->ref);
+  }
+
+  // The rest of (A1:B2,D1:E2) after its first part and comma; each part is
+  // something that gives a reference.
+  ExprPtr parseUnion(ExprPtr first) {
+    std::vector<ExprPtr> areas{std::move(first)};
+    do {
+      areas.push_back(parseBinary(0));
+      if (areas.size() > 255) fail("联合引用的区域太多");
+    } while (takeToken(","));
+    if (!takeToken(")")) fail("缺少右括号");
+    for (const ExprPtr& area : areas)
+      if (isLiteral(*area) || area->kind == Expr::Kind::Array) fail("括号中以逗号分隔的应为单元格引用");
+    ExprPtr tree = Expr::makeUnion(std::move(areas));
+    checkDepth(*tree);
+    return tree;
   }
 
   ExprPtr parseString() {
@@ -289,8 +310,15 @@ class Parser {
     return afterSheetPrefix(*prefix);
   }
 
+  std::optional<SheetId> findSheet(std::string_view name) const {
+    return context_.findSheet ? context_.findSheet(name) : std::nullopt;
+  }
+
   ExprPtr afterSheetPrefix(const SheetPrefix& prefix) {
-    std::optional<SheetId> sheet = context_.findSheet ? context_.findSheet(prefix.name) : std::nullopt;
+    // No sheet name holds a colon: one there ends the first sheet of a span.
+    if (const std::size_t colon = prefix.name.find(':'); colon != std::string::npos)
+      return afterSheetSpan(prefix, colon);
+    std::optional<SheetId> sheet = findSheet(prefix.name);
     if (!sheet) fail("找不到工作表“" + prefix.name + "”");
     pos_ += prefix.length;
     if (auto ref = tryReference(*sheet)) return ref;
@@ -298,21 +326,75 @@ class Parser {
       pos_ += 5;
       return Expr::makeError(ErrorCode::Ref);
     }
-    fail("工作表名称后应为单元格引用");
+    if (isNameStart(peek())) {
+      const std::size_t start = pos_;
+      while (!atEnd() && isNameChar(peek())) ++pos_;
+      const std::string_view word = text_.substr(start, pos_ - start);
+      if (peek() != '(' && !equalsIgnoreAsciiCase(word, "TRUE") && !equalsIgnoreAsciiCase(word, "FALSE"))
+        return Expr::makeName(std::string(word), *sheet);
+      pos_ = start;
+    }
+    fail("工作表名称后应为单元格引用或名称");
+  }
+
+  ExprPtr afterSheetSpan(const SheetPrefix& prefix, std::size_t colon) {
+    const std::string firstName = prefix.name.substr(0, colon);
+    const std::string lastName = prefix.name.substr(colon + 1);
+    const std::optional<SheetId> first = findSheet(firstName);
+    if (!first) fail("找不到工作表“" + firstName + "”");
+    const std::optional<SheetId> last = findSheet(lastName);
+    if (!last) fail("找不到工作表“" + lastName + "”");
+    pos_ += prefix.length;
+    auto parsed = parseAreaRef(rest(), context_.notation, context_.origin);
+    if (!parsed) fail("工作表范围后应为单元格引用");
+    pos_ += parsed->length;
+    if (*first == *last) return Expr::makeRef(*first, parsed->ref);
+    return Expr::makeRef3d(*first, *last, parsed->ref);
+  }
+
+  // Sheet1:Sheet3! with the first name unquoted: two sheet names and a
+  // colon between them (the second may be quoted: 一班:'三 班'!A1). Only
+  // when both name sheets: 学生:试卷分!C5 may be a name and a reference.
+  std::optional<SheetPrefix> sheetSpanPrefix(std::string_view text) const {
+    std::size_t i = 0;
+    while (i < text.size() && isNameChar(text[i])) ++i;
+    if (i == 0 || i + 1 >= text.size() || text[i] != ':') return std::nullopt;
+    if (text[i + 1] == '\'') {
+      const auto quoted = parseSheetPrefix(text.substr(i + 1));
+      if (!quoted || !findSheet(text.substr(0, i)) || !findSheet(quoted->name)) return std::nullopt;
+      return SheetPrefix{std::string(text.substr(0, i)) + ":" + quoted->name, i + 1 + quoted->length};
+    }
+    std::size_t j = i + 1;
+    while (j < text.size() && isNameChar(text[j])) ++j;
+    if (j == i + 1 || j >= text.size() || text[j] != '!') return std::nullopt;
+    if (!findSheet(text.substr(0, i)) || !findSheet(text.substr(i + 1, j - i - 1))) return std::nullopt;
+    return SheetPrefix{std::string(text.substr(0, j)), j + 1};
   }
 
   ExprPtr parseWord() {
+    if (auto span = sheetSpanPrefix(rest())) return afterSheetPrefix(*span);
     if (auto prefix = parseSheetPrefix(rest())) return afterSheetPrefix(*prefix);
     const std::size_t start = pos_;
     while (!atEnd() && isNameChar(peek())) ++pos_;
     const std::string word(text_.substr(start, pos_ - start));
     if (peek() == '(') {
       ++pos_;
-      return parseCall(toUpperAscii(word));
+      return parseCall(functionName(word));
     }
     if (equalsIgnoreAsciiCase(word, "TRUE")) return Expr::makeBoolean(true);
     if (equalsIgnoreAsciiCase(word, "FALSE")) return Expr::makeBoolean(false);
     return Expr::makeName(word);
+  }
+
+  // Function names are upper case, except the "_xlfn." or "_xlws." that a
+  // file puts before a function newer than its reader: kept as files write
+  // it, so such a call is written back as it came.
+  static std::string functionName(std::string_view word) {
+    std::string name = toUpperAscii(word);
+    for (std::string_view prefix : {std::string_view("_xlfn."), std::string_view("_xlws.")})
+      if (equalsIgnoreAsciiCase(std::string_view(name).substr(0, prefix.size()), prefix))
+        name.replace(0, prefix.size(), prefix);
+    return name;
   }
 
   ExprPtr parseCall(std::string name) {

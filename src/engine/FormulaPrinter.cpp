@@ -72,7 +72,18 @@ class Printer {
       case Expr::Kind::Boolean: out += e.boolean ? "TRUE" : "FALSE"; break;
       case Expr::Kind::Error: out += errorText(e.error); break;
       case Expr::Kind::Missing: break;
-      case Expr::Kind::Name: out += e.text; break;
+      case Expr::Kind::Name:
+        if (e.sheet != kNoSheet) {
+          const std::string name = sheetName(e.sheet);
+          if (name.empty()) {
+            out += "#REF!";
+            break;
+          }
+          out += quoteSheetNameIfNeeded(name);
+          out += '!';
+        }
+        out += e.text;
+        break;
       case Expr::Kind::Ref: printRef(e, out); break;
       case Expr::Kind::Paren:
         out += '(';
@@ -82,6 +93,14 @@ class Printer {
       // The file marks an array formula apart from its text, and the
       // spreadsheet's Formula shows it without braces.
       case Expr::Kind::ArrayFormula: print(*e.children[0], out); break;
+      case Expr::Kind::Union:
+        out += '(';
+        for (std::size_t i = 0; i < e.children.size(); ++i) {
+          if (i) out += ',';
+          print(*e.children[i], out);
+        }
+        out += ')';
+        break;
       case Expr::Kind::Unary:
         if (e.unaryOp == UnaryOp::Percent) {
           printOperand(*e.children[0], kPercentPrecedence, false, out);
@@ -131,14 +150,23 @@ class Printer {
     if (wrap) out += ')';
   }
 
+  std::string sheetName(SheetId sheet) const { return context_.sheetName ? context_.sheetName(sheet) : std::string(); }
+
   void printRef(const Expr& e, std::string& out) const {
     if (e.sheet != kNoSheet) {
-      const std::string name = context_.sheetName ? context_.sheetName(e.sheet) : std::string();
-      if (name.empty()) {
+      const std::string name = sheetName(e.sheet);
+      const std::string last = e.lastSheet == kNoSheet ? std::string() : sheetName(e.lastSheet);
+      if (name.empty() || (e.lastSheet != kNoSheet && last.empty())) {
         out += "#REF!";
         return;
       }
-      out += quoteSheetNameIfNeeded(name);
+      if (e.lastSheet == kNoSheet) {
+        out += quoteSheetNameIfNeeded(name);
+      } else {
+        // A span is quoted as a whole when either name needs it: 'a b:c'!A1.
+        const bool quoted = quoteSheetNameIfNeeded(name) != name || quoteSheetNameIfNeeded(last) != last;
+        out += quoted ? quoteSheetNameIfNeeded(name + ":" + last) : name + ":" + last;
+      }
       out += '!';
     }
     out += formatAreaRef(e.ref, context_.notation, context_.origin);

@@ -55,6 +55,11 @@ inline bool isValidArea(const Area& a) {
          a.left <= a.right;
 }
 
+// The smallest area holding both.
+inline Area boundingArea(const Area& a, const Area& b) {
+  return {std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom), std::max(a.right, b.right)};
+}
+
 inline std::optional<Area> intersect(const Area& a, const Area& b) {
   Area r{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom), std::min(a.right, b.right)};
   if (r.top > r.bottom || r.left > r.right) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/FormulaReads.h"
 #include "engine/Functions.h"
 #include "engine/Sheet.h"
 #include "engine/TextUtil.h"
@@ -11,39 +12,32 @@
 namespace tallowin::engine {
 namespace {
 
-// Functions whose result is a reference computed from values: what a
-// formula calling them reads cannot be told from its text.
-constexpr std::array<std::string_view, 2> kComputedReferences = {"INDIRECT", "OFFSET"};
-
-// Names inside names are followed this deep, as the evaluator follows
-// them; it stops a deeper chain as a name that uses itself.
-constexpr int kMaxNameDepth = 64;
-
 // Each name is looked into once: names that use names that use names
 // cost what the names hold, not what their uses multiply to.
 class FaithfulCheck {
  public:
   explicit FaithfulCheck(const Workbook& book) : book_(book) {}
 
-  bool check(const Expr& e, int nameDepth = 0) {
+  // `sheet` is the sheet whose names the formula means.
+  bool check(const Expr& e, SheetId sheet, int nameDepth = 0) {
     switch (e.kind) {
       case Expr::Kind::ArrayFormula: return false;
       case Expr::Kind::Call:
         if (!findFunction(e.text)) return false;
         break;
       case Expr::Kind::Name: {
-        const DefinedName* name = book_.findName(e.text);
+        const DefinedName* name = book_.findName(e.text, e.sheet == kNoSheet ? sheet : e.sheet);
         if (!name || !name->formula) return false;
         if (std::find(checked_.begin(), checked_.end(), name) != checked_.end()) break;
         if (nameDepth >= kMaxNameDepth) return false;
         checked_.push_back(name);  // before its formula: a name that uses itself ends here
-        if (!check(*name->formula, nameDepth + 1)) return false;
+        if (!check(*name->formula, name->sheet == kNoSheet ? sheet : name->sheet, nameDepth + 1)) return false;
         break;
       }
       default: break;
     }
     return std::all_of(e.children.begin(), e.children.end(),
-                       [&](const ExprPtr& child) { return check(*child, nameDepth); });
+                       [&](const ExprPtr& child) { return check(*child, sheet, nameDepth); });
   }
 
  private:
@@ -51,81 +45,13 @@ class FaithfulCheck {
   std::vector<const DefinedName*> checked_;
 };
 
-std::optional<Reference> plainReference(const Expr& e, SheetId sheet, CellPos origin) {
-  if (e.kind == Expr::Kind::Paren) return plainReference(*e.children[0], sheet, origin);
-  if (e.kind != Expr::Kind::Ref) return std::nullopt;
-  const auto area = resolveArea(e.ref, origin);
-  if (!area) return std::nullopt;
-  return Reference{e.sheet == kNoSheet ? sheet : e.sheet, *area};
-}
-
-Area boundingArea(const Area& a, const Area& b) {
-  return {std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom), std::max(a.right, b.right)};
-}
-
 bool overlaps(const Area& a, const Area& b) { return intersect(a, b).has_value(); }
-
-// The references of a formula in `origin` as the evaluator resolves them,
-// names followed into their formulas (each once for each sheet its
-// unqualified references may mean).
-class ReadsCollector {
- public:
-  ReadsCollector(const Workbook& book, CellPos origin, std::vector<Reference>& reads, std::vector<std::string>& names,
-                 bool& readsAnything)
-      : book_(book), origin_(origin), reads_(reads), names_(names), readsAnything_(readsAnything) {}
-
-  void walk(const Expr& e, SheetId sheet, int nameDepth = 0) {
-    switch (e.kind) {
-      case Expr::Kind::Ref:
-        if (auto ref = plainReference(e, sheet, origin_)) reads_.push_back(*ref);
-        return;
-      case Expr::Kind::Name: {
-        names_.push_back(e.text);
-        const DefinedName* name = book_.findName(e.text);
-        if (!name || !name->formula) return;
-        const SheetId base = name->sheet == kNoSheet ? sheet : name->sheet;
-        const std::pair<const DefinedName*, SheetId> visit{name, base};
-        if (std::find(visited_.begin(), visited_.end(), visit) != visited_.end()) return;
-        if (nameDepth >= kMaxNameDepth) {
-          readsAnything_ = true;
-          return;
-        }
-        visited_.push_back(visit);
-        walk(*name->formula, base, nameDepth + 1);
-        return;
-      }
-      case Expr::Kind::Binary:
-        // A:B between two references reads the box around both.
-        if (e.binaryOp == BinaryOp::Range) {
-          const auto left = plainReference(*e.children[0], sheet, origin_);
-          const auto right = plainReference(*e.children[1], sheet, origin_);
-          if (left && right && left->sheet == right->sheet)
-            reads_.push_back({left->sheet, boundingArea(left->area, right->area)});
-          else
-            readsAnything_ = true;
-        }
-        break;
-      case Expr::Kind::Call:
-        if (std::find(kComputedReferences.begin(), kComputedReferences.end(), e.text) != kComputedReferences.end())
-          readsAnything_ = true;
-        break;
-      default: break;
-    }
-    for (const ExprPtr& child : e.children) walk(*child, sheet, nameDepth);
-  }
-
- private:
-  const Workbook& book_;
-  CellPos origin_;
-  std::vector<Reference>& reads_;
-  std::vector<std::string>& names_;
-  bool& readsAnything_;
-  std::vector<std::pair<const DefinedName*, SheetId>> visited_;
-};
 
 }  // namespace
 
-bool computesFaithfully(const Expr& tree, const Workbook& book) { return FaithfulCheck(book).check(tree); }
+bool computesFaithfully(const Expr& tree, const Workbook& book, SheetId sheet) {
+  return FaithfulCheck(book).check(tree, sheet);
+}
 
 void KeptResults::keep(Workbook& book, SheetId sheetId, const Area& cells) {
   Sheet* sheet = book.sheetById(sheetId);
@@ -135,7 +61,10 @@ void KeptResults::keep(Workbook& book, SheetId sheetId, const Area& cells) {
   Entry entry;
   entry.sheet = sheetId;
   entry.cells = cells;
-  ReadsCollector(book, cells.topLeft(), entry.reads, entry.names, entry.readsAnything).walk(*master->formula, sheetId);
+  FormulaReads reads = formulaReads(book, *master->formula, sheetId, cells.topLeft());
+  entry.reads = std::move(reads.areas);
+  entry.names = std::move(reads.names);
+  entry.readsAnything = reads.readsAnything;
   sheet->store().forEach(cells, [&](CellPos pos, Cell& cell) {
     if (pos == cells.topLeft() || !cell.formula) cell.kept = true;
   });

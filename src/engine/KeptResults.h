@@ -16,8 +16,9 @@ class Workbook;
 
 // True when the engine computes the tree as the spreadsheet that saved it
 // did: every function is one the engine has, every name is defined, and it
-// is no array formula. Names are followed into their formulas.
-bool computesFaithfully(const Expr& tree, const Workbook& book);
+// is no array formula. Names are followed into their formulas, as formulas
+// on `sheet` mean them.
+bool computesFaithfully(const Expr& tree, const Workbook& book, SheetId sheet = kNoSheet);
 
 // Formula cells read from a file that show the result the file stored
 // instead of computing it, because the engine cannot compute them

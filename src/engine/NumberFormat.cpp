@@ -464,7 +464,7 @@ std::pair<const Section*, bool> sectionFor(const std::vector<Section>& sections,
 
 }  // namespace
 
-std::optional<std::string> formatNumber(double number, std::string_view code) {
+std::optional<std::string> formatNumber(double number, std::string_view code, DateSystem system) {
   if (!std::isfinite(number)) return std::nullopt;
   const auto sections = parseCode(code);
   if (!sections) return std::nullopt;
@@ -473,7 +473,7 @@ std::optional<std::string> formatNumber(double number, std::string_view code) {
   const bool isDate = section->has(Token::DatePart);
   if (isDate) {
     if (number < 0) return std::nullopt;
-    return formatDate(number, *section);
+    return formatDate(number + static_cast<double>(serialShift(system)), *section);
   }
   const bool hasPlaces = section->has(Token::Digit);
   const bool isGeneral = section->has(Token::General);

@@ -20,13 +20,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/DateSystem.h"
 #include "engine/Value.h"
 
 namespace tallowin::engine {
 
 // The number written with the code; nullopt for a code that cannot be read
-// or a date outside the calendar (TEXT gives #VALUE!).
-std::optional<std::string> formatNumber(double number, std::string_view code);
+// or a date outside the calendar (TEXT gives #VALUE!). A date is read as a
+// serial of `system`.
+std::optional<std::string> formatNumber(double number, std::string_view code, DateSystem system = DateSystem::From1900);
 
 // A text written with the code's text section (its @ is the text); a code
 // without one gives the text as it is.

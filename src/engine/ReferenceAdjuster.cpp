@@ -85,7 +85,9 @@ ExprPtr ReferenceAdjuster::rewrite(const ExprPtr& node, const Walk& walk) const 
 ExprPtr ReferenceAdjuster::rewriteRef(const ExprPtr& node, const Walk& walk) const {
   if (walk.profile) learn(*node, walk);
   const SheetId target = node->sheet == kNoSheet ? walk.formulaSheet : node->sheet;
-  const bool onEditedSheet = target == edit_.sheet;
+  // A span of sheets names the same cells on each: an edit of one of them
+  // leaves it, as in the spreadsheet.
+  const bool onEditedSheet = target == edit_.sheet && node->lastSheet == kNoSheet;
   if (!onEditedSheet && walk.from == walk.to) return node;
 
   const auto area = resolveArea(node->ref, walk.from);
@@ -98,6 +100,7 @@ ExprPtr ReferenceAdjuster::rewriteRef(const ExprPtr& node, const Walk& walk) con
   AreaRef moved = rebaseArea(node->ref, *adjusted, walk.to);
   keepUnusedCoords(moved, node->ref);
   if (moved == node->ref) return node;
+  if (node->lastSheet != kNoSheet) return Expr::makeRef3d(node->sheet, node->lastSheet, moved);
   return Expr::makeRef(node->sheet, moved);
 }
 
@@ -125,7 +128,7 @@ void ReferenceAdjuster::learn(const Expr& ref, const Walk& walk) const {
   }
 
   const SheetId target = ref.sheet == kNoSheet ? walk.formulaSheet : ref.sheet;
-  if (target != edit_.sheet) return;
+  if (target != edit_.sheet || ref.lastSheet != kNoSheet) return;
   const bool alongUsed = axis_.alongRows ? usesRows(r) : usesColumns(r);
   if (!alongUsed) return;  // whole columns under a row edit (or the reverse) never change
   const bool alongRelative =

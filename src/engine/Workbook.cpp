@@ -122,8 +122,22 @@ void Workbook::deleteSheet(Sheet& sheet) {
   const std::size_t index = indexOf(sheet);
   if (sheets_.size() == 1) throw EngineError(ErrorKind::BadArgument, "工作簿中至少要有一张工作表");
   if (!kept_.empty()) kept_.sheetDeleted(*this, sheet.id());
+  // The sheet's own names go with it.
+  std::erase_if(names_, [&](const DefinedName& name) { return name.scope == sheet.id(); });
   sheets_.erase(sheets_.begin() + static_cast<std::ptrdiff_t>(index));
   contentChanged();
+}
+
+std::vector<SheetId> Workbook::sheetsFromTo(SheetId first, SheetId last) const {
+  const Sheet* from = sheetById(first);
+  const Sheet* to = sheetById(last);
+  if (!from || !to) return {};
+  std::size_t a = indexOf(*from);
+  std::size_t b = indexOf(*to);
+  if (a > b) std::swap(a, b);
+  std::vector<SheetId> ids;
+  for (std::size_t i = a; i <= b; ++i) ids.push_back(sheets_[i]->id());
+  return ids;
 }
 
 void Workbook::moveSheet(Sheet& sheet, std::size_t newIndex) {
@@ -132,6 +146,7 @@ void Workbook::moveSheet(Sheet& sheet, std::size_t newIndex) {
   auto moved = std::move(sheets_[index]);
   sheets_.erase(sheets_.begin() + static_cast<std::ptrdiff_t>(index));
   sheets_.insert(sheets_.begin() + static_cast<std::ptrdiff_t>(newIndex), std::move(moved));
+  contentChanged();  // a reference spanning sheets may span others now
 }
 
 // ---- defined names ----
@@ -148,33 +163,42 @@ bool Workbook::isValidName(std::string_view name) {
 }
 
 void Workbook::defineName(std::string_view name, std::string_view formulaText, Notation notation, SheetId sheet,
-                          CellPos origin) {
+                          CellPos origin, SheetId scope) {
   if (!isValidName(name)) throw EngineError(ErrorKind::BadName, "“" + std::string(name) + "”不能用作名称");
-  if (sheet != kNoSheet && !sheetById(sheet)) throw EngineError(ErrorKind::UnknownSheet, "找不到名称所在的工作表");
+  if (sheet == kNoSheet) sheet = scope;
+  if ((sheet != kNoSheet && !sheetById(sheet)) || (scope != kNoSheet && !sheetById(scope)))
+    throw EngineError(ErrorKind::UnknownSheet, "找不到名称所在的工作表");
   ExprPtr tree = parseFormula(formulaText, notation, origin);
   if (sheet != kNoSheet) tree = bindSheet(tree, sheet);
   if (!kept_.empty()) kept_.nameChanged(*this, name);
   for (DefinedName& existing : names_) {
-    if (equalsCaseless(existing.name, name)) {
+    if (existing.scope == scope && equalsCaseless(existing.name, name)) {
       existing.formula = tree;
       existing.sheet = sheet;
       contentChanged();
       return;
     }
   }
-  names_.push_back(DefinedName{std::string(name), tree, sheet});
+  names_.push_back(DefinedName{std::string(name), tree, sheet, scope});
   contentChanged();
 }
 
-const DefinedName* Workbook::findName(std::string_view name) const {
-  for (const DefinedName& existing : names_)
-    if (equalsCaseless(existing.name, name)) return &existing;
-  return nullptr;
+const DefinedName* Workbook::findName(std::string_view name) const { return findName(name, kNoSheet); }
+
+const DefinedName* Workbook::findName(std::string_view name, SheetId from) const {
+  const DefinedName* workbookLevel = nullptr;
+  for (const DefinedName& existing : names_) {
+    if (!equalsCaseless(existing.name, name)) continue;
+    if (existing.scope == from && from != kNoSheet) return &existing;
+    if (existing.scope == kNoSheet) workbookLevel = &existing;
+  }
+  return workbookLevel;
 }
 
-void Workbook::removeName(std::string_view name) {
-  auto it = std::find_if(names_.begin(), names_.end(),
-                         [&](const DefinedName& existing) { return equalsCaseless(existing.name, name); });
+void Workbook::removeName(std::string_view name, SheetId scope) {
+  auto it = std::find_if(names_.begin(), names_.end(), [&](const DefinedName& existing) {
+    return existing.scope == scope && equalsCaseless(existing.name, name);
+  });
   if (it == names_.end()) throw EngineError(ErrorKind::UnknownName, "找不到名称“" + std::string(name) + "”");
   if (!kept_.empty()) kept_.nameChanged(*this, name);
   names_.erase(it);

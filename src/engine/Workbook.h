@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/DateSystem.h"
 #include "engine/Evaluator.h"
 #include "engine/Expr.h"
 #include "engine/Format.h"
@@ -20,13 +21,16 @@
 
 namespace tallowin::engine {
 
-// A workbook-level defined name. Its formula's relative references are
-// offsets from the cell that uses the name, as in the spreadsheet; references
-// without a sheet mean `sheet`.
+// A defined name. Its formula's relative references are offsets from the
+// cell that uses the name, as in the spreadsheet; references without a sheet
+// mean `sheet`. A name is the workbook's, or with `scope` one sheet's own:
+// formulas on that sheet (and Sheet!Name elsewhere) mean it before a
+// workbook-level name of the same text.
 struct DefinedName {
   std::string name;
   ExprPtr formula;
   SheetId sheet = kNoSheet;
+  SheetId scope = kNoSheet;
 };
 
 // Sheets in tab order, defined names, the shared formats and the state of
@@ -52,6 +56,9 @@ class Workbook {
   Sheet* sheetById(SheetId id);
   const Sheet* sheetById(SheetId id) const;
   std::size_t indexOf(const Sheet& sheet) const;
+  // The sheets from one to the other in tab order, both included, whichever
+  // comes first (what a 3-D reference spans); empty when one is gone.
+  std::vector<SheetId> sheetsFromTo(SheetId first, SheetId last) const;
   void renameSheet(Sheet& sheet, std::string_view newName);
   // Formulas that referred to the sheet show #REF!.
   void deleteSheet(Sheet& sheet);
@@ -61,12 +68,18 @@ class Workbook {
 
   // ---- defined names ----
   // Defines or replaces a name. `sheet` is the sheet that unqualified
-  // references of the formula mean; `origin` the cell A1 references are read
-  // from. Throws BadName or BadFormula.
+  // references of the formula mean (the scope's sheet when not given);
+  // `origin` the cell A1 references are read from; `scope` the sheet whose
+  // own name it is, kNoSheet for the workbook's. Throws BadName or
+  // BadFormula.
   void defineName(std::string_view name, std::string_view formulaText, Notation notation, SheetId sheet = kNoSheet,
-                  CellPos origin = {1, 1});
+                  CellPos origin = {1, 1}, SheetId scope = kNoSheet);
+  // The workbook-level name.
   const DefinedName* findName(std::string_view name) const;
-  void removeName(std::string_view name);
+  // The name as a formula on sheet `from` means it: that sheet's own, else
+  // the workbook's.
+  const DefinedName* findName(std::string_view name, SheetId from) const;
+  void removeName(std::string_view name, SheetId scope = kNoSheet);
   const std::vector<DefinedName>& names() const { return names_; }
   // "=..." of a name's formula, seen from `origin`.
   std::string nameFormulaText(const DefinedName& name, Notation notation, CellPos origin = {1, 1}) const;
@@ -113,6 +126,13 @@ class Workbook {
   void contentChanged() { ++generation_; }
   // Computes every formula again on its next read, TODAY and RAND included.
   void recalculate() { contentChanged(); }
+  // The date system its serials count in (the 1900 system unless a file
+  // says otherwise); date functions and TEXT follow it.
+  DateSystem dateSystem() const { return dateSystem_; }
+  void setDateSystem(DateSystem system) {
+    dateSystem_ = system;
+    contentChanged();
+  }
   Evaluator& evaluator() { return *evaluator_; }
   VolatileSources& volatileSources() { return volatileSources_; }
 
@@ -145,6 +165,7 @@ class Workbook {
   StructureListenerId nextStructureListenerId_ = 1;
   StyleTable styles_;
   std::uint64_t generation_ = 1;
+  DateSystem dateSystem_ = DateSystem::From1900;
   KeptResults kept_;
   std::unique_ptr<Evaluator> evaluator_;
   VolatileSources volatileSources_ = VolatileSources::system();

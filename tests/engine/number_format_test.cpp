@@ -1,5 +1,5 @@
 // The engine's number formatter: the codes teachers' workbooks use, and how
-// TEXT and FIXED write with them.
+// TEXT, FIXED and DOLLAR write with them.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -122,6 +122,22 @@ TEST_F(TextFunction, TextAndFixed) {
       {"=FIXED(-0.5,0)", Value("-1")},
       {"=FIXED(1,128)", err(ErrorCode::Value)},
       {"=FIXED(\"x\")", err(ErrorCode::Value)},
+  });
+}
+
+TEST_F(TextFunction, DollarWritesTheCurrencyFormat) {
+  sheet.setValue({1, 1}, num(-2.5));
+  expectAll({
+      {"=DOLLAR(1234.567)", Value("$1,234.57")},
+      {"=DOLLAR(1234.567,-2)", Value("$1,200")},
+      {"=DOLLAR(0.5,0)", Value("$1")},
+      {"=DOLLAR(12,1)", Value("$12.0")},
+      {"=DOLLAR(-1234.567)", Value("($1,234.57)")},
+      {"=DOLLAR(A1,0)", Value("($3)")},     // halves away from zero
+      {"=DOLLAR(-0.004)", Value("$0.00")},  // rounded to nothing first
+      {"=DOLLAR(1,128)", err(ErrorCode::Value)},
+      {"=DOLLAR(\"x\")", err(ErrorCode::Value)},
+      {"=DOLLAR(1/0)", err(ErrorCode::Div0)},
   });
 }
 

@@ -106,8 +106,11 @@ TEST_P(FunctionFixture, EngineReproducesEveryStoredValue) {
     });
   }
   ASSERT_FALSE(stored.empty());
-  // A formula the reader could not read would be passed over unseen.
+  // A formula the reader could not read would be passed over unseen, and
+  // one it keeps with its stored value (a function the engine lacks)
+  // would match that value without being computed.
   ASSERT_EQ(stored.size(), formulasInFile);
+  ASSERT_TRUE(engineBook.keptResults().empty()) << "a formula the engine cannot compute as the file did";
   engineBook.recalculate();  // every formula computed afresh, whatever the reader kept
 
   std::size_t reproduced = 0;
@@ -125,7 +128,8 @@ TEST_P(FunctionFixture, EngineReproducesEveryStoredValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, FunctionFixture,
-                         ::testing::Values("math", "date", "logical", "statistical", "lookup", "text", "financial"));
+                         ::testing::Values("math", "date", "logical", "statistical", "lookup", "text", "financial",
+                                           "date1904", "references"));
 
 }  // namespace
 }  // namespace tallowin::files

@@ -72,9 +72,11 @@ TEST_F(KeptFormulas, ShowWhatTheFileStored) {
   EXPECT_EQ(values(sheet, "C2:C5"), kStoredC);
   EXPECT_EQ(values(sheet, "F2:G4"),
             (std::vector<Variant>{Variant(6.0), Variant(2.0), Variant(), Variant(2.0), Variant(), Variant(2.0)}));
-  EXPECT_EQ(sheet.Range("D2").Value(), kName);                     // nothing stored: computed
-  EXPECT_EQ(sheet.Range("E2").Value(), Variant("95.4分"));         // the engine's own: computed
-  EXPECT_EQ(sheet.Range("C4").Formula(), "=TEXTBEFORE(B4,\"\")");  // shared from C5, given after it
+  EXPECT_EQ(sheet.Range("D2").Value(), kName);              // nothing stored: computed
+  EXPECT_EQ(sheet.Range("E2").Value(), Variant("95.4分"));  // the engine's own: computed
+  // Shared from C5, given after it; a function the engine lacks keeps the
+  // prefix the file gave it, as the spreadsheet shows such a function.
+  EXPECT_EQ(sheet.Range("C4").Formula(), "=_xlfn.TEXTBEFORE(B4,\"\")");
   EXPECT_EQ(sheet.Range("G2").Formula(), "=LEN(A2:A4)");
   EXPECT_TRUE(report.empty()) << (report.notes.empty() ? report.unsupported.front() : report.notes.front());
 }
@@ -94,7 +96,7 @@ TEST_F(KeptFormulas, AreSavedWithTheirStoredResultsAndReadBackTheSame) {
   for (const char* written :
        {R"(<f>ROUND(NOSUCH(B2),0)</f><v>95</v>)", R"(t="e"><f>IF(B3="缺考",NA(),ROUND(NOSUCH(B3),0))</f><v>#N/A</v>)",
         R"(<f t="array" ref="F2">SUM(LEN(A2:A4))</f><v>6</v>)", R"(<f t="array" ref="G2:G4">LEN(A2:A4)</f><v>2</v>)",
-        R"(TEXTBEFORE(B4,"")</f>)"})
+        R"(si="0">_xlfn.TEXTBEFORE(B4,"")</f>)"})
     EXPECT_NE(xml.find(written), std::string::npos) << written << "\n" << xml;
 
   host::Worksheet& again = read(saved, "又一次.xlsx").Worksheets("成绩");

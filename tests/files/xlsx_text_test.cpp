@@ -105,17 +105,28 @@ TEST(XlsxText, CellReferences) {
   EXPECT_EQ(areaListRef({{3, 3, 5, 4}, {8, 2, 8, 2}}), "C3:D5 B8");
 }
 
-TEST(XlsxText, FunctionPrefixesComeOffOutsideTextsOnly) {
+TEST(XlsxText, FunctionPrefixesComeOffKnownFunctionsOutsideTextsOnly) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"_xlfn.RANK.EQ(A1,A:A)", "RANK.EQ(A1,A:A)"}, {"_XLFN.STDEV.S(B2:B9)+1", "STDEV.S(B2:B9)+1"},
-      {"_xlfn._xlws.SORT(A1:A3)", "SORT(A1:A3)"},   {"\"_xlfn.不是函数\"&A1", "\"_xlfn.不是函数\"&A1"},
-      {"'_xlfn.表'!A1", "'_xlfn.表'!A1"},           {"my_xlfn.x", "my_xlfn.x"},
+      {"_xlfn.RANK.EQ(A1,A:A)", "RANK.EQ(A1,A:A)"},
+      {"_XLFN.STDEV.S(B2:B9)+1", "STDEV.S(B2:B9)+1"},
+      {"_xlfn.xlookup(1,A:A,B:B)", "xlookup(1,A:A,B:B)"},
+      // Functions the engine lacks keep theirs, to be written back as they came.
+      {"_xlfn._xlws.SORT(A1:A3)", "_xlfn._xlws.SORT(A1:A3)"},
+      {"_xlfn.TEXTBEFORE(A1,\"-\")&_xlfn.IFNA(B1,0)", "_xlfn.TEXTBEFORE(A1,\"-\")&IFNA(B1,0)"},
+      {"_xlfn.LET(x,1,x)", "_xlfn.LET(x,1,x)"},
+      {"\"_xlfn.不是函数\"&A1", "\"_xlfn.不是函数\"&A1"},
+      {"'_xlfn.表'!A1", "'_xlfn.表'!A1"},
+      {"my_xlfn.x", "my_xlfn.x"},
+      {"INDEX((A1:A2~B1:B2),2,1,2)", "INDEX((A1:A2,B1:B2),2,1,2)"},
+      {"\"a~b\"&'x~y'!A1", "\"a~b\"&'x~y'!A1"},
   };
   for (const auto& [file, engine] : cases) EXPECT_EQ(formulaFromFile(file), engine) << file;
   EXPECT_TRUE(needsFunctionPrefix("RANK.EQ"));
   EXPECT_TRUE(needsFunctionPrefix("RANK.AVG"));
   EXPECT_FALSE(needsFunctionPrefix("RANK"));
   EXPECT_FALSE(needsFunctionPrefix("IFERROR"));  // in the file format's first version
+  for (const char* newer : {"XLOOKUP", "XOR", "UNICHAR", "NUMBERVALUE", "CEILING.PRECISE", "ISFORMULA"})
+    EXPECT_TRUE(needsFunctionPrefix(newer)) << newer;
 }
 
 TEST(XlsxText, HeaderAndFooterSections) {

@@ -43,12 +43,14 @@ std::variant<bool, ErrorCode> booleanArg(CallArgs& args, std::size_t i, bool oth
   return toBoolean(args.scalar(i));
 }
 
-IntegerOrError dateArg(CallArgs& args, std::size_t i) {
+IntegerOrError dateArg(CallArgs& args, std::size_t i, DateSystem system) {
   const NumberOrError number = numberArg(args, i);
   if (const auto* error = std::get_if<ErrorCode>(&number)) return *error;
   const double serial = std::floor(std::get<double>(number));
-  if (serial < 0 || serial > kLastDateSerial) return ErrorCode::Num;
-  return static_cast<std::int64_t>(serial);
+  if (serial < 0) return ErrorCode::Num;
+  const double from1900 = serial + static_cast<double>(serialShift(system));
+  if (from1900 > kLastDateSerial) return ErrorCode::Num;
+  return static_cast<std::int64_t>(from1900);
 }
 
 }  // namespace tallowin::engine::functions

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/Coercion.h"
+#include "engine/DateSystem.h"
 #include "engine/Evaluator.h"
 
 namespace tallowin::engine::functions {
@@ -126,9 +127,10 @@ NumberOrError numberArgOr(CallArgs& args, std::size_t i, double otherwise);
 // and FALSE in any case, other text #VALUE!; `otherwise` when not given.
 std::variant<bool, ErrorCode> booleanArg(CallArgs& args, std::size_t i, bool otherwise);
 
-// An argument read as a date serial, whole days (the time of day dropped):
-// #NUM! before day 0 or after 9999-12-31 (2958465).
-IntegerOrError dateArg(CallArgs& args, std::size_t i);
+// An argument read as a date serial of `system`, whole days (the time of
+// day dropped), given back as the 1900 system's serial of that day: #NUM!
+// before the system's day 0 or after 9999-12-31 (2958465 in the 1900 system).
+IntegerOrError dateArg(CallArgs& args, std::size_t i, DateSystem system = DateSystem::From1900);
 
 inline Value asResult(const Value& value) { return value; }
 inline Value asResult(double number) { return numberResult(number); }

@@ -1,7 +1,9 @@
 // The date and time functions over serial numbers of the 1900 date system
 // (DateSerial.h): DATE, TIME, YEAR, MONTH, DAY, HOUR, MINUTE, SECOND,
 // WEEKDAY, EDATE, EOMONTH, DATEDIF, DATEVALUE, and TODAY and NOW from the
-// workbook's clock.
+// workbook's clock. In a workbook of the 1904 system (DateSystem.h) the
+// serials they read are moved into the 1900 system and those they give
+// moved back.
 #include <cmath>
 #include <string>
 
@@ -19,13 +21,18 @@ using functions::dateArg;
 using functions::IntegerOrError;
 using functions::NumberOrError;
 
-Value serialResult(std::optional<std::int64_t> serial) {
-  return serial ? Value(static_cast<double>(*serial)) : Value(ErrorCode::Num);
+DateSystem systemOf(Evaluator& evaluator) { return evaluator.workbook().dateSystem(); }
+
+// A serial of the 1900 system as one of `system`; #NUM! (or `outside`)
+// when there is none, or it falls before the system's first day.
+Value serialResult(std::optional<std::int64_t> serial, DateSystem system, ErrorCode outside = ErrorCode::Num) {
+  if (!serial || *serial < serialShift(system)) return Value(outside);
+  return Value(static_cast<double>(*serial - serialShift(system)));
 }
 
 // DATE(year, month, day): a year below 1900 counts from 1900 (DATE(24,1,1)
 // is 1924); months and days beyond their range carry over.
-EvalResult date(Evaluator&, CallArgs& args, SheetId, CellPos) {
+EvalResult date(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
   std::int64_t parts[3];
   for (std::size_t i = 0; i < 3; ++i) {
     const IntegerOrError n = functions::integerArg(args, i);
@@ -34,7 +41,7 @@ EvalResult date(Evaluator&, CallArgs& args, SheetId, CellPos) {
   }
   if (parts[0] < 0 || parts[0] >= 10000) return Value(ErrorCode::Num);
   if (parts[0] < 1900) parts[0] += 1900;
-  return serialResult(functions::serialOf(parts[0], parts[1], parts[2]));
+  return serialResult(functions::serialOf(parts[0], parts[1], parts[2]), systemOf(evaluator));
 }
 
 // TIME(hour, minute, second): the time of day as a fraction, past 24 hours
@@ -53,20 +60,20 @@ EvalResult time(Evaluator&, CallArgs& args, SheetId, CellPos) {
 
 // f(CivilDate) of the first argument read as a date.
 template <class F>
-Value ofDate(CallArgs& args, F&& f) {
-  const IntegerOrError serial = dateArg(args, 0);
+Value ofDate(Evaluator& evaluator, CallArgs& args, F&& f) {
+  const IntegerOrError serial = dateArg(args, 0, systemOf(evaluator));
   if (const auto* error = std::get_if<ErrorCode>(&serial)) return Value(*error);
   return Value(static_cast<double>(f(functions::dateOf(std::get<std::int64_t>(serial)))));
 }
 
-EvalResult year(Evaluator&, CallArgs& args, SheetId, CellPos) {
-  return ofDate(args, [](const functions::CivilDate& d) { return d.year; });
+EvalResult year(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
+  return ofDate(evaluator, args, [](const functions::CivilDate& d) { return d.year; });
 }
-EvalResult month(Evaluator&, CallArgs& args, SheetId, CellPos) {
-  return ofDate(args, [](const functions::CivilDate& d) { return d.month; });
+EvalResult month(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
+  return ofDate(evaluator, args, [](const functions::CivilDate& d) { return d.month; });
 }
-EvalResult day(Evaluator&, CallArgs& args, SheetId, CellPos) {
-  return ofDate(args, [](const functions::CivilDate& d) { return d.day; });
+EvalResult day(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
+  return ofDate(evaluator, args, [](const functions::CivilDate& d) { return d.day; });
 }
 
 // The second of the day a serial's fraction stands for, rounded to the
@@ -85,8 +92,8 @@ EvalResult second(Evaluator&, CallArgs& args, SheetId, CellPos) { return ofTimeO
 
 // WEEKDAY(date, [type 1]): 1 counts Sunday as 1, 2 Monday as 1, 3 Monday as
 // 0, 11 to 17 the week from Monday to Sunday as 1. Serial 1 is a Sunday.
-EvalResult weekday(Evaluator&, CallArgs& args, SheetId, CellPos) {
-  const IntegerOrError serial = dateArg(args, 0);
+EvalResult weekday(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
+  const IntegerOrError serial = dateArg(args, 0, systemOf(evaluator));
   if (const auto* error = std::get_if<ErrorCode>(&serial)) return Value(*error);
   const IntegerOrError given = args.isMissing(1) ? IntegerOrError(std::int64_t{1}) : functions::integerArg(args, 1);
   if (const auto* error = std::get_if<ErrorCode>(&given)) return Value(*error);
@@ -111,8 +118,8 @@ EvalResult weekday(Evaluator&, CallArgs& args, SheetId, CellPos) {
 
 // The date `months` months after the start (EDATE), or the last day of
 // that month (EOMONTH); a day the month lacks becomes its last day.
-Value monthsLater(CallArgs& args, bool endOfMonth) {
-  const IntegerOrError serial = dateArg(args, 0);
+Value monthsLater(Evaluator& evaluator, CallArgs& args, bool endOfMonth) {
+  const IntegerOrError serial = dateArg(args, 0, systemOf(evaluator));
   if (const auto* error = std::get_if<ErrorCode>(&serial)) return Value(*error);
   const IntegerOrError months = functions::integerArg(args, 1, 1'000'000);
   if (const auto* error = std::get_if<ErrorCode>(&months)) return Value(*error);
@@ -123,18 +130,21 @@ Value monthsLater(CallArgs& args, bool endOfMonth) {
   if (index < 0 || y < 1900 || y > 9999) return Value(ErrorCode::Num);
   const std::int64_t last = functions::daysInMonth(y, m);
   return serialResult(
-      functions::serialOf(y, m, endOfMonth ? last : std::min(std::max(start.day, std::int64_t{1}), last)));
+      functions::serialOf(y, m, endOfMonth ? last : std::min(std::max(start.day, std::int64_t{1}), last)),
+      systemOf(evaluator));
 }
-EvalResult edate(Evaluator&, CallArgs& args, SheetId, CellPos) { return monthsLater(args, false); }
-EvalResult eomonth(Evaluator&, CallArgs& args, SheetId, CellPos) { return monthsLater(args, true); }
+EvalResult edate(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) { return monthsLater(evaluator, args, false); }
+EvalResult eomonth(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
+  return monthsLater(evaluator, args, true);
+}
 
 // DATEDIF(start, end, unit): whole years "Y", months "M", days "D"; the
 // months beyond the years "YM", the days beyond the months "MD", the days
 // beyond the years "YD". A start after the end, or another unit, is #NUM!.
-EvalResult datedif(Evaluator&, CallArgs& args, SheetId, CellPos) {
-  const IntegerOrError from = dateArg(args, 0);
+EvalResult datedif(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
+  const IntegerOrError from = dateArg(args, 0, systemOf(evaluator));
   if (const auto* error = std::get_if<ErrorCode>(&from)) return Value(*error);
-  const IntegerOrError to = dateArg(args, 1);
+  const IntegerOrError to = dateArg(args, 1, systemOf(evaluator));
   if (const auto* error = std::get_if<ErrorCode>(&to)) return Value(*error);
   const auto unitText = toText(args.scalar(2));
   if (const auto* error = std::get_if<ErrorCode>(&unitText)) return Value(*error);
@@ -184,7 +194,7 @@ std::optional<std::int64_t> digitsAt(std::string_view text, std::size_t& at) {
 // DATEVALUE(text): the serial of a date written year first, as teachers
 // type it: "2024-09-01", "2024/9/1", "2024年9月1日", a time after it passed
 // over. Other text, or an impossible date, is #VALUE!.
-EvalResult dateValue(Evaluator&, CallArgs& args, SheetId, CellPos) {
+EvalResult dateValue(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
   const Value v = args.scalar(0);
   if (v.isError()) return v;
   if (!v.isText()) return Value(ErrorCode::Value);
@@ -210,14 +220,16 @@ EvalResult dateValue(Evaluator&, CallArgs& args, SheetId, CellPos) {
   if (parts[0] < 1900 || parts[1] < 1 || parts[1] > 12 || parts[2] < 1 ||
       parts[2] > functions::daysInMonth(parts[0], parts[1]))
     return Value(ErrorCode::Value);
-  return serialResult(functions::serialOf(parts[0], parts[1], parts[2]));
+  return serialResult(functions::serialOf(parts[0], parts[1], parts[2]), systemOf(evaluator), ErrorCode::Value);
 }
 
-EvalResult now(Evaluator& evaluator, CallArgs&, SheetId, CellPos) {
-  return numberResult(evaluator.workbook().volatileSources().now());
+// The clock gives the 1900 system's serial.
+double nowIn(Evaluator& evaluator) {
+  return evaluator.workbook().volatileSources().now() - static_cast<double>(serialShift(systemOf(evaluator)));
 }
+EvalResult now(Evaluator& evaluator, CallArgs&, SheetId, CellPos) { return numberResult(nowIn(evaluator)); }
 EvalResult today(Evaluator& evaluator, CallArgs&, SheetId, CellPos) {
-  return numberResult(std::floor(evaluator.workbook().volatileSources().now()));
+  return numberResult(std::floor(nowIn(evaluator)));
 }
 
 constexpr FunctionInfo kDate[] = {

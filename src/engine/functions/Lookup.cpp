@@ -74,21 +74,27 @@ std::optional<std::pair<std::int32_t, std::int32_t>> pick(std::int32_t first, st
 
 // INDEX(ref, row, [col], [area 1]): a reference to the cell, or to a whole
 // row or column of the range when row or col is 0. In a range of one row a
-// lone number counts along the row.
+// lone number counts along the row. Of several areas, (A1:B2,D1:E2), the
+// last argument picks one.
 EvalResult index(Evaluator&, CallArgs& args, SheetId, CellPos) {
   const IntegerOrError row = functions::integerArg(args, 1);
   if (std::holds_alternative<ErrorCode>(row)) return errorOf(row);
   const bool colGiven = args.size() > 2;
   const IntegerOrError col = colGiven ? functions::integerArg(args, 2) : IntegerOrError(std::int64_t{0});
   if (std::holds_alternative<ErrorCode>(col)) return errorOf(col);
-  if (args.size() > 3) {
-    const IntegerOrError areaNumber = functions::integerArg(args, 3);
-    if (std::holds_alternative<ErrorCode>(areaNumber)) return errorOf(areaNumber);
-    if (valueOf(areaNumber) != 1) return Value(ErrorCode::Ref);
+  std::int64_t areaNumber = 1;
+  if (args.size() > 3 && !args.isMissing(3)) {
+    const IntegerOrError given = functions::integerArg(args, 3);
+    if (std::holds_alternative<ErrorCode>(given)) return errorOf(given);
+    areaNumber = valueOf(given);
   }
   if (valueOf(row) < 0 || valueOf(col) < 0) return Value(ErrorCode::Value);
 
-  const auto ref = args.reference(0);
+  const auto areas = args.areas(0);
+  if (areas && (areaNumber < 1 || areaNumber > static_cast<std::int64_t>(areas->size()))) return Value(ErrorCode::Ref);
+  if (!areas && areaNumber != 1) return Value(ErrorCode::Ref);
+  const std::optional<Reference> ref =
+      areas ? std::optional<Reference>((*areas)[static_cast<std::size_t>(areaNumber - 1)]) : std::nullopt;
   if (!ref) {  // a single value is a range of one cell
     const Value v = args.scalar(0);
     if (v.isError() || (valueOf(row) <= 1 && valueOf(col) <= 1)) return v;
@@ -102,6 +108,13 @@ EvalResult index(Evaluator&, CallArgs& args, SheetId, CellPos) {
   const auto cols = pick(area.left, area.right, c);
   if (!rows || !cols) return Value(ErrorCode::Ref);
   return Reference{ref->sheet, Area{rows->first, cols->first, rows->second, cols->second}};
+}
+
+// AREAS(ref): how many areas a reference has, (A1:B2,D1) two.
+EvalResult areaCount(Evaluator&, CallArgs& args, SheetId, CellPos) {
+  if (const auto areas = args.areas(0)) return Value(static_cast<double>(areas->size()));
+  const Value v = args.scalar(0);
+  return v.isError() ? v : Value(ErrorCode::Value);
 }
 
 // ---- MATCH, VLOOKUP, HLOOKUP, LOOKUP ----
@@ -346,6 +359,7 @@ EvalResult rowsOrColumns(Evaluator&, CallArgs& args, SheetId, CellPos) {
 
 constexpr FunctionInfo kLookup[] = {
     {"ADDRESS", 2, 5, functions::address},
+    {"AREAS", 1, 1, areaCount, "r"},
     {"COLUMN", 0, 1, rowOrColumn<false>, "r"},
     {"COLUMNS", 1, 1, rowsOrColumns<false>, "r"},
     {"HLOOKUP", 3, 4, hlookup, "srs"},

@@ -12,6 +12,7 @@
 #include "engine/NumberFormat.h"
 #include "engine/NumberText.h"
 #include "engine/TextUtil.h"
+#include "engine/Workbook.h"
 #include "engine/functions/ArgNumbers.h"
 #include "engine/functions/Rounding.h"
 #include "engine/functions/TextArgs.h"
@@ -199,7 +200,7 @@ EvalResult n(Evaluator&, CallArgs& args, SheetId, CellPos) {
 // NumberFormat.h); a text that reads as a number is that number, another
 // text goes through the code's text section. #VALUE! for a code that cannot
 // be read.
-EvalResult text(Evaluator&, CallArgs& args, SheetId, CellPos) {
+EvalResult text(Evaluator& evaluator, CallArgs& args, SheetId, CellPos) {
   const Value v = args.scalar(0);
   if (v.isError()) return v;
   const TextOrError code = textArg(args, 1);
@@ -211,30 +212,46 @@ EvalResult text(Evaluator&, CallArgs& args, SheetId, CellPos) {
     const TextOrError shown = toText(v);
     return Value(formatText(std::get<std::string>(shown), std::get<std::string>(code)));
   }
-  const auto out = formatNumber(*number, std::get<std::string>(code));
+  const auto out = formatNumber(*number, std::get<std::string>(code), evaluator.workbook().dateSystem());
   return out ? functions::textResult(*out) : Value(ErrorCode::Value);
 }
 
-// FIXED(number, [decimals 2], [no commas FALSE]): rounded to the decimals
-// (negative ones round to tens, hundreds, ...) and written with them,
-// thousands grouped unless asked not to.
-EvalResult fixed(Evaluator&, CallArgs& args, SheetId, CellPos) {
+// The number rounded to `decimals` (negative ones round to tens, hundreds,
+// ...) and written with that many decimals through the number format made
+// by `codeFor` from the digits part ("#,##0.00"): FIXED and DOLLAR.
+template <class CodeFor>
+Value roundedAndWritten(CallArgs& args, bool grouped, CodeFor&& codeFor) {
   const functions::NumberOrError x = functions::numberArg(args, 0);
   if (const auto* error = std::get_if<ErrorCode>(&x)) return Value(*error);
   const functions::IntegerOrError decimals =
       args.isMissing(1) ? functions::IntegerOrError(std::int64_t{2}) : functions::integerArg(args, 1);
   if (const auto* error = std::get_if<ErrorCode>(&decimals)) return Value(*error);
-  const auto noCommas = functions::booleanArg(args, 2, false);
-  if (const auto* error = std::get_if<ErrorCode>(&noCommas)) return Value(*error);
   const std::int64_t places = std::get<std::int64_t>(decimals);
   if (places > 127) return Value(ErrorCode::Value);
   const double rounded =
       functions::roundDecimal(std::get<double>(x), static_cast<int>(std::max<std::int64_t>(places, -400)),
                               functions::RoundingMode::HalfAwayFromZero);
-  std::string code = std::get<bool>(noCommas) ? "0" : "#,##0";
-  if (places > 0) code += "." + std::string(static_cast<std::size_t>(places), '0');
-  const auto out = formatNumber(rounded, code);
+  std::string digits = grouped ? "#,##0" : "0";
+  if (places > 0) digits += "." + std::string(static_cast<std::size_t>(places), '0');
+  const auto out = formatNumber(rounded, codeFor(digits));
   return out ? Value(*out) : Value(ErrorCode::Value);
+}
+
+// FIXED(number, [decimals 2], [no commas FALSE]): thousands grouped unless
+// asked not to.
+EvalResult fixed(Evaluator&, CallArgs& args, SheetId, CellPos) {
+  const auto noCommas = functions::booleanArg(args, 2, false);
+  if (const auto* error = std::get_if<ErrorCode>(&noCommas)) return Value(*error);
+  return roundedAndWritten(args, !std::get<bool>(noCommas), [](const std::string& digits) { return digits; });
+}
+
+// DOLLAR(number, [decimals 2]): in the currency format of the spreadsheet's
+// en-US form, "$1,234.57", a negative amount in parentheses "($1,234.57)"
+// (LibreOffice writes "-$1,234.57"). Rounding comes first, so -0.004 is
+// "$0.00".
+EvalResult dollar(Evaluator&, CallArgs& args, SheetId, CellPos) {
+  return roundedAndWritten(args, true,
+                           [](const std::string& digits) { return "\\$" + digits + ";(\\$" + digits + ")"; });
 }
 
 constexpr FunctionInfo kText[] = {
@@ -242,6 +259,7 @@ constexpr FunctionInfo kText[] = {
     {"CODE", 1, 1, functions::codeOf},
     {"CONCAT", 1, -1, concat, "r"},
     {"CONCATENATE", 1, -1, concatenate},
+    {"DOLLAR", 1, 2, dollar},
     {"EXACT", 2, 2, exact},
     {"FIXED", 1, 3, fixed},
     {"FIND", 2, 3, functions::find},

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "engine/Functions.h"
 #include "engine/Reference.h"
 #include "engine/TextUtil.h"
 
@@ -13,11 +14,12 @@ namespace {
 // Functions added to the spreadsheet after the file format's first version;
 // the file writes them with "_xlfn." so older programs show #NAME? instead
 // of misreading them. Sorted, for binary search.
-constexpr std::array<std::string_view, 40> kPrefixedFunctions = {
+constexpr std::array<std::string_view, 49> kPrefixedFunctions = {
     "AGGREGATE",
     "BETA.DIST",
     "BINOM.DIST",
     "CEILING.MATH",
+    "CEILING.PRECISE",
     "CHISQ.DIST",
     "CONCAT",
     "COVARIANCE.P",
@@ -26,10 +28,13 @@ constexpr std::array<std::string_view, 40> kPrefixedFunctions = {
     "EXPON.DIST",
     "F.DIST",
     "FLOOR.MATH",
+    "FLOOR.PRECISE",
+    "FORECAST.LINEAR",
     "FORMULATEXT",
     "GAMMA.DIST",
     "IFNA",
     "IFS",
+    "ISFORMULA",
     "ISOWEEKNUM",
     "MAXIFS",
     "MINIFS",
@@ -39,6 +44,7 @@ constexpr std::array<std::string_view, 40> kPrefixedFunctions = {
     "NORM.INV",
     "NORM.S.DIST",
     "NORM.S.INV",
+    "NUMBERVALUE",
     "PERCENTILE.EXC",
     "PERCENTILE.INC",
     "PERCENTRANK.EXC",
@@ -52,8 +58,12 @@ constexpr std::array<std::string_view, 40> kPrefixedFunctions = {
     "SWITCH",
     "T.TEST",
     "TEXTJOIN",
+    "UNICHAR",
+    "UNICODE",
     "VAR.P",
     "VAR.S",
+    "XLOOKUP",
+    "XOR",
 };
 
 static_assert(std::is_sorted(kPrefixedFunctions.begin(), kPrefixedFunctions.end()));
@@ -76,6 +86,13 @@ engine::ExprPtr withPrefixes(const engine::ExprPtr& tree) {
 
 bool startsWithCaseless(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && engine::equalsIgnoreAsciiCase(text.substr(0, prefix.size()), prefix);
+}
+
+// The upper-case name a call starts with ("RANK.EQ" of "rank.eq(A1,...").
+std::string functionAfterPrefix(std::string_view text) {
+  std::size_t end = 0;
+  while (end < text.size() && engine::isNameChar(text[end])) ++end;
+  return engine::toUpperAscii(text.substr(0, end));
 }
 
 }  // namespace
@@ -113,14 +130,18 @@ std::string formulaFromFile(std::string_view text) {
       out.append(text.substr(start, i - start));
       continue;
     }
+    // LibreOffice writes a union of references (A1:B2~D1:E2) with its own
+    // operator; the spreadsheet's is the comma.
+    if (c == '~') {
+      out += ',';
+      ++i;
+      continue;
+    }
     const bool tokenStart = out.empty() || !engine::isNameChar(out.back());
     if (c == '_' && tokenStart) {
       const std::string_view rest = text.substr(i);
-      if (startsWithCaseless(rest, "_xlfn.")) {
-        i += 6;
-        continue;
-      }
-      if (startsWithCaseless(rest, "_xlws.")) {
+      if ((startsWithCaseless(rest, "_xlfn.") || startsWithCaseless(rest, "_xlws.")) &&
+          engine::findFunction(functionAfterPrefix(rest.substr(6)))) {
         i += 6;
         continue;
       }

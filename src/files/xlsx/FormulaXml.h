@@ -15,8 +15,10 @@ namespace tallowin::files::xlsx {
 std::string formulaForFile(const engine::Workbook& book, const engine::Expr& tree, engine::CellPos origin);
 
 // Formula text from a file made ready for the engine's parser: the
-// "_xlfn." and "_xlws." prefixes taken off function names (never inside
-// texts or quoted sheet names).
+// "_xlfn." and "_xlws." prefixes taken off the names of functions the
+// engine has (never inside texts or quoted sheet names). A function it
+// lacks keeps its prefix, so the formula is written back as it came.
+// LibreOffice's union operator "~" becomes the spreadsheet's comma.
 std::string formulaFromFile(std::string_view text);
 
 // True when the file format writes this function (upper case) with "_xlfn.".

@@ -129,7 +129,8 @@ std::string writeHostPart(host::Workbook& book, const StyleWriter& styles,
   writeFormats(body, styles);
   for (const engine::DefinedName& name : engine.names()) {
     const engine::Sheet* sheet = engine.sheetById(name.sheet);
-    if (!sheet) continue;
+    // A sheet's own name means its sheet already (localSheetId).
+    if (!sheet || name.scope != engine::kNoSheet) continue;
     body.start("name");
     body.attr("name", name.name);
     body.attr("sheet", engine.indexOf(*sheet));

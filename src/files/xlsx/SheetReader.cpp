@@ -265,7 +265,7 @@ class ContentReader {
     if (type == "d") {
       const auto serial = isoDateSerial(text);
       if (!serial) fail("的单元格 " + cellRef(pos) + " 的日期“" + std::string(text) + "”无效");
-      return engine::Value(*serial);
+      return engine::Value(*serial - static_cast<double>(engine::serialShift(book_.dateSystem())));
     }
     fail("的单元格 " + cellRef(pos) + " 的类型“" + std::string(type) + "”无效");
   }
@@ -305,7 +305,7 @@ class ContentReader {
       if (!si || *si < 0) fail("的单元格 " + cellRef(pos) + " 的共享公式没有编号");
       if (!text.empty()) {
         tree = parse(text, pos, why);
-        faithful = !tree || engine::computesFaithfully(*tree, book_);
+        faithful = !tree || engine::computesFaithfully(*tree, book_, sheet_.id());
         if (!shared_.count(*si)) shared_[*si] = Shared{tree, why, faithful};
       } else if (const auto found = shared_.find(*si); found != shared_.end()) {
         tree = found->second.tree;
@@ -327,7 +327,7 @@ class ContentReader {
         tree = engine::Expr::makeArrayFormula(std::move(tree));
         if (const auto area = parseAreaRef(xml.formulaRef); area && area->topLeft() == pos) cells = *area;
       }
-      faithful = !tree || engine::computesFaithfully(*tree, book_);
+      faithful = !tree || engine::computesFaithfully(*tree, book_, sheet_.id());
     }
     if (!tree) {
       context_.report.unreadableFormula(context_.sheet.Name(), cellRef(pos), why);
@@ -337,10 +337,12 @@ class ContentReader {
     cell.formula = std::move(tree);
     // What the engine would compute differently shows what the file
     // stored, until a cell it reads changes. Without a stored result it is
-    // computed, and shows an error rather than a blank.
-    if (!faithful && storesResult(xml)) {
+    // computed, and shows an error rather than a blank. Any other formula
+    // holds its stored result too, out of date, for the reader to keep if
+    // it turns out to be in a circular reference.
+    if (storesResult(xml)) {
       cell.value = cellValue(xml, pos);
-      kept_.push_back(cells);
+      if (!faithful) kept_.push_back(cells);
     }
     return true;
   }
@@ -351,9 +353,9 @@ class ContentReader {
       const auto found = shared_.find(pending.si);
       if (found != shared_.end() && found->second.tree) {
         cell.formula = found->second.tree;
-        if (!found->second.faithful && pending.storesResult) {
+        if (pending.storesResult) {
           cell.value = std::move(pending.cached);
-          kept_.push_back(engine::Area::cell(pending.pos));
+          if (!found->second.faithful) kept_.push_back(engine::Area::cell(pending.pos));
         }
         continue;
       }

@@ -41,6 +41,7 @@ std::string writeWorkbookPart(host::Workbook& book) {
   xml.attr("xmlns", names::kMainNs);
   xml.attr("xmlns:r", names::kRelNs);
   xml.start("workbookPr");
+  if (engine.dateSystem() == engine::DateSystem::From1904) xml.attr("date1904", "1");
   xml.end();
   xml.start("bookViews");
   xml.start("workbookView");
@@ -72,8 +73,11 @@ std::string writeWorkbookPart(host::Workbook& book) {
       if (!area.empty()) writeName(xml, kPrintAreaName, i, qualifiedAreas(sheet.Name(), area));
       if (!titles.empty()) writeName(xml, kPrintTitlesName, i, qualifiedAreas(sheet.Name(), titles));
     }
-    for (const engine::DefinedName& name : engine.names())
-      writeName(xml, name.name, std::nullopt, formulaForFile(engine, *name.formula, {1, 1}));
+    for (const engine::DefinedName& name : engine.names()) {
+      std::optional<std::size_t> localSheet;
+      if (const engine::Sheet* scope = engine.sheetById(name.scope)) localSheet = engine.indexOf(*scope);
+      writeName(xml, name.name, localSheet, formulaForFile(engine, *name.formula, {1, 1}));
+    }
     xml.end();
   }
 

@@ -7,9 +7,12 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <set>
+#include <tuple>
 
+#include "engine/Cycles.h"
 #include "engine/Error.h"
-#include "files/DateSerial.h"
+#include "files/xlsx/CellRef.h"
 #include "files/xlsx/Fail.h"
 #include "files/xlsx/FormulaXml.h"
 #include "files/xlsx/HostPart.h"
@@ -73,6 +76,7 @@ class Reader {
     const std::vector<Relationship> relationships = readRelationships(package_, workbookPart);
 
     readOtherParts(relationships);
+    if (contents.date1904) book_.engine().setDateSystem(engine::DateSystem::From1904);
     createSheets(contents, relationships);
     readStylesAndStrings(relationships);
     const std::vector<PrintNames> printNames = defineNames(contents);
@@ -81,6 +85,7 @@ class Reader {
     std::vector<std::pair<engine::SheetId, engine::Area>> kept;
     for (std::size_t i = 0; i < slots_.size(); ++i)
       if (slots_[i].sheet) readSheet(i, printNames[i], sources, kept);
+    keepCycles(kept);
     for (const auto& [sheet, cells] : kept) book_.engine().keptResults().keep(book_.engine(), sheet, cells);
     book_.engine().contentChanged();
     std::size_t shapesRead = 0;
@@ -93,7 +98,6 @@ class Reader {
     activate(contents.activeTab);
     for (const SheetSlot& slot : slots_)
       if (slot.sheet && slot.protection) slot.sheet->setProtection(*slot.protection);
-    if (contents.date1904) report_.note(std::string(kDate1904Note));
     return report_.finish();
   }
 
@@ -196,18 +200,24 @@ class Reader {
                             "）");
         continue;
       }
-      if (name.localSheet) {
+      // A sheet's own name; one of a sheet the host lacks (a chart sheet)
+      // is read as the workbook's, unless the workbook has one already.
+      engine::SheetId scope = engine::kNoSheet;
+      if (local && slots_[static_cast<std::size_t>(*name.localSheet)].sheet)
+        scope = slots_[static_cast<std::size_t>(*name.localSheet)].sheet->engine().id();
+      if (name.localSheet && scope == engine::kNoSheet) {
         if (engine.findName(name.name)) {
-          report_.unsupported("工作表级的名称“" + name.name + "”（已有同名的工作簿级名称）");
+          report_.unsupported("工作表级的名称“" + name.name + "”（它的工作表没有读入）");
           continue;
         }
         report_.note("工作表级的名称“" + name.name + "”按工作簿级名称读入");
       }
-      engine::SheetId home = engine::kNoSheet;
-      if (const auto index = hostPart_.nameSheet(name.name); index && *index < slots_.size() && slots_[*index].sheet)
+      engine::SheetId home = scope;
+      if (const auto index = hostPart_.nameSheet(name.name);
+          scope == engine::kNoSheet && index && *index < slots_.size() && slots_[*index].sheet)
         home = slots_[*index].sheet->engine().id();
       try {
-        engine.defineName(name.name, formulaFromFile(name.formula), engine::Notation::A1, home);
+        engine.defineName(name.name, formulaFromFile(name.formula), engine::Notation::A1, home, {1, 1}, scope);
       } catch (const engine::EngineError& error) {
         report_.note("名称“" + name.name + "”无法读取，没有读入：" + error.what());
       }
@@ -243,6 +253,27 @@ class Reader {
       for (const auto& [suffix, what] : kUnmodelledSheetParts)
         if (typeEndsWith(relationship.type, suffix))
           report_.unsupported(context.sheetLabel() + "的" + std::string(what));
+  }
+
+  // Formulas in circular references show the values their file stored, as
+  // the spreadsheet leaves them with iteration off, and the teacher is told
+  // once. One without a stored value is computed, and shows the engine's
+  // #REF! for a cycle.
+  void keepCycles(std::vector<std::pair<engine::SheetId, engine::Area>>& kept) {
+    const std::vector<engine::CellAt> cycles = engine::cellsInCycles(book_.engine());
+    if (cycles.empty()) return;
+    std::set<std::tuple<engine::SheetId, std::int32_t, std::int32_t>> alreadyKept;
+    for (const auto& [sheet, cells] : kept) alreadyKept.emplace(sheet, cells.top, cells.left);
+    for (const engine::CellAt& at : cycles) {
+      const engine::Sheet* sheet = book_.engine().sheetById(at.sheet);
+      const engine::Cell* cell = sheet->store().find(at.pos);
+      if (!cell || cell->value.isEmpty() || alreadyKept.contains({at.sheet, at.pos.row, at.pos.col})) continue;
+      kept.emplace_back(at.sheet, engine::Area::cell(at.pos));
+    }
+    const engine::Sheet& first = *book_.engine().sheetById(cycles.front().sheet);
+    std::string where = "工作表“" + first.name() + "”的 " + cellRef(cycles.front().pos);
+    if (cycles.size() > 1) where += " 等 " + std::to_string(cycles.size()) + " 个单元格";
+    report_.note("工作簿中有循环引用（" + where + "），这些单元格显示文件中保存的值");
   }
 
   void activate(std::int64_t activeTab) {
