@@ -76,16 +76,19 @@ TEST(XlsxSameBytes, TheLargestClassIsWrittenAsBefore) {
 
 // The function fixtures hold formulas of every kind (shared, array, text,
 // logical and error results, functions the engine computes differently):
-// read and written again, each gives the bytes it gave before.
+// read and written again, each gives the bytes it gave before. (The logical
+// and math workbooks changed when XOR, ISFORMULA and the .PRECISE functions
+// took the _xlfn. prefix LibreOffice writes them with; text.xlsx gained
+// DOLLAR's cases.)
 TEST(XlsxSameBytes, FormulaWorkbooksAreWrittenAsBefore) {
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"date.xlsx", "23881505f34b6b8b659a38d99840cabee559d8ebba1b5bcef9b7a3c6395fcdc2"},
       {"financial.xlsx", "8d93a3e9d708626df4edec65e160054326921aa3dfb718f7d721a472678d07fc"},
-      {"logical.xlsx", "894469a819957e0a83b7f85d5ddb26de68a9fa30fcd21fb73d7bd44556400550"},
+      {"logical.xlsx", "f916e8c0e1ad027769f1b291bde22edad8ea11a2d610c203fc2f899b69d8034e"},
       {"lookup.xlsx", "b4fe4c032cdf9251c6abb7f594b160222bf43ce689fd79b7cd222c5b1b9427a7"},
-      {"math.xlsx", "3db625b6133112595f25596a271605396af5948c0858db3673418a94114c37fb"},
+      {"math.xlsx", "eff23bdf0c3881eb7489691a9f4c0ffed49bae95723b4825e31e63561cf5336a"},
       {"statistical.xlsx", "e2bc3ed4a5b4c3dfa9b0eeccc6c3d53b887db05661ee8c7df4842014ca6c07be"},
-      {"text.xlsx", "333d9b60127cec11b0ff4ea745e48476db074e5f7b61f08cbe7a80ff83b85b1a"},
+      {"text.xlsx", "d33adcf15f8ea5ebd21881e1fb15b5fb970f44c717f90f783bdc19452e8e2ca1"},
   };
   host::Application app;
   host::RunningApplication running(app);

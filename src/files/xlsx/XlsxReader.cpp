@@ -12,7 +12,7 @@
 
 #include "engine/Cycles.h"
 #include "engine/Error.h"
-#include "files/xlsx/CellRef.h"
+#include "files/xlsx/RefText.h"
 #include "files/xlsx/Fail.h"
 #include "files/xlsx/FormulaXml.h"
 #include "files/xlsx/HostPart.h"
