@@ -8,30 +8,22 @@
 #include <QTabBar>
 #include <QWindow>
 
+#include "app/ReplayControls.h"
+#include "app/ReplayRefusal.h"
 #include "app/WidgetEvents.h"
 #include "cli/Cli.h"
 #include "cli/MenuEntry.h"
 
 namespace tallowin::app {
-namespace {
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-// A step the window cannot do: the script does not fit the workbook.
-class StepRefused : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void refuse(const ReplayStep& step, const std::string& why) {
-  throw StepRefused("脚本第 " + std::to_string(step.line) + " 行：" + why);
-}
-
-// Runs what is left for the event loop (repaints, deferred deletes).
 void settle() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
 }
+
+namespace {
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 // Keys and text go where the keyboard's focus is, as they do for a teacher.
 QWidget* keyboardTarget(MainWindow& window) {
@@ -183,6 +175,8 @@ void perform(MainWindow& window, const ReplayStep& step, const ReplayOptions& op
       return;
     case Kind::Shot: return takeShot(window, options, step);
     case Kind::Close: window.close(); return;
+    case Kind::Control: return replayControl(window, step);
+    case Kind::Pick: return replayPick(window, step);
   }
 }
 

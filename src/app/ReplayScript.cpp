@@ -16,7 +16,7 @@ struct StepName {
   std::string_view key;
   ReplayStep::Kind kind;
 };
-constexpr std::array<StepName, 10> kSteps{{
+constexpr std::array<StepName, 12> kSteps{{
     {"menu", ReplayStep::Kind::Menu},
     {"tab", ReplayStep::Kind::Tab},
     {"cell", ReplayStep::Kind::Cell},
@@ -27,6 +27,8 @@ constexpr std::array<StepName, 10> kSteps{{
     {"delete", ReplayStep::Kind::Delete},
     {"shot", ReplayStep::Kind::Shot},
     {"close", ReplayStep::Kind::Close},
+    {"control", ReplayStep::Kind::Control},
+    {"pick", ReplayStep::Kind::Pick},
 }};
 
 [[noreturn]] void bad(int line, const std::string& why) {
@@ -37,9 +39,16 @@ ReplayStep readStep(const QByteArray& text, int line) {
   QJsonParseError error;
   const QJsonDocument document = QJsonDocument::fromJson(text, &error);
   if (error.error != QJsonParseError::NoError) bad(line, "不是 JSON（" + error.errorString().toStdString() + "）");
-  if (!document.isObject() || document.object().size() != 1)
-    bad(line, "应是只有一项的 JSON 对象，如 {\"cell\": \"C3\"}");
-  const QJsonObject object = document.object();
+  if (!document.isObject()) bad(line, "应是 JSON 对象，如 {\"cell\": \"C3\"}");
+  QJsonObject object = document.object();
+  // A control's step may carry its new value beside the name.
+  std::optional<int> controlValue;
+  if (object.contains("control") && object.contains("value")) {
+    const QJsonValue value = object.take("value");
+    if (!value.isDouble() || value.toDouble() != static_cast<double>(value.toInt())) bad(line, "value 的值应是整数");
+    controlValue = value.toInt();
+  }
+  if (object.size() != 1) bad(line, "应是只有一项的 JSON 对象，如 {\"cell\": \"C3\"}");
   const std::string key = object.begin().key().toStdString();
   const QJsonValue value = object.begin().value();
   ReplayStep step;
@@ -47,6 +56,7 @@ ReplayStep readStep(const QByteArray& text, int line) {
   const auto found = std::find_if(kSteps.begin(), kSteps.end(), [&](const StepName& s) { return s.key == key; });
   if (found == kSteps.end()) bad(line, "不认识的动作“" + key + "”");
   step.kind = found->kind;
+  step.value = controlValue;
   switch (step.kind) {
     case ReplayStep::Kind::Close:
       if (value != QJsonValue(true)) bad(line, "close 的值应是 true");

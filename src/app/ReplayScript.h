@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,13 +18,17 @@ namespace tallowin::app {
 //   {"delete": "标准分"}             a tab deleted
 //   {"shot": "name"}                 the window as NAME.png in the shots folder
 //   {"close": true}                  the window's close button
+//   {"control": "btnAddTestOK"}      a click on a button, wherever its sheet is
+//   {"control": "Drop Down 12", "value": 2}  an item chosen, a scroll bar moved
+//   {"pick": "折算分"}               an entry chosen from the active cell's list
 // Blank lines are skipped.
 struct ReplayStep {
-  enum class Kind { Menu, Tab, Cell, Type, Key, Answer, Rename, Delete, Shot, Close };
+  enum class Kind { Menu, Tab, Cell, Type, Key, Answer, Rename, Delete, Shot, Close, Control, Pick };
   Kind kind = Kind::Close;
   std::string text;
-  std::string second;  // the new name of a rename
-  int line = 0;        // in the script, from 1
+  std::string second;        // the new name of a rename
+  std::optional<int> value;  // a control's new value
+  int line = 0;              // in the script, from 1
 };
 
 // A script that cannot be read: the text names the line and what is wrong.

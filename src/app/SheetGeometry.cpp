@@ -88,23 +88,28 @@ bool SheetGeometry::showsWhole(engine::CellPos pos) const {
   return rect && rect->right() <= size_.width() && rect->bottom() <= size_.height();
 }
 
-std::optional<QRectF> SheetGeometry::shapeRect(const host::ShapeBounds& bounds) const {
-  const print::EngineSheetMetrics metrics(sheet_->engine());
-  // The row (column) the corner falls in, and how far into it.
+SheetPoint pointOnSheet(const engine::Sheet& sheet, double left, double top) {
+  const print::EngineSheetMetrics metrics(sheet);
+  // The row (column) the point falls in, and how far into it.
   auto locate = [](double points, auto size, std::int32_t last) {
     std::int32_t index = 1;
     while (index < last && size(index) <= points) points -= size(index++);
     return std::pair{index, points};
   };
   const auto [column, dx] = locate(
-      bounds.left, [&](std::int32_t c) { return metrics.columnWidth(c); }, engine::kMaxCols);
+      left, [&](std::int32_t c) { return metrics.columnWidth(c); }, engine::kMaxCols);
   const auto [row, dy] = locate(
-      bounds.top, [&](std::int32_t r) { return metrics.rowHeight(r); }, engine::kMaxRows);
-  const auto x = columns_.span(column);
-  const auto y = rows_.span(row);
+      top, [&](std::int32_t r) { return metrics.rowHeight(r); }, engine::kMaxRows);
+  return {{row, column}, dx, dy};
+}
+
+std::optional<QRectF> SheetGeometry::shapeRect(const host::ShapeBounds& bounds) const {
+  const SheetPoint corner = pointOnSheet(sheet_->engine(), bounds.left, bounds.top);
+  const auto x = columns_.span(corner.cell.col);
+  const auto y = rows_.span(corner.cell.row);
   if (!x || !y) return std::nullopt;
-  return QRectF(x->first + dx * pixelsPerPoint_, y->first + dy * pixelsPerPoint_, bounds.width * pixelsPerPoint_,
-                bounds.height * pixelsPerPoint_);
+  return QRectF(x->first + corner.dx * pixelsPerPoint_, y->first + corner.dy * pixelsPerPoint_,
+                bounds.width * pixelsPerPoint_, bounds.height * pixelsPerPoint_);
 }
 
 std::int32_t nextVisibleRow(const engine::Sheet& sheet, std::int32_t from, int step) {

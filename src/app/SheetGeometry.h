@@ -64,6 +64,15 @@ class SheetGeometry {
   ViewAxis columns_;
 };
 
+// A point of a sheet, in points from A1's corner: the cell it falls in and
+// how far into that cell.
+struct SheetPoint {
+  engine::CellPos cell;
+  double dx = 0;
+  double dy = 0;
+};
+SheetPoint pointOnSheet(const engine::Sheet& sheet, double left, double top);
+
 // The next row (or column) that is not hidden from `from` in steps of
 // `step` (+1 or -1), within the grid; `from` itself when there is none.
 std::int32_t nextVisibleRow(const engine::Sheet& sheet, std::int32_t from, int step);

@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/Cli.h"
@@ -251,3 +253,113 @@ TEST_F(Replay, ADeletedRequiredSheetClosesTheWorkbookUnsavedAndTheWindowWithIt) 
 }
 
 }  // namespace
+
+namespace {
+
+// The growth chart made for a class of three with marks in two tests, their
+// converted and standard scores computed, as the menu leaves it.
+void prepareGrowthChart(const std::function<std::string(const std::vector<std::string>&)>& tallowin) {
+  tallowin({"run", "班级.xlsx", "xlshtset.btnAddTest_Click"});
+  tallowin({"set", "班级.xlsx", "设置!B12=期末", "设置!C12=100", "设置!D12=100"});
+  tallowin({"control", "班级.xlsx", "btnAddTestOK", "--click"});
+  tallowin({"set", "班级.xlsx", "试卷分!A5=3", "试卷分!B5=王五", "试卷分!C3=80", "试卷分!C4=90", "试卷分!C5=70",
+            "试卷分!D3=85", "试卷分!D4=60", "试卷分!D5=95"});
+  tallowin({"run", "班级.xlsx", "btnZSF_Click", "--answer", "ok"});
+  tallowin({"run", "班级.xlsx", "btnChartK_Click", "--answer", "ok"});
+}
+
+}  // namespace
+
+TEST_F(Replay, ATestAddedIsConfirmedWithTheButtonAndTheDropDownMakesItTheCurrentTest) {
+  prepareClass();
+  const ProcessResult run = replay({
+      R"({"menu": "Tallowin(B)/增加考试"})",
+      "{\"type\": \"期末\\t120\\t100\\n\"}",
+      R"({"control": "btnAddTestOK"})",
+      R"({"shot": "test-confirmed"})",
+      R"({"control": "Drop Down 12", "value": 1})",
+      R"({"control": "Drop Down 12", "value": 2})",
+      R"({"shot": "test-chosen"})",
+      R"({"key": "Ctrl+S"})",
+      R"({"close": true})",
+  });
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(get("设置!B12:D12"), "期末\t120\t100\n");
+  // The button hides once the test is confirmed; the drop-down chose it.
+  EXPECT_TRUE(has(tallowin({"inspect", "班级.xlsx"}), "名称：btnAddTestOK\n        Visible：FALSE"));
+  EXPECT_EQ(get("设置!D2"), "2\n");
+  EXPECT_TRUE(fs::exists(dir / "shots" / "test-chosen.png"));
+}
+
+TEST_F(Replay, AControlThatCannotBeOperatedStopsTheScript) {
+  prepareClass();
+  struct Case {
+    std::string step;
+    std::string told;
+  };
+  const Case cases[] = {
+      {R"({"control": "btnAddTestOK"})", "现在是隐藏的"},  // no test waits for confirming
+      {R"({"control": "Drop Down 12"})", "不是按钮"},
+      {R"({"control": "btnOneKey", "value": 1})", "是按钮"},
+      {R"({"control": "Drop Down 12", "value": 5})", "列表中没有第 5 项"},
+      {R"({"control": "Drop Down 99", "value": 1})", "没有控件“Drop Down 99”"},
+      {R"({"pick": "折算分"})", "没有可选的列表"},
+  };
+  for (const Case& c : cases) {
+    const ProcessResult run = replay({c.step, R"({"close": true})"});
+    EXPECT_EQ(run.status, tallowin::cli::kUsageError) << c.step;
+    EXPECT_TRUE(has(run.err, c.told)) << c.step << "\n" << run.err;
+  }
+}
+
+// The values of the growth chart's list box and scroll bar, as saved.
+std::pair<std::string, std::string> growthControls(const std::string& inspected) {
+  auto valueAfter = [&](const std::string& name) {
+    const std::size_t at = inspected.find("名称：" + name);
+    const std::string label = "Value：";
+    const std::size_t value = inspected.find(label, at);
+    if (at == std::string::npos || value == std::string::npos) return std::string("?");
+    const std::size_t from = value + label.size();
+    return inspected.substr(from, inspected.find('\n', from) - from);
+  };
+  return {valueAfter("List Box 4"), valueAfter("Scroll Bar 1")};
+}
+
+TEST_F(Replay, TheGrowthChartIsPagedByTheScrollBarTheListBoxAndA2AndSwitchedInB29) {
+  prepareClass();
+  prepareGrowthChart([this](const std::vector<std::string>& args) { return tallowin(args); });
+  struct Case {
+    std::vector<std::string> steps;
+    std::string a2;
+  };
+  // Each moves the other control and A2 with it.
+  const Case cases[] = {
+      {{R"({"control": "Scroll Bar 1", "value": 2})", R"({"shot": "chart-second"})"}, "2"},
+      {{R"({"control": "List Box 4", "value": 3})", R"({"shot": "chart-third"})"}, "3"},
+      {{R"({"cell": "A2"})", "{\"type\": \"1\\n\"}"}, "1"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> script{R"({"tab": "成长图"})"};
+    script.insert(script.end(), c.steps.begin(), c.steps.end());
+    script.insert(script.end(), {R"({"key": "Ctrl+S"})", R"({"close": true})"});
+    const ProcessResult run = replay(script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(get("成长图!A2"), c.a2 + "\n");
+    EXPECT_EQ(growthControls(tallowin({"inspect", "班级.xlsx"})), std::pair(c.a2, c.a2));
+  }
+  // B29's list: 标准分 chosen, the refresh switches the chart to it.
+  const ProcessResult run = replay({
+      R"({"tab": "成长图"})",
+      R"({"cell": "B29"})",
+      R"({"pick": "标准分"})",
+      R"({"shot": "chart-standard"})",
+      R"({"key": "Ctrl+S"})",
+      R"({"close": true})",
+  });
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(get("成长图!B29"), "标准分\n");
+  const std::string chart = tallowin({"inspect", "班级.xlsx"});
+  EXPECT_TRUE(has(chart, "MinimumScale：-5\n          MaximumScale：5\n")) << chart;
+  for (const char* shot : {"chart-second", "chart-third", "chart-standard"})
+    EXPECT_TRUE(fs::exists(dir / "shots" / (std::string(shot) + ".png"))) << shot;
+}
