@@ -107,6 +107,9 @@ void MainWindow::buildMenus() {
   saveAs_ = file->addAction("另存为(&A)...", this, [this] { saveBookAs(); });
   file->addSeparator();
   file->addAction("打印(&P)...", QKeySequence::Print)->setEnabled(false);
+  previewEntry_ = file->addAction("打印预览(&V)", this, [this] {
+    if (host::Worksheet* sheet = activeSheet()) previewSheet(sheet->Name());
+  });
   file->addSeparator();
   file->addAction("关闭(&C)", this, [this] { close(); });
 
@@ -265,6 +268,7 @@ void MainWindow::afterAction() {
     outcome_.hostError = true;
     notice(e.what(), host::vbExclamation);
   }
+  closePreviewOfGoneSheet();
   refresh();
 }
 
@@ -274,6 +278,7 @@ void MainWindow::refresh() {
   save_->setEnabled(open);
   saveAs_->setEnabled(open);
   clear_->setEnabled(open);
+  previewEntry_->setEnabled(open);
   copy_->setEnabled(open);
   paste_->setEnabled(open && session_.app().CutCopyMode() != 0);
   syncTabs();

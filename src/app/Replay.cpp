@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "app/ReplayControls.h"
+#include "app/ReplayDialogs.h"
 #include "app/ReplayRefusal.h"
 #include "app/WidgetEvents.h"
 #include "cli/Cli.h"
@@ -156,6 +157,11 @@ void takeShot(MainWindow& window, const ReplayOptions& options, const ReplayStep
   window.grid()->update();
   settle();
   if (!window.grab().save(qt(file.string()), "PNG")) throw StepRefused("无法写入截图“" + file.string() + "”");
+  // An open preview is pictured beside the window, as NAME-preview.png.
+  if (PrintPreview* preview = window.preview(); preview && preview->isVisible()) {
+    const std::filesystem::path beside = *options.shots / (step.text + "-preview.png");
+    if (!preview->grab().save(qt(beside.string()), "PNG")) throw StepRefused("无法写入截图“" + beside.string() + "”");
+  }
 }
 
 void perform(MainWindow& window, const ReplayStep& step, const ReplayOptions& options) {
@@ -177,6 +183,9 @@ void perform(MainWindow& window, const ReplayStep& step, const ReplayOptions& op
     case Kind::Close: window.close(); return;
     case Kind::Control: return replayControl(window, step);
     case Kind::Pick: return replayPick(window, step);
+    case Kind::Preview: return replayPreview(window, step);
+    case Kind::Page: return replayPage(window, step);
+    case Kind::Dialog: return replayDialog(window, step);
   }
 }
 

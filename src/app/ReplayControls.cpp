@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabBar>
 
 #include "app/InCellList.h"
@@ -100,6 +101,35 @@ void replayPick(MainWindow& window, const ReplayStep& step) {
   if (!arrow) refuse(step, "活动单元格不在窗口中");
   events::click(window.grid(), arrow->center().toPoint());
   clickInOpenList(step, 0, step.text);
+}
+
+void replayPreview(MainWindow& window, const ReplayStep& step) {
+  showSheet(window, step, step.text);
+  for (QAction* action : window.findChildren<QAction*>()) {
+    if (action->text() != "打印预览(&V)") continue;
+    if (!action->isEnabled()) refuse(step, "现在不能打印预览");
+    action->trigger();
+    settle();
+    if (!window.preview() || !window.preview()->isVisible()) refuse(step, "工作表“" + step.text + "”没有可打印的内容");
+    return;
+  }
+  refuse(step, "菜单中没有“打印预览”");
+}
+
+void replayPage(MainWindow& window, const ReplayStep& step) {
+  PrintPreview* preview = window.preview();
+  if (!preview || !preview->isVisible()) refuse(step, "打印预览没有打开");
+  const int wanted = *step.value - 1;
+  if (wanted >= preview->pageCount())
+    refuse(step,
+           "预览只有 " + std::to_string(preview->pageCount()) + " 页，没有第 " + std::to_string(*step.value) + " 页");
+  auto* next = preview->findChild<QPushButton*>("btnNext");
+  auto* previous = preview->findChild<QPushButton*>("btnPrevious");
+  while (preview->shownPage() != wanted) {
+    QPushButton* button = preview->shownPage() < wanted ? next : previous;
+    events::click(button, button->rect().center());
+    settle();
+  }
 }
 
 }  // namespace tallowin::app

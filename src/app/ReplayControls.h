@@ -16,4 +16,9 @@ void replayControl(MainWindow& window, const ReplayStep& step);
 // clicked in its list.
 void replayPick(MainWindow& window, const ReplayStep& step);
 
+// {"preview": SHEET}: the sheet's tab clicked and 文件/打印预览 chosen.
+// {"page": N}: the preview's 下一页 and 上一页 clicked until page N shows.
+void replayPreview(MainWindow& window, const ReplayStep& step);
+void replayPage(MainWindow& window, const ReplayStep& step);
+
 }  // namespace tallowin::app

@@ -363,3 +363,28 @@ TEST_F(Replay, TheGrowthChartIsPagedByTheScrollBarTheListBoxAndA2AndSwitchedInB2
   for (const char* shot : {"chart-second", "chart-third", "chart-standard"})
     EXPECT_TRUE(fs::exists(dir / "shots" / (std::string(shot) + ".png"))) << shot;
 }
+
+TEST_F(Replay, AReportIsPreviewedPageByPageAndPrintedToPdfFromThePreview) {
+  prepareClass();
+  const ProcessResult run = replay({
+      R"({"answer": "no"})",  // not shrunk onto one sheet of A4
+      R"({"answer": "no"})",  // not printed at once: it waits on 报表
+      R"({"menu": "Tallowin(B)/报表打印/试卷分报表"})",
+      R"({"preview": "报表"})",
+      R"({"shot": "report"})",
+      R"({"dialog": "printPreview", "click": "btnPrint"})",
+      R"({"answer": "no"})",
+      R"({"close": true})",
+  });
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::exists(dir / "shots" / "report-preview.png"));
+  // Into the folder the settings name (by default the workbook's own).
+  int pdfs = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) pdfs += entry.path().extension() == ".pdf";
+  EXPECT_EQ(pdfs, 1);
+  EXPECT_TRUE(has(boxes(), "你需要立即打印出来吗？"));
+  // A page that is not there, and a sheet with nothing on it.
+  const ProcessResult past = replay({R"({"preview": "成长图"})", R"({"page": 2})", R"({"close": true})"});
+  EXPECT_EQ(past.status, tallowin::cli::kUsageError);
+  EXPECT_TRUE(has(past.err, "预览只有 1 页，没有第 2 页")) << past.err;
+}
