@@ -16,6 +16,7 @@
 #include "app/MainWindow.h"
 #include "app/Replay.h"
 #include "app/ReplayScript.h"
+#include "app/WindowForms.h"
 #include "app/WindowPrompts.h"
 #include "cli/Cli.h"
 
@@ -107,8 +108,10 @@ int run(int argc, char** argv) {
   QApplication::setApplicationName("Tallowin");
   useChineseFont(app);
   auto prompts = std::make_shared<WindowPrompts>();
-  AppSession session(prompts);
+  auto forms = std::make_shared<WindowForms>();
+  AppSession session(prompts, forms);
   MainWindow window(session, *prompts);
+  forms->setWindow(&window);
   prompts->setParentWindow(&window);
   window.show();
   if (!options.replay) {

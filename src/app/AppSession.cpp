@@ -23,7 +23,7 @@ std::string fileName(const std::string& path) { return std::filesystem::path(pat
 
 }  // namespace
 
-AppSession::AppSession(std::shared_ptr<host::Prompts> prompts)
+AppSession::AppSession(std::shared_ptr<host::Prompts> prompts, std::shared_ptr<host::Forms> forms)
     : files_(std::make_shared<files::WorkbookFileService>()) {
   const host::Settings settings = host::Settings::load(host::userSettingsFile());
   printService_ = std::make_shared<print::PrintService>(settings.printTarget());
@@ -31,6 +31,7 @@ AppSession::AppSession(std::shared_ptr<host::Prompts> prompts)
   services.prompts = std::move(prompts);
   services.files = files_;
   services.printer = printService_;
+  if (forms) services.forms = std::move(forms);
   app_ = std::make_unique<host::Application>(settings, services);
   running_ = std::make_unique<host::RunningApplication>(*app_);
 }

@@ -30,7 +30,8 @@ class RefusedFile : public std::runtime_error {
 // run). The sound services stay the host's silent ones.
 class AppSession {
  public:
-  explicit AppSession(std::shared_ptr<host::Prompts> prompts);
+  // `forms`: the window's views of the dialogs; none gives hidden ones.
+  explicit AppSession(std::shared_ptr<host::Prompts> prompts, std::shared_ptr<host::Forms> forms = nullptr);
   ~AppSession();
   AppSession(const AppSession&) = delete;
   AppSession& operator=(const AppSession&) = delete;

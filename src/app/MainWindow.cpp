@@ -22,6 +22,7 @@
 
 #include "app/CellContent.h"
 #include "app/SelectionSummary.h"
+#include "app/WindowForms.h"
 #include "cli/Cli.h"
 #include "cli/DialogSubcommands.h"
 #include "engine/Error.h"
@@ -187,7 +188,7 @@ void MainWindow::runControl(const host::CommandBarControl& control) {
 void MainWindow::closeDialogsWithoutView() {
   for (const cli::DialogSubcommand& dialog : cli::kDialogSubcommands) {
     host::UserForm* form = session_.app().forms().find(dialog.form);
-    if (!form) continue;
+    if (!form || WindowForms::hasView(dialog.form)) continue;
     session_.app().forms().Unload(*form);
     notice("“" + std::string(dialog.caption) + "”对话框在窗口中还不能使用；请在命令行中用 tallowin " +
                std::string(dialog.subcommand) + "（见 tallowin " + std::string(dialog.subcommand) + " --help）。",
@@ -269,6 +270,7 @@ void MainWindow::afterAction() {
     notice(e.what(), host::vbExclamation);
   }
   closePreviewOfGoneSheet();
+  if (auto* forms = dynamic_cast<WindowForms*>(&session_.app().forms())) forms->afterAction(session_.book());
   refresh();
 }
 

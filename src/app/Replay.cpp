@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -157,10 +158,14 @@ void takeShot(MainWindow& window, const ReplayOptions& options, const ReplayStep
   window.grid()->update();
   settle();
   if (!window.grab().save(qt(file.string()), "PNG")) throw StepRefused("无法写入截图“" + file.string() + "”");
-  // An open preview is pictured beside the window, as NAME-preview.png.
-  if (PrintPreview* preview = window.preview(); preview && preview->isVisible()) {
-    const std::filesystem::path beside = *options.shots / (step.text + "-preview.png");
-    if (!preview->grab().save(qt(beside.string()), "PNG")) throw StepRefused("无法写入截图“" + beside.string() + "”");
+  // Each open dialog (a form's view, the print preview) is pictured beside
+  // the window, as NAME-DIALOG.png.
+  for (QWidget* dialog : QApplication::topLevelWidgets()) {
+    if (dialog == &window || !dialog->isVisible() || dialog->objectName().isEmpty() || !qobject_cast<QDialog*>(dialog))
+      continue;
+    const std::filesystem::path beside =
+        *options.shots / (step.text + "-" + dialog->objectName().toStdString() + ".png");
+    if (!dialog->grab().save(qt(beside.string()), "PNG")) throw StepRefused("无法写入截图“" + beside.string() + "”");
   }
 }
 

@@ -55,7 +55,9 @@ void setControl(QWidget* dialog, const ReplayStep& step, const std::string& name
     const bool wanted = value == "true" || value == "1";
     if (value != "true" && value != "false" && value != "1" && value != "0")
       refuse(step, "复选框“" + name + "”的值应是 true 或 false");
-    if (box->isChecked() != wanted) events::click(box, box->rect().center());
+    // On its box at the left: the empty part of a wide check box takes no click.
+    if (box->isChecked() != wanted) events::click(box, QPoint(8, box->height() / 2));
+    if (box->isChecked() != wanted) refuse(step, "复选框“" + name + "”没有改变");
     settle();
     return;
   }

@@ -193,9 +193,9 @@ TEST_F(Replay, AMenuCommandAsksItsQuestionsAndTheAnswersAreRecorded) {
 
 TEST_F(Replay, ADialogWithoutAViewInTheWindowIsClosedAndTheTeacherToldWhereItsWorkIsDone) {
   prepareClass();
-  const ProcessResult run = replay({R"({"menu": "Tallowin(B)/快速录入成绩/语音键盘输入..."})", R"({"close": true})"});
+  const ProcessResult run = replay({R"({"menu": "Tallowin(B)/导入成绩..."})", R"({"close": true})"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(has(boxes(), "“语音键盘”对话框在窗口中还不能使用；请在命令行中用 tallowin voice")) << boxes();
+  EXPECT_TRUE(has(boxes(), "“导入成绩”对话框在窗口中还不能使用；请在命令行中用 tallowin import")) << boxes();
 }
 
 TEST_F(Replay, CopiedNamesArePastedFromTheActiveCellAndEscForgetsThem) {
@@ -377,7 +377,7 @@ TEST_F(Replay, AReportIsPreviewedPageByPageAndPrintedToPdfFromThePreview) {
       R"({"close": true})",
   });
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(fs::exists(dir / "shots" / "report-preview.png"));
+  EXPECT_TRUE(fs::exists(dir / "shots" / "report-printPreview.png"));
   // Into the folder the settings name (by default the workbook's own).
   int pdfs = 0;
   for (const auto& entry : fs::recursive_directory_iterator(dir)) pdfs += entry.path().extension() == ".pdf";
@@ -387,4 +387,41 @@ TEST_F(Replay, AReportIsPreviewedPageByPageAndPrintedToPdfFromThePreview) {
   const ProcessResult past = replay({R"({"preview": "成长图"})", R"({"page": 2})", R"({"close": true})"});
   EXPECT_EQ(past.status, tallowin::cli::kUsageError);
   EXPECT_TRUE(has(past.err, "预览只有 1 页，没有第 2 页")) << past.err;
+}
+
+TEST_F(Replay, AClassMarksAreTypedOnTheVoiceKeyboardAndJournaledUntilSaved) {
+  prepareClass();
+  tallowin({"set", "班级.xlsx", "试卷分!A5=3", "试卷分!B5=王五"});
+  const fs::path journal = dir / ".~tallowin-voice.班级.xlsx.journal";
+  // Typed, then the window closed without saving: the marks wait in the journal.
+  const ProcessResult unsaved = replay({
+      R"({"menu": "Tallowin(B)/快速录入成绩/语音键盘输入..."})",
+      "{\"dialog\": \"frmSpeakNum\", \"type\": \"85\\n9\"}",
+      R"({"dialog": "frmSpeakNum", "click": "btnKey0"})",
+      R"({"dialog": "frmSpeakNum", "click": "btnEnter"})",
+      R"({"shot": "voice"})",
+      R"({"answer": "no"})",
+      R"({"close": true})",
+  });
+  ASSERT_EQ(unsaved.status, 0) << unsaved.err;
+  EXPECT_TRUE(fs::exists(dir / "shots" / "voice-frmSpeakNum.png"));
+  EXPECT_EQ(get("试卷分!C3:C5"), "\n\n\n");
+  const std::string kept = slurp(journal);
+  EXPECT_TRUE(has(kept, "张三\t85\n") && has(kept, "李四\t90\n")) << kept;
+
+  // Two-digit mode: no Enter needed; to the end of the class, then saved.
+  const ProcessResult saved = replay({
+      R"({"menu": "Tallowin(B)/快速录入成绩/语音键盘输入..."})",
+      R"({"dialog": "frmSpeakNum", "set": {"chk2Digit": "true"}, "type": "857077"})",
+      R"({"dialog": "frmSpeakNum", "click": "btnClose"})",
+      R"({"key": "Ctrl+S"})",
+      R"({"close": true})",
+  });
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  EXPECT_EQ(get("试卷分!C3:C5"), "85\n70\n77\n");
+  // The save holds this window's marks; the journal keeps only what it held
+  // before (the first run's, which the command line offers to write again).
+  const std::string after = slurp(journal);
+  EXPECT_TRUE(has(after, "李四\t90\n")) << after;
+  EXPECT_FALSE(has(after, "李四\t70\n")) << after;
 }
