@@ -16,6 +16,7 @@
 #include "app/MainWindow.h"
 #include "app/Replay.h"
 #include "app/ReplayScript.h"
+#include "app/WindowFileDialog.h"
 #include "app/WindowForms.h"
 #include "app/WindowPrompts.h"
 #include "cli/Cli.h"
@@ -109,9 +110,11 @@ int run(int argc, char** argv) {
   useChineseFont(app);
   auto prompts = std::make_shared<WindowPrompts>();
   auto forms = std::make_shared<WindowForms>();
-  AppSession session(prompts, forms);
+  auto chooser = std::make_shared<WindowFileDialog>(*prompts);
+  AppSession session(prompts, forms, chooser);
   MainWindow window(session, *prompts);
   forms->setWindow(&window);
+  chooser->setParentWindow(&window);
   prompts->setParentWindow(&window);
   window.show();
   if (!options.replay) {

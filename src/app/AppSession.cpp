@@ -23,7 +23,8 @@ std::string fileName(const std::string& path) { return std::filesystem::path(pat
 
 }  // namespace
 
-AppSession::AppSession(std::shared_ptr<host::Prompts> prompts, std::shared_ptr<host::Forms> forms)
+AppSession::AppSession(std::shared_ptr<host::Prompts> prompts, std::shared_ptr<host::Forms> forms,
+                       std::shared_ptr<host::FileDialog> fileDialog)
     : files_(std::make_shared<files::WorkbookFileService>()) {
   const host::Settings settings = host::Settings::load(host::userSettingsFile());
   printService_ = std::make_shared<print::PrintService>(settings.printTarget());
@@ -32,6 +33,7 @@ AppSession::AppSession(std::shared_ptr<host::Prompts> prompts, std::shared_ptr<h
   services.files = files_;
   services.printer = printService_;
   if (forms) services.forms = std::move(forms);
+  if (fileDialog) services.fileDialog = std::move(fileDialog);
   app_ = std::make_unique<host::Application>(settings, services);
   running_ = std::make_unique<host::RunningApplication>(*app_);
 }

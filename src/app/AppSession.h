@@ -30,8 +30,10 @@ class RefusedFile : public std::runtime_error {
 // run). The sound services stay the host's silent ones.
 class AppSession {
  public:
-  // `forms`: the window's views of the dialogs; none gives hidden ones.
-  explicit AppSession(std::shared_ptr<host::Prompts> prompts, std::shared_ptr<host::Forms> forms = nullptr);
+  // `forms`: the window's views of the dialogs, `fileDialog` its file
+  // chooser; without them the host's hidden forms and a chooser that cancels.
+  explicit AppSession(std::shared_ptr<host::Prompts> prompts, std::shared_ptr<host::Forms> forms = nullptr,
+                      std::shared_ptr<host::FileDialog> fileDialog = nullptr);
   ~AppSession();
   AppSession(const AppSession&) = delete;
   AppSession& operator=(const AppSession&) = delete;

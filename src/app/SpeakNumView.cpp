@@ -163,6 +163,9 @@ SpeakNumView::SpeakNumView(entry::frmSpeakNum& form, MainWindow& window, WindowV
   mark_->onEscape = [this] { close(); };
   const std::string path = window.session().book() ? window.session().book()->path() : std::string();
   form.onMarkWritten = [&journal, path](const entry::TypedMark& mark) { journal.record(path, mark); };
+  // Enter belongs to the field it is typed in: no button of the dialog
+  // takes it as its default.
+  for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
   sync();
   mark_->setFocus();
 }

@@ -1,12 +1,16 @@
 #include "app/WindowForms.h"
 
+#include "app/ImportDataView.h"
 #include "app/MainWindow.h"
 #include "app/SpeakNumView.h"
+#include "entry/frmImportData.h"
 #include "entry/frmSpeakNum.h"
 
 namespace tallowin::app {
 
-bool WindowForms::hasView(std::string_view form) { return form == entry::frmSpeakNum::kName; }
+bool WindowForms::hasView(std::string_view form) {
+  return form == entry::frmSpeakNum::kName || form == entry::frmImportData::kName;
+}
 
 QWidget* WindowForms::view(std::string_view form) const {
   const auto found = views_.find(form);
@@ -21,6 +25,7 @@ void WindowForms::shown(host::UserForm& form) {
   if (!view) {
     if (auto* voice = dynamic_cast<entry::frmSpeakNum*>(&form))
       view = new SpeakNumView(*voice, *window_, voiceJournal_);
+    if (auto* import = dynamic_cast<entry::frmImportData*>(&form)) view = new ImportDataView(*import, *window_);
     if (!view) return;
     view->setAttribute(Qt::WA_DeleteOnClose);
   }
@@ -38,6 +43,7 @@ void WindowForms::unloaded(host::UserForm& form) {
   views_.erase(found);
   if (!view) return;
   if (auto* voice = dynamic_cast<SpeakNumView*>(view.data())) voice->formGone();
+  if (auto* import = dynamic_cast<ImportDataView*>(view.data())) import->formGone();
   view->close();
 }
 

@@ -191,11 +191,16 @@ TEST_F(Replay, AMenuCommandAsksItsQuestionsAndTheAnswersAreRecorded) {
   EXPECT_EQ(get("试卷分!B3"), "张三\n");  // cancelled: nothing cleared
 }
 
-TEST_F(Replay, ADialogWithoutAViewInTheWindowIsClosedAndTheTeacherToldWhereItsWorkIsDone) {
+TEST_F(Replay, BothDialogsOpenInTheWindowRatherThanSendingTheTeacherToTheCommandLine) {
   prepareClass();
-  const ProcessResult run = replay({R"({"menu": "Tallowin(B)/导入成绩..."})", R"({"close": true})"});
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(has(boxes(), "“导入成绩”对话框在窗口中还不能使用；请在命令行中用 tallowin import")) << boxes();
+  for (const char* entry : {"导入成绩...", "快速录入成绩/语音键盘输入..."}) {
+    const ProcessResult run = replay(
+        {"{\"menu\": \"Tallowin(B)/" + std::string(entry) + "\"}", R"({"shot": "dialog"})", R"({"close": true})"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(has(boxes(), "在窗口中还不能使用")) << boxes();
+  }
+  EXPECT_TRUE(fs::exists(dir / "shots" / "dialog-frmImportData.png"));
+  EXPECT_TRUE(fs::exists(dir / "shots" / "dialog-frmSpeakNum.png"));
 }
 
 TEST_F(Replay, CopiedNamesArePastedFromTheActiveCellAndEscForgetsThem) {
@@ -424,4 +429,30 @@ TEST_F(Replay, AClassMarksAreTypedOnTheVoiceKeyboardAndJournaledUntilSaved) {
   const std::string after = slurp(journal);
   EXPECT_TRUE(has(after, "李四\t90\n")) << after;
   EXPECT_FALSE(has(after, "李四\t70\n")) << after;
+}
+
+TEST_F(Replay, ASourceIsPreviewedAndImportedThroughTheDialog) {
+  prepareClass();
+  // The source: another class workbook whose first test holds marks for
+  // 张三 and 李四, and a 王五 this class does not have.
+  fs::copy_file(dir / "班级.xlsx", dir / "源.xlsx");
+  tallowin({"set", "源.xlsx", "试卷分!C3=88", "试卷分!C4=67", "试卷分!A5=3", "试卷分!B5=王五", "试卷分!C5=75"});
+  const ProcessResult run = replay({
+      R"({"menu": "Tallowin(B)/导入成绩..."})",
+      R"({"answer": "源.xlsx"})",
+      R"({"dialog": "frmImportData", "click": "btnOpenFile"})",
+      R"({"dialog": "frmImportData", "set": {"CmbSheets": "试卷分", "txtTitleRow": "1"}})",
+      R"({"dialog": "frmImportData", "set": {"txtTitleRow": "2"}})",
+      R"({"dialog": "frmImportData", "set": {"lstName": "姓名", "lstMark": "期中"}})",
+      R"({"shot": "import"})",
+      R"({"answer": "yes"})",
+      R"({"dialog": "frmImportData", "click": "btnImport"})",
+      R"({"dialog": "frmImportData", "click": "btnClose"})",
+      R"({"key": "Ctrl+S"})",
+      R"({"close": true})",
+  });
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(get("试卷分!C3:C4"), "88\n67\n");
+  EXPECT_TRUE(has(boxes(), "成绩导入完成。")) << boxes();
+  EXPECT_TRUE(fs::exists(dir / "shots" / "import-frmImportData.png"));
 }
