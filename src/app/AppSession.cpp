@@ -1,7 +1,10 @@
 #include "app/AppSession.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
+#include "cli/ModuleServices.h"
 #include "files/WorkbookFileService.h"
 #include "host/SettingsFile.h"
 #include "print/PrintService.h"
@@ -34,6 +37,14 @@ AppSession::AppSession(std::shared_ptr<host::Prompts> prompts, std::shared_ptr<h
   services.printer = printService_;
   if (forms) services.forms = std::move(forms);
   if (fileDialog) services.fileDialog = std::move(fileDialog);
+  // The voice keyboard's key sounds and spoken names through the sound
+  // module, as on the command line; TALLOWIN_SOUND=off keeps a run silent.
+  const char* sound = std::getenv("TALLOWIN_SOUND");
+  if (!sound || std::string_view(sound) != "off") {
+    auto module = std::make_shared<cli::ModuleSound>();
+    services.sound = module;
+    services.speech = module;
+  }
   app_ = std::make_unique<host::Application>(settings, services);
   running_ = std::make_unique<host::RunningApplication>(*app_);
 }

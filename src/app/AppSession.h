@@ -27,7 +27,7 @@ class RefusedFile : public std::runtime_error {
 // The window's run of the host: one application with the window's prompts,
 // the files service and the printer of the settings, and at most one class
 // workbook open in it, as the host opens it (its macros installed, start-up
-// run). The sound services stay the host's silent ones.
+// run), and the sound module for key sounds and names.
 class AppSession {
  public:
   // `forms`: the window's views of the dialogs, `fileDialog` its file
