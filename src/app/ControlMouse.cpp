@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include "app/ScreenText.h"
 #include "app/SheetGeometry.h"
 #include "print/ControlPainter.h"
 #include "print/TextLayout.h"
@@ -16,11 +17,9 @@ namespace {
 print::ControlPainter::ListRows listRows(const host::Shape& list) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
   cairo_t* cairo = cairo_create(surface);
-  print::ControlPainter::ListRows rows;
-  {
-    print::TextLayout text(cairo);
-    rows = print::ControlPainter(cairo, text, false).listRows(list, {0, 0, list.Width(), list.Height()}, 1);
-  }
+  print::TextLayout& text = screenTextOn(cairo);
+  const print::ControlPainter::ListRows rows =
+      print::ControlPainter(cairo, text, false).listRows(list, {0, 0, list.Width(), list.Height()}, 1);
   cairo_destroy(cairo);
   cairo_surface_destroy(surface);
   return rows;

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include "app/ScreenText.h"
 #include "print/MeasuringText.h"
 #include "print/PageSink.h"
 #include "print/TextLayout.h"
@@ -18,7 +19,6 @@ class ImagePage : public print::PageSink {
  public:
   explicit ImagePage(double pixelsPerPoint) : zoom_(pixelsPerPoint) {}
   ~ImagePage() override {
-    text_.reset();
     if (cairo_) cairo_destroy(cairo_);
     if (surface_) cairo_surface_destroy(surface_);
   }
@@ -32,7 +32,7 @@ class ImagePage : public print::PageSink {
                                                    static_cast<int>(image_.bytesPerLine()));
     cairo_ = cairo_create(surface_);
     cairo_scale(cairo_, zoom_, zoom_);
-    text_ = std::make_unique<print::TextLayout>(cairo_);
+    text_ = &screenTextOn(cairo_);
     return cairo_;
   }
   cairo_t* cairo() override { return cairo_; }
@@ -53,7 +53,7 @@ class ImagePage : public print::PageSink {
   QImage image_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cairo_ = nullptr;
-  std::unique_ptr<print::TextLayout> text_;
+  print::TextLayout* text_ = nullptr;
   print::MeasuringText measuring_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include "app/ScreenText.h"
 #include "host/Chart.h"
 #include "print/ChartPainter.h"
 #include "print/ControlPainter.h"
@@ -32,7 +33,7 @@ void paintShapes(QImage& frame, host::Worksheet& sheet, const SheetGeometry& geo
   cairo_rectangle(cairo.get(), kRowHeadingWidth, kColumnHeadingHeight, frame.width() - kRowHeadingWidth,
                   frame.height() - kColumnHeadingHeight);
   cairo_clip(cairo.get());
-  print::TextLayout text(cairo.get());
+  print::TextLayout& text = screenTextOn(cairo.get());
   const double scale = geometry.pixelsPerPoint();
   for (int i = 1; i <= shapes.Count(); ++i) {
     host::Shape& shape = shapes(i);

@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include "app/ScreenText.h"
 #include "print/CellPainter.h"
 #include "print/TextLayout.h"
 
@@ -60,7 +61,7 @@ QImage paintCells(const host::Worksheet& sheet, const SheetGeometry& geometry) {
   const ViewAxis& rows = geometry.rows();
   const ViewAxis& columns = geometry.columns();
   const double scale = geometry.pixelsPerPoint();
-  print::TextLayout text(cairo.get());
+  print::TextLayout& text = screenTextOn(cairo.get());
   print::CellPainter painter(cairo.get(), text, sheet.engine(), false);
   const print::EngineSheetMetrics metrics(sheet.engine());
   // The four panes: frozen rows or the rest, by frozen columns or the rest.
