@@ -87,7 +87,7 @@ host::Shape* shapeAt(const SheetGeometry& geometry, host::Worksheet& sheet, QPoi
   for (int i = shapes.Count(); i >= 1; --i) {
     host::Shape& shape = shapes(i);
     if (!shape.Visible()) continue;
-    if (const auto place = geometry.shapeRect(shape.bounds()); place && place->contains(at)) return &shape;
+    if (const auto shown = geometry.shapeShown(shape.bounds()); shown && shown->contains(at)) return &shape;
   }
   return nullptr;
 }

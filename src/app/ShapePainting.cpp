@@ -38,9 +38,12 @@ void paintShapes(QImage& frame, host::Worksheet& sheet, const SheetGeometry& geo
   for (int i = 1; i <= shapes.Count(); ++i) {
     host::Shape& shape = shapes(i);
     const auto place = shape.Visible() ? geometry.shapeRect(shape.bounds()) : std::nullopt;
-    if (!place) continue;
+    const auto shown = place ? geometry.shapeShown(shape.bounds()) : std::nullopt;
+    if (!shown) continue;
     // The painters work in sheet points from the shape's corner.
     cairo_save(cairo.get());
+    cairo_rectangle(cairo.get(), shown->left(), shown->top(), shown->width(), shown->height());
+    cairo_clip(cairo.get());
     cairo_translate(cairo.get(), place->left(), place->top());
     cairo_scale(cairo.get(), scale, scale);
     text.contextChanged();

@@ -53,8 +53,13 @@ class SheetGeometry {
   // True when the cell is shown whole (not cut off at the right or bottom).
   bool showsWhole(engine::CellPos pos) const;
   // Where a drawing object lies, placed by its top left corner (in sheet
-  // points from A1's corner); nothing when that corner's cell is not shown.
+  // points from A1's corner); one the view has scrolled partly past lies
+  // partly under the frozen panes or the headings (the painter clips it);
+  // nothing when none of it is in the scrolled part or its corner lies
+  // beyond the view.
   std::optional<QRectF> shapeRect(const host::ShapeBounds& bounds) const;
+  // The part of it the view shows: cut off at the frozen panes it scrolls under.
+  std::optional<QRectF> shapeShown(const host::ShapeBounds& bounds) const;
 
  private:
   const host::Worksheet* sheet_;

@@ -84,6 +84,7 @@ class ControlViewTest : public QObject {
   void aHiddenControlIsNeitherFoundNorDrawn();
   void aListRuleOffersItsEntriesBesideTheActiveCell();
   void theChartIsDrawnAndRedrawnWhenItsStudentChanges();
+  void aShapeScrolledPartlyPastStaysInViewBelowTheFrozenRows();
 };
 
 void ControlViewTest::aScrollBarStepsByItsArrowsAndPagesByItsTrack() {
@@ -261,6 +262,54 @@ void ControlViewTest::theChartIsDrawnAndRedrawnWhenItsStudentChanges() {
   QImage again = cells;
   app::paintShapes(again, window.sheet, geometry);
   QCOMPARE(again, first);
+}
+
+void ControlViewTest::aShapeScrolledPartlyPastStaysInViewBelowTheFrozenRows() {
+  Window window;
+  // 15-point rows: the box covers rows 3 to 22 (30 to 330 points from A1's corner).
+  window.sheet.Range("A1:A60").RowHeight(15);
+  host::ChartObject& chart = window.sheet.Shapes().addChart("图表 2", {60, 30, 200, 300});
+  const double ppp = 1.0;
+  struct Case {
+    std::int32_t scrolledTo;
+    std::optional<engine::CellPos> frozenAt;
+    std::optional<double> top;    // where the box begins, in pixels
+    std::optional<double> shown;  // where its shown part begins
+  };
+  const double heading = app::kColumnHeadingHeight;
+  const Case cases[] = {
+      {1, std::nullopt, heading + 30, heading + 30},                  // not scrolled
+      {10, std::nullopt, heading + 30 - 135, heading},                // rows 1 to 9 scrolled past: 135 points
+      {23, std::nullopt, std::nullopt, std::nullopt},                 // all of it scrolled past
+      {12, engine::CellPos{3, 1}, heading + 30 - 135, heading + 30},  // under rows 1 and 2 frozen
+  };
+  for (const Case& c : cases) {
+    window.sheet.view().frozenAt = c.frozenAt;
+    window.sheet.view().scrollTopLeft = {c.scrolledTo, 1};
+    const app::SheetGeometry geometry(window.sheet, QSizeF(700, 500), ppp);
+    const auto box = geometry.shapeRect(chart.bounds());
+    const auto shown = geometry.shapeShown(chart.bounds());
+    QCOMPARE(box.has_value(), c.top.has_value());
+    QCOMPARE(shown.has_value(), c.shown.has_value());
+    if (box) QCOMPARE(box->top(), *c.top);
+    if (shown) QCOMPARE(shown->top(), *c.shown);
+  }
+  // The frozen rows are not painted over by a chart scrolled under them.
+  window.sheet.view().frozenAt = engine::CellPos{3, 1};
+  window.sheet.view().scrollTopLeft = {12, 1};
+  const app::SheetGeometry geometry(window.sheet, QSizeF(700, 500), ppp);
+  const QImage cells = app::paintCells(window.sheet, geometry);
+  QImage frame = cells;
+  app::paintShapes(frame, window.sheet, geometry);
+  auto changed = [&](int top, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < frame.width(); ++x) count += frame.pixel(x, y) != cells.pixel(x, y);
+    return count;
+  };
+  const int frozenEnd = static_cast<int>(heading + 30);
+  QCOMPARE(changed(0, frozenEnd), 0);
+  QVERIFY(changed(frozenEnd, frame.height()) > 0);
 }
 
 QTEST_MAIN(ControlViewTest)
