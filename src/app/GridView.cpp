@@ -264,6 +264,7 @@ void GridView::operate(host::Shape& shape, const QRectF& place, QPointF at) {
 }
 
 void GridView::openList(const std::vector<std::string>& items, QPoint at, std::function<void(int)> chosen) {
+  if (items.empty()) return;  // a list with nothing to choose opens nothing
   auto* menu = new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->setObjectName("listPopup");
