@@ -1,6 +1,7 @@
 #include "app/ControlMouse.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <cairo.h>
@@ -42,12 +43,23 @@ ControlPress onListBox(const host::Shape& list, double x, double y) {
   return setValue(item);
 }
 
-ControlPress onScrollBar(const host::Shape& bar, double x, double y) {
+// A scroll bar laid out as the painter lays it: arrow buttons as long as the
+// bar is thick at both ends, a square thumb between them.
+struct BarLayout {
+  double length;
+  double button;
+  double along;  // the mouse, from the bar's start
+};
+
+BarLayout barLayout(const host::Shape& bar, double x, double y) {
   const bool across = bar.Width() >= bar.Height();
   const double length = across ? bar.Width() : bar.Height();
   const double thickness = across ? bar.Height() : bar.Width();
-  const double along = across ? x : y;
-  const double button = std::min(thickness, length / 2);
+  return {length, std::min(thickness, length / 2), across ? x : y};
+}
+
+ControlPress onScrollBar(const host::Shape& bar, double x, double y) {
+  const auto [length, button, along] = barLayout(bar, x, y);
   const int low = std::min(bar.Min(), bar.Max());
   const int high = std::max(bar.Min(), bar.Max());
   // Towards the end of the bar is towards Max, whichever way Max lies.
@@ -62,7 +74,7 @@ ControlPress onScrollBar(const host::Shape& bar, double x, double y) {
   const double thumb = button + std::clamp(forward > 0 ? position : 1 - position, 0.0, 1.0) * std::max(0.0, track);
   if (along < thumb) return moved(bar.LargeChange(), -1);
   if (along > thumb + button) return moved(bar.LargeChange(), 1);
-  return {};
+  return {ControlPress::Kind::DragThumb, bar.Value()};
 }
 
 }  // namespace
@@ -79,6 +91,18 @@ ControlPress pressOn(const host::Shape& control, const QRectF& place, QPointF at
     case host::ShapeKind::Chart: return {};
   }
   return {};
+}
+
+int thumbValue(const host::Shape& bar, const QRectF& place, QPointF at, double pixelsPerPoint) {
+  const auto [length, button, along] =
+      barLayout(bar, (at.x() - place.left()) / pixelsPerPoint, (at.y() - place.top()) / pixelsPerPoint);
+  const double track = length - 3 * button;
+  const int low = std::min(bar.Min(), bar.Max());
+  const int high = std::max(bar.Min(), bar.Max());
+  if (track <= 0 || high == low) return bar.Value();
+  double position = std::clamp((along - button - button / 2) / track, 0.0, 1.0);
+  if (bar.Min() > bar.Max()) position = 1 - position;
+  return low + static_cast<int>(std::lround(position * (high - low)));
 }
 
 host::Shape* shapeAt(const SheetGeometry& geometry, host::Worksheet& sheet, QPointF at) {

@@ -13,10 +13,11 @@ namespace tallowin::app {
 // where the control is drawn (the same layout as print::ControlPainter).
 struct ControlPress {
   enum class Kind {
-    Nothing,   // a chart, or the empty part of a list
-    Click,     // a command button: its macro runs
-    SetValue,  // an item of a list box, an arrow or the track of a scroll bar
-    OpenList,  // a drop-down: its items are offered
+    Nothing,    // a chart, or the empty part of a list
+    Click,      // a command button: its macro runs
+    SetValue,   // an item of a list box, an arrow or the track of a scroll bar
+    OpenList,   // a drop-down: its items are offered
+    DragThumb,  // a scroll bar's thumb: it follows the mouse (thumbValue)
   };
   Kind kind = Kind::Nothing;
   int value = 0;  // for SetValue
@@ -26,6 +27,11 @@ struct ControlPress {
 // view's zoom. A scroll bar's arrows step by SmallChange, its track on
 // either side of the thumb by LargeChange, as in the spreadsheet.
 ControlPress pressOn(const host::Shape& control, const QRectF& place, QPointF at, double pixelsPerPoint);
+
+// The value of a scroll bar whose thumb is dragged to `at`: the thumb's
+// middle under the mouse, held within the track; Min at its start, Max at
+// its end.
+int thumbValue(const host::Shape& bar, const QRectF& place, QPointF at, double pixelsPerPoint);
 
 // The visible control or chart drawn at a pixel of the view, the top one
 // first; nullptr for none.

@@ -251,6 +251,7 @@ void GridView::operate(host::Shape& shape, const QRectF& place, QPointF at) {
     case ControlPress::Kind::Nothing: return;
     case ControlPress::Kind::Click: return host_.perform([&] { shape.userClick(); });
     case ControlPress::Kind::SetValue: return host_.perform([&] { shape.userSetValue(press.value); });
+    case ControlPress::Kind::DragThumb: thumbDrag_ = {shape.Parent().Name(), shape.Name()}; return;
     case ControlPress::Kind::OpenList: break;
   }
   const std::vector<std::string> items = shape.List();
@@ -393,7 +394,20 @@ void GridView::mousePressEvent(QMouseEvent* event) {
   update();
 }
 
+// The thumb follows the mouse and the value with it, so the chart pages
+// through the students as it is dragged.
+void GridView::dragThumb(QPointF at) {
+  host::Worksheet* sheet = host_.activeSheet();
+  host::Shape* bar = sheet && sheet->Name() == thumbDrag_->first ? sheet->Shapes().find(thumbDrag_->second) : nullptr;
+  const auto geometry = this->geometry();
+  const auto place = bar && geometry ? geometry->shapeRect(bar->bounds()) : std::nullopt;
+  if (!place) return;
+  const int value = thumbValue(*bar, *place, at, pixelsPerPoint_);
+  if (value != bar->Value()) host_.perform([&] { bar->userSetValue(value); });
+}
+
 void GridView::mouseMoveEvent(QMouseEvent* event) {
+  if (thumbDrag_) return dragThumb(event->position());
   if (drag_ == DragKind::None) return;
   auto geometry = this->geometry();
   if (!geometry) return;
@@ -404,6 +418,11 @@ void GridView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void GridView::mouseReleaseEvent(QMouseEvent* event) {
+  if (thumbDrag_) {
+    dragThumb(event->position());
+    thumbDrag_.reset();
+    return;
+  }
   if (drag_ == DragKind::None) return;
   mouseMoveEvent(event);
   host::Worksheet* sheet = host_.activeSheet();

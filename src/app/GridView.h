@@ -87,6 +87,7 @@ class GridView : public QWidget {
   void paintSelection(QPainter& painter, const SheetGeometry& geometry, const host::Worksheet& sheet);
   void paintInCellListArrow(QPainter& painter, const SheetGeometry& geometry, host::Worksheet& sheet);
   void operate(host::Shape& shape, const QRectF& place, QPointF at);
+  void dragThumb(QPointF at);
   void openInCellList(host::Worksheet& sheet, engine::CellPos pos, const QRectF& arrow);
   // A list of items under a control or a cell; `chosen` gets the item from 1.
   void openList(const std::vector<std::string>& items, QPoint at, std::function<void(int)> chosen);
@@ -104,6 +105,8 @@ class GridView : public QWidget {
   engine::CellPos dragFrom_{1, 1};
   engine::CellPos dragTo_{1, 1};
   bool dragAdds_ = false;  // Ctrl held: the new area joins the selection
+  // The scroll bar whose thumb is being dragged: its sheet and name.
+  std::optional<std::pair<std::string, std::string>> thumbDrag_;
 };
 
 }  // namespace tallowin::app

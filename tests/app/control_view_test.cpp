@@ -106,24 +106,50 @@ void ControlViewTest::aScrollBarStepsByItsArrowsAndPagesByItsTrack() {
   // The track is 200 - 3 * 20 = 140 points; at value 6 (half way) the thumb
   // covers 90..110.
   const Case cases[] = {
-      {6, 10, Kind::SetValue, 5},  {6, 190, Kind::SetValue, 7},    // the arrows
-      {6, 40, Kind::SetValue, 1},  {6, 150, Kind::SetValue, 11},   // the track on either side
-      {6, 100, Kind::Nothing, 0},                                  // the thumb itself
-      {1, 10, Kind::SetValue, 1},  {11, 190, Kind::SetValue, 11},  // held at Min and Max
+      {6, 10, Kind::SetValue, 5},   {6, 190, Kind::SetValue, 7},    // the arrows
+      {6, 40, Kind::SetValue, 1},   {6, 150, Kind::SetValue, 11},   // the track on either side
+      {6, 100, Kind::DragThumb, 6},                                 // the thumb itself
+      {1, 10, Kind::SetValue, 1},   {11, 190, Kind::SetValue, 11},  // held at Min and Max
       {3, 150, Kind::SetValue, 8},
   };
   for (const Case& c : cases) {
     bar.Value(c.value);
     const app::ControlPress press = app::pressOn(bar, place, QPointF(place.left() + c.x, place.center().y()), 1.0);
     QCOMPARE(press.kind, c.kind);
-    if (c.kind == Kind::SetValue) QCOMPARE(press.value, c.expected);
+    if (c.kind != Kind::Nothing) QCOMPARE(press.value, c.expected);
   }
+  // The thumb dragged: its middle under the mouse, from 30 points (Min)
+  // to 170 points (Max) along the bar.
+  struct Drag {
+    double x;
+    int value;
+  };
+  const Drag drags[] = {{30, 1}, {0, 1}, {100, 6}, {170, 11}, {199, 11}, {44, 2}};
+  for (const Drag& d : drags)
+    QCOMPARE(app::thumbValue(bar, place, QPointF(place.left() + d.x, place.center().y()), 1.0), d.value);
   // A bar whose Min is above its Max runs the other way: its right arrow
   // goes towards Max, the smaller number.
   bar.Min(11);
   bar.Max(1);
   bar.Value(6);
   QCOMPARE(app::pressOn(bar, place, QPointF(place.left() + 190, 60), 1.0).value, 5);
+  QCOMPARE(app::thumbValue(bar, place, QPointF(place.left() + 170, 60), 1.0), 1);
+  // Through the grid: the thumb dragged to the far end takes the linked cell
+  // to Max on the way.
+  bar.Min(1);
+  bar.Max(11);
+  bar.LinkedCell("$K$1");
+  bar.Value(6);
+  {
+    app::GridView grid(window, nullptr);
+    show(grid);
+    const double ppp = grid.pixelsPerPoint();
+    const QRectF shown = *grid.geometry()->shapeRect(bar.bounds());
+    const QPoint thumb(static_cast<int>(shown.left() + 100 * ppp), static_cast<int>(shown.center().y()));
+    app::events::drag(&grid, thumb, QPoint(static_cast<int>(shown.right() - 2), thumb.y()));
+    QCOMPARE(bar.Value(), 11);
+    QCOMPARE(window.sheet.Range("K1").Value(), host::Variant(11.0));
+  }
   // Upright, the top arrow steps back.
   host::ScrollBar& upright = window.sheet.Shapes().addScrollBar("Scroll Bar 2", {0, 0, 16, 300});
   upright.Value(50);
