@@ -1,13 +1,13 @@
 #pragma once
 
-#include <optional>
-
 #include <QPointF>
 #include <QRectF>
 
 #include "host/Shapes.h"
 
 namespace tallowin::app {
+
+class SheetGeometry;
 
 // What a press of the mouse on a form control asks for, worked out from
 // where the control is drawn (the same layout as print::ControlPainter).
@@ -35,7 +35,6 @@ int thumbValue(const host::Shape& bar, const QRectF& place, QPointF at, double p
 
 // The visible control or chart drawn at a pixel of the view, the top one
 // first; nullptr for none.
-class SheetGeometry;
 host::Shape* shapeAt(const SheetGeometry& geometry, host::Worksheet& sheet, QPointF at);
 
 }  // namespace tallowin::app
