@@ -41,9 +41,9 @@ AppSession::AppSession(std::shared_ptr<host::Prompts> prompts, std::shared_ptr<h
   // module, as on the command line; TALLOWIN_SOUND=off keeps a run silent.
   const char* sound = std::getenv("TALLOWIN_SOUND");
   if (!sound || std::string_view(sound) != "off") {
-    auto module = std::make_shared<cli::ModuleSound>();
-    services.sound = module;
-    services.speech = module;
+    sound_ = std::make_shared<cli::ModuleSound>();
+    services.sound = sound_;
+    services.speech = sound_;
   }
   app_ = std::make_unique<host::Application>(settings, services);
   running_ = std::make_unique<host::RunningApplication>(*app_);
@@ -53,6 +53,8 @@ AppSession::~AppSession() {
   running_.reset();
   app_.reset();
 }
+
+std::optional<std::string> AppSession::takeSoundWarning() { return sound_ ? sound_->takeWarning() : std::nullopt; }
 
 host::Workbook* AppSession::book() {
   if (book_ && !isOpen(*app_, book_)) book_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@ class WorkbookFileService;
 }
 namespace tallowin::print {
 class PrintService;
+}
+namespace tallowin::cli {
+class ModuleSound;
 }
 
 namespace tallowin::app {
@@ -61,10 +65,14 @@ class AppSession {
   // Completes what was printed since the last call: one line per PDF file
   // written or job sent, for the status bar. Raises host::Error.
   std::vector<std::string> finishPrinting();
+  // Why key sounds and names are silent, the first time it is asked after
+  // the sound module failed to load; nothing otherwise.
+  std::optional<std::string> takeSoundWarning();
 
  private:
   std::shared_ptr<files::WorkbookFileService> files_;
   std::shared_ptr<print::PrintService> printService_;
+  std::shared_ptr<cli::ModuleSound> sound_;
   std::unique_ptr<host::Application> app_;
   std::unique_ptr<host::RunningApplication> running_;
   host::Workbook* book_ = nullptr;

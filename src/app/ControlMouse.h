@@ -20,7 +20,7 @@ struct ControlPress {
     DragThumb,  // a scroll bar's thumb: it follows the mouse (thumbValue)
   };
   Kind kind = Kind::Nothing;
-  int value = 0;  // for SetValue
+  int value = 0;  // for SetValue and DragThumb (the value now)
 };
 
 // `place` is where the control is drawn in pixels, `pixelsPerPoint` the

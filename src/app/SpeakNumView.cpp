@@ -69,6 +69,7 @@ SpeakNumView::SpeakNumView(entry::frmSpeakNum& form, MainWindow& window, WindowV
       name_(new QLabel(this)),
       mark_(new MarkField(this)),
       status_(new QLabel(this)),
+      soundNote_(new QLabel(this)),
       twoDigits_(new QCheckBox(this)),
       readKeys_(new QCheckBox(this)),
       readNames_(new QCheckBox(this)) {
@@ -148,6 +149,10 @@ SpeakNumView::SpeakNumView(entry::frmSpeakNum& form, MainWindow& window, WindowV
     if (on) window_.perform([&] { form_->txtName_Change(); });
     mark_->setFocus();
   });
+  soundNote_->setObjectName("soundNote");
+  soundNote_->setWordWrap(true);
+  soundNote_->hide();
+  column->addWidget(soundNote_);
   status_->setStyleSheet(colourOf(form.lblStatus.ForeColor));
   status_->setWordWrap(true);
   column->addWidget(status_);
@@ -188,6 +193,11 @@ void SpeakNumView::key(int keyAscii) {
 
 void SpeakNumView::sync() {
   if (!form_) return;
+  // Told once, and typing goes on without sound.
+  if (const std::optional<std::string> silent = window_.session().takeSoundWarning()) {
+    soundNote_->setText(qt(*silent));
+    soundNote_->show();
+  }
   name_->setText(form_->txtName.Text.empty() ? QString("（名单已到末尾）") : qt(form_->txtName.Text));
   mark_->setText(qt(form_->txtMark.Text));
   mark_->setReadOnly(form_->txtMark.Locked);

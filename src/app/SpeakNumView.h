@@ -51,6 +51,7 @@ class SpeakNumView : public QDialog {
   QLabel* name_;
   MarkField* mark_;
   QLabel* status_;
+  QLabel* soundNote_;  // why the keys are silent, when the sound module failed
   QCheckBox* twoDigits_;
   QCheckBox* readKeys_;
   QCheckBox* readNames_;
