@@ -60,7 +60,8 @@ class Replay : public ::testing::Test {
     script.close();
     return tallowin::clitest::runTallowin(
         dir, {file, "--replay", "script.jsonl", "--shots", "shots", "--transcript", "boxes.jsonl"},
-        {"QT_QPA_PLATFORM=offscreen", "TALLOWIN_SOUND=off"});
+        // Printing goes into 打印 beside the workbook, whatever the user's settings say.
+        {"QT_QPA_PLATFORM=offscreen", "TALLOWIN_SOUND=off", "TALLOWIN_PRINT_TARGET=pdf:打印"});
   }
   std::string boxes() { return slurp(dir / "boxes.jsonl"); }
 };
@@ -383,9 +384,8 @@ TEST_F(Replay, AReportIsPreviewedPageByPageAndPrintedToPdfFromThePreview) {
   });
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(fs::exists(dir / "shots" / "report-printPreview.png"));
-  // Into the folder the settings name (by default the workbook's own).
   int pdfs = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) pdfs += entry.path().extension() == ".pdf";
+  for (const auto& entry : fs::directory_iterator(dir / "打印")) pdfs += entry.path().extension() == ".pdf";
   EXPECT_EQ(pdfs, 1);
   EXPECT_TRUE(has(boxes(), "你需要立即打印出来吗？"));
   // A page that is not there, and a sheet with nothing on it.
