@@ -65,6 +65,7 @@ host::Workbook* AppSession::book() {
 // file that cannot be read stays a file error with its own reason.
 host::Workbook& AppSession::open(const std::string& path) {
   if (book()) close();
+  ++openings_;
   host::Workbook& opened = app_->Workbooks().Add(fileName(path));
   try {
     opened.setPath(path);
@@ -89,6 +90,7 @@ host::Workbook& AppSession::open(const std::string& path) {
 
 host::Workbook& AppSession::create(const std::string& path) {
   if (book()) close();
+  ++openings_;
   host::Workbook& made = app_->Workbooks().Add(fileName(path));
   try {
     workbook::buildClassWorkbook(made);

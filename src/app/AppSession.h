@@ -46,6 +46,9 @@ class AppSession {
   // The class workbook, or nullptr when none is open (also after a command
   // closed it).
   host::Workbook* book();
+  // How many workbooks this session has opened or made: a view that reads a
+  // workbook's sheets knows by it that the workbook is another one now.
+  int openings() const { return openings_; }
 
   // Opens a class workbook file and runs its opening macro. Raises
   // files::FileError for a file that cannot be read and RefusedFile for one
@@ -76,6 +79,7 @@ class AppSession {
   std::unique_ptr<host::Application> app_;
   std::unique_ptr<host::RunningApplication> running_;
   host::Workbook* book_ = nullptr;
+  int openings_ = 0;
 };
 
 }  // namespace tallowin::app

@@ -30,6 +30,7 @@ bool MainWindow::previewSheet(const std::string& name) {
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setProperty("sheet", QString::fromStdString(sheetName));
     preview->setProperty("sheetAddress", QVariant::fromValue(static_cast<void*>(sheet)));
+    preview->setProperty("opening", session_.openings());
     preview_ = preview;
     preview->show();
     opened = true;
@@ -41,8 +42,11 @@ void MainWindow::closePreviewOfGoneSheet() {
   if (!preview_) return;
   auto* shown = static_cast<host::Worksheet*>(preview_->property("sheetAddress").value<void*>());
   host::Workbook* book = session_.book();
+  // The same workbook (not another opened since, which may lie where it
+  // lay) and the same sheet in it.
   bool present = false;
-  for (int i = 1; book && i <= book->Worksheets().Count(); ++i) present = present || &book->Worksheets(i) == shown;
+  if (preview_->property("opening").toInt() == session_.openings())
+    for (int i = 1; book && i <= book->Worksheets().Count(); ++i) present = present || &book->Worksheets(i) == shown;
   if (!present) {
     // Hidden at once, so it paints no page of the sheet that went; deleted
     // later, since this may run inside its own 打印 button's click.

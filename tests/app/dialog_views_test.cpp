@@ -57,6 +57,7 @@ class DialogViewsTest : public QObject {
   void cleanup();
   void theVoiceKeyboardTakesItsButtonsAndTheKeyboardToTheEndOfTheClass();
   void theImportPreviewFlagsEachStudentBeforeAnythingIsWritten();
+  void aPrintPreviewGoesWithItsWorkbook();
 
  private:
   host::Workbook& book() { return *session_->book(); }
@@ -173,6 +174,25 @@ void DialogViewsTest::theImportPreviewFlagsEachStudentBeforeAnythingIsWritten() 
   app::events::click(import->findChild<QPushButton*>("btnClose"));
   QCoreApplication::processEvents();
   QVERIFY(!view("frmImportData"));
+}
+
+// The preview reads its sheet as it paints: once the workbook is another
+// one (opened again, or closed by the sheet guard), it is taken down.
+void DialogViewsTest::aPrintPreviewGoesWithItsWorkbook() {
+  QVERIFY(window_->previewSheet("试卷分"));
+  QVERIFY(window_->preview() && window_->preview()->isVisible());
+  QVERIFY(window_->preview()->pageCount() >= 1);
+  const std::string file = book().path();
+  window_->perform([&] { session_->open(file); });
+  QCoreApplication::processEvents();
+  QVERIFY(!window_->preview());
+
+  QVERIFY(window_->previewSheet("试卷分"));
+  window_->deleteSheetTab("试卷分");  // a sheet the add-in needs: the workbook closes unsaved
+  QCoreApplication::processEvents();
+  QVERIFY(!session_->book());
+  QVERIFY(!window_->preview());
+  QVERIFY(!window_->previewSheet("试卷分"));
 }
 
 QTEST_MAIN(DialogViewsTest)
