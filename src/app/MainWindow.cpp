@@ -270,7 +270,8 @@ void MainWindow::afterAction() {
     notice(e.what(), host::vbExclamation);
   }
   closePreviewOfGoneSheet();
-  if (auto* forms = dynamic_cast<WindowForms*>(&session_.app().forms())) forms->afterAction(session_.book());
+  if (auto* forms = dynamic_cast<WindowForms*>(&session_.app().forms()))
+    forms->afterAction(session_.book(), session_.openings());
   refresh();
 }
 

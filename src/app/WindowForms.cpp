@@ -1,5 +1,7 @@
 #include "app/WindowForms.h"
 
+#include <vector>
+
 #include "app/ImportDataView.h"
 #include "app/MainWindow.h"
 #include "app/SpeakNumView.h"
@@ -17,7 +19,14 @@ QWidget* WindowForms::view(std::string_view form) const {
   return found == views_.end() ? nullptr : found->second.data();
 }
 
-void WindowForms::afterAction(host::Workbook* book) { voiceJournal_.settle(book); }
+void WindowForms::afterAction(host::Workbook* book, int openings) {
+  voiceJournal_.settle(book);
+  std::vector<std::string> stale;
+  for (const auto& [name, opening] : openedIn_)
+    if (!book || opening != openings) stale.push_back(name);
+  for (const std::string& name : stale)
+    if (host::UserForm* form = find(name)) Unload(*form);
+}
 
 void WindowForms::shown(host::UserForm& form) {
   if (!window_ || !hasView(form.Name())) return;
@@ -29,6 +38,7 @@ void WindowForms::shown(host::UserForm& form) {
     if (!view) return;
     view->setAttribute(Qt::WA_DeleteOnClose);
   }
+  openedIn_[std::string(form.Name())] = window_->session().openings();
   view->show();
   view->raise();
   view->activateWindow();
@@ -37,6 +47,7 @@ void WindowForms::shown(host::UserForm& form) {
 // The model lives on a little after it is unloaded; the view lets go of it
 // at once and goes.
 void WindowForms::unloaded(host::UserForm& form) {
+  if (const auto opened = openedIn_.find(form.Name()); opened != openedIn_.end()) openedIn_.erase(opened);
   const auto found = views_.find(form.Name());
   if (found == views_.end()) return;
   QPointer<QWidget> view = found->second;

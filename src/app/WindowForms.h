@@ -29,8 +29,10 @@ class WindowForms : public host::Forms {
   // The view of a loaded form, or null.
   QWidget* view(std::string_view form) const;
   // After each of the teacher's actions: the voice keyboard's journal lets
-  // go of the marks a save now holds.
-  void afterAction(host::Workbook* book);
+  // go of the marks a save now holds, and a dialog opened on a workbook
+  // that is closed now, or replaced by another (`openings` changed), is
+  // unloaded, so it never works on a workbook the teacher no longer sees.
+  void afterAction(host::Workbook* book, int openings);
   WindowVoiceJournal& voiceJournal() { return voiceJournal_; }
 
  protected:
@@ -40,6 +42,7 @@ class WindowForms : public host::Forms {
  private:
   MainWindow* window_ = nullptr;
   std::map<std::string, QPointer<QWidget>, std::less<>> views_;
+  std::map<std::string, int, std::less<>> openedIn_;  // the session's opening each view was shown in
   WindowVoiceJournal voiceJournal_;
 };
 

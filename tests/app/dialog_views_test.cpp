@@ -58,6 +58,7 @@ class DialogViewsTest : public QObject {
   void theVoiceKeyboardTakesItsButtonsAndTheKeyboardToTheEndOfTheClass();
   void theImportPreviewFlagsEachStudentBeforeAnythingIsWritten();
   void aPrintPreviewGoesWithItsWorkbook();
+  void aDialogGoesWithTheWorkbookItWasOpenedOn();
 
  private:
   host::Workbook& book() { return *session_->book(); }
@@ -193,6 +194,20 @@ void DialogViewsTest::aPrintPreviewGoesWithItsWorkbook() {
   QVERIFY(!session_->book());
   QVERIFY(!window_->preview());
   QVERIFY(!window_->previewSheet("试卷分"));
+}
+
+void DialogViewsTest::aDialogGoesWithTheWorkbookItWasOpenedOn() {
+  window_->perform([&] { tallowin::workbook::runMacro(book(), "SpeakNum_Click"); });
+  QVERIFY(view("frmSpeakNum"));
+  // Another action leaves it open.
+  window_->perform([] {});
+  QVERIFY(view("frmSpeakNum") && session_->app().forms().find("frmSpeakNum"));
+  // The workbook opened again: the keyboard of the old one goes.
+  const std::string file = book().path();
+  window_->perform([&] { session_->open(file); });
+  QCoreApplication::processEvents();
+  QVERIFY(!session_->app().forms().find("frmSpeakNum"));
+  QVERIFY(!view("frmSpeakNum"));
 }
 
 QTEST_MAIN(DialogViewsTest)
