@@ -16,6 +16,8 @@
 #include "app/MainWindow.h"
 #include "app/Replay.h"
 #include "app/ReplayScript.h"
+#include "app/WindowFileDialog.h"
+#include "app/WindowForms.h"
 #include "app/WindowPrinting.h"
 #include "app/WindowPrompts.h"
 #include "cli/Cli.h"
@@ -108,8 +110,12 @@ int run(int argc, char** argv) {
   QApplication::setApplicationName("Tallowin");
   useChineseFont(app);
   auto prompts = std::make_shared<WindowPrompts>();
-  AppSession session(prompts);
+  auto forms = std::make_shared<WindowForms>();
+  auto chooser = std::make_shared<WindowFileDialog>(*prompts);
+  AppSession session(prompts, forms, chooser);
   MainWindow window(session, *prompts);
+  forms->setWindow(&window);
+  chooser->setParentWindow(&window);
   prompts->setParentWindow(&window);
   window.show();
   if (!options.replay) {

@@ -1,9 +1,12 @@
 #include "app/AppSession.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "app/RecoveryCopy.h"
 #include "app/WindowPrinting.h"
+#include "cli/ModuleServices.h"
 #include "files/WorkbookFileService.h"
 #include "host/SettingsFile.h"
 #include "workbook/ClassWorkbook.h"
@@ -24,7 +27,8 @@ std::string fileName(const std::string& path) { return std::filesystem::path(pat
 
 }  // namespace
 
-AppSession::AppSession(std::shared_ptr<host::Prompts> prompts)
+AppSession::AppSession(std::shared_ptr<host::Prompts> prompts, std::shared_ptr<host::Forms> forms,
+                       std::shared_ptr<host::FileDialog> fileDialog)
     : files_(std::make_shared<files::WorkbookFileService>()) {
   const host::Settings settings = host::Settings::load(host::userSettingsFile());
   printer_ = std::make_shared<WindowPrinter>(settings.printTarget());
@@ -32,6 +36,16 @@ AppSession::AppSession(std::shared_ptr<host::Prompts> prompts)
   services.prompts = std::move(prompts);
   services.files = files_;
   services.printer = printer_;
+  if (forms) services.forms = std::move(forms);
+  if (fileDialog) services.fileDialog = std::move(fileDialog);
+  // The voice keyboard's key sounds and spoken names through the sound
+  // module, as on the command line; TALLOWIN_SOUND=off keeps a run silent.
+  const char* sound = std::getenv("TALLOWIN_SOUND");
+  if (!sound || std::string_view(sound) != "off") {
+    sound_ = std::make_shared<cli::ModuleSound>();
+    services.sound = sound_;
+    services.speech = sound_;
+  }
   app_ = std::make_unique<host::Application>(settings, services);
   running_ = std::make_unique<host::RunningApplication>(*app_);
 }
@@ -40,6 +54,8 @@ AppSession::~AppSession() {
   running_.reset();
   app_.reset();
 }
+
+std::optional<std::string> AppSession::takeSoundWarning() { return sound_ ? sound_->takeWarning() : std::nullopt; }
 
 host::Workbook* AppSession::book() {
   if (book_ && !isOpen(*app_, book_)) book_ = nullptr;
@@ -76,6 +92,7 @@ host::Workbook& readClassWorkbook(host::Application& app, files::WorkbookFileSer
 
 host::Workbook& AppSession::open(const std::string& path, const RecoveryChoice& useRecovery) {
   close();
+  ++openings_;
   files_->lockForChange(path);
   lockedPath_ = path;
   return openLocked(path, useRecovery);
@@ -116,6 +133,7 @@ host::Workbook& AppSession::openLocked(const std::string& path, const RecoveryCh
 // written over by a new workbook.
 host::Workbook& AppSession::create(const std::string& path) {
   close();
+  ++openings_;
   files_->lockForChange(path);
   lockedPath_ = path;
   host::Workbook& made = app_->Workbooks().Add(fileName(path));

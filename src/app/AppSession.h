@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 
 namespace tallowin::files {
 class WorkbookFileService;
+}
+namespace tallowin::cli {
+class ModuleSound;
 }
 
 namespace tallowin::app {
@@ -27,10 +31,13 @@ class RefusedFile : public std::runtime_error {
 // The window's run of the host: one application with the window's prompts,
 // the files service and the printer of the settings, and at most one class
 // workbook open in it, as the host opens it (its macros installed, start-up
-// run). The sound services stay the host's silent ones.
+// run), and the sound module for key sounds and names.
 class AppSession {
  public:
-  explicit AppSession(std::shared_ptr<host::Prompts> prompts);
+  // `forms`: the window's views of the dialogs, `fileDialog` its file
+  // chooser; without them the host's hidden forms and a chooser that cancels.
+  explicit AppSession(std::shared_ptr<host::Prompts> prompts, std::shared_ptr<host::Forms> forms = nullptr,
+                      std::shared_ptr<host::FileDialog> fileDialog = nullptr);
   ~AppSession();
   AppSession(const AppSession&) = delete;
   AppSession& operator=(const AppSession&) = delete;
@@ -42,6 +49,9 @@ class AppSession {
   // The class workbook, or nullptr when none is open (also after a command
   // closed it).
   host::Workbook* book();
+  // How many workbooks this session has opened or made: a view that reads a
+  // workbook's sheets knows by it that the workbook is another one now.
+  int openings() const { return openings_; }
 
   // Asked when a workbook being opened has a recovery copy (it was not
   // closed cleanly): true opens the copy instead, as unsaved changes of the
@@ -73,6 +83,9 @@ class AppSession {
   // Completes what was printed since the last call: one line per PDF file
   // written or job sent, for the status bar. Raises host::Error.
   std::vector<std::string> finishPrinting();
+  // Why key sounds and names are silent, the first time it is asked after
+  // the sound module failed to load; nothing otherwise.
+  std::optional<std::string> takeSoundWarning();
 
  private:
   // open() once the workbook's lock is held; lets it go on a failure.
@@ -80,10 +93,12 @@ class AppSession {
 
   std::shared_ptr<files::WorkbookFileService> files_;
   std::shared_ptr<WindowPrinter> printer_;
+  std::shared_ptr<cli::ModuleSound> sound_;
   std::unique_ptr<host::Application> app_;
   std::unique_ptr<host::RunningApplication> running_;
   host::Workbook* book_ = nullptr;
   std::string lockedPath_;  // the file whose lock is held, empty when none
+  int openings_ = 0;
 };
 
 }  // namespace tallowin::app

@@ -11,6 +11,9 @@
 #include <QWheelEvent>
 
 #include "app/CellContent.h"
+#include "app/ControlMouse.h"
+#include "app/InCellList.h"
+#include "app/ShapePainting.h"
 #include "app/SheetImage.h"
 #include "host/Shapes.h"
 #include "host/UserActions.h"
@@ -156,7 +159,11 @@ void GridView::paintEvent(QPaintEvent*) {
     {
       QPainter over(&frame);
       paintSelection(over, geometry, *sheet);
-      paintShapes(over, geometry, *sheet);
+    }
+    paintShapes(frame, *sheet, geometry);
+    {
+      QPainter over(&frame);
+      paintInCellListArrow(over, geometry, *sheet);
       paintHeadings(over, geometry, *sheet);
     }
     painter.drawImage(0, 0, frame);
@@ -241,112 +248,72 @@ void GridView::paintSelection(QPainter& painter, const SheetGeometry& geometry, 
   }
 }
 
-double GridView::listLineHeight() const { return std::max(12.0, 12 * pixelsPerPoint_); }
-
-void GridView::paintShapes(QPainter& painter, const SheetGeometry& geometry, host::Worksheet& sheet) {
-  host::Shapes& shapes = sheet.Shapes();
-  painter.save();
-  painter.setClipRect(QRectF(QPointF(kRowHeadingWidth, kColumnHeadingHeight), QSizeF(size())));
-  for (int i = 1; i <= shapes.Count(); ++i) {
-    host::Shape& shape = shapes(i);
-    const auto place = shape.Visible() ? geometry.shapeRect(shape.bounds()) : std::nullopt;
-    if (!place) continue;
-    QFont font = painter.font();
-    font.setPixelSize(std::max(9, static_cast<int>(listLineHeight() * 0.75)));
-    painter.setFont(font);
-    switch (shape.kind()) {
-      case host::ShapeKind::CommandButton:
-        painter.setPen(QColor(120, 120, 120));
-        painter.setBrush(QColor(236, 236, 236));
-        painter.drawRoundedRect(place->adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-        painter.setPen(Qt::black);
-        painter.drawText(*place, Qt::AlignCenter, QString::fromStdString(shape.Caption()));
-        break;
-      case host::ShapeKind::ListBox: {
-        painter.setPen(QColor(120, 120, 120));
-        painter.setBrush(Qt::white);
-        painter.drawRect(place->adjusted(0.5, 0.5, -0.5, -0.5));
-        const std::vector<std::string> items = shape.List();
-        const double line = listLineHeight();
-        for (std::size_t k = 0; k < items.size() && place->top() + line * static_cast<double>(k) < place->bottom();
-             ++k) {
-          const QRectF row(place->left() + 1, place->top() + 1 + line * static_cast<double>(k), place->width() - 2,
-                           line);
-          if (static_cast<int>(k + 1) == shape.ListIndex()) painter.fillRect(row, kHeadingSelected);
-          painter.setPen(Qt::black);
-          painter.drawText(row.adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                           QString::fromStdString(items[k]));
-        }
-        break;
-      }
-      case host::ShapeKind::DropDown: {
-        painter.setPen(QColor(120, 120, 120));
-        painter.setBrush(Qt::white);
-        painter.drawRect(place->adjusted(0.5, 0.5, -0.5, -0.5));
-        const std::vector<std::string> items = shape.List();
-        const int chosen = shape.ListIndex();
-        const QString text = chosen >= 1 && chosen <= static_cast<int>(items.size())
-                                 ? QString::fromStdString(items[static_cast<std::size_t>(chosen - 1)])
-                                 : QString();
-        painter.setPen(Qt::black);
-        painter.drawText(place->adjusted(4, 0, -18, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
-        painter.drawText(QRectF(place->right() - 16, place->top(), 14, place->height()), Qt::AlignCenter, "▼");
-        break;
-      }
-      case host::ShapeKind::ScrollBar:
-        painter.setPen(QColor(120, 120, 120));
-        painter.setBrush(QColor(245, 245, 245));
-        painter.drawRect(place->adjusted(0.5, 0.5, -0.5, -0.5));
-        painter.drawText(*place, Qt::AlignCenter, QString::number(shape.Value()));
-        break;
-      case host::ShapeKind::Chart:
-        // Charts are drawn by the print painter on paper; here their place shows.
-        painter.setPen(QColor(150, 150, 150));
-        painter.setBrush(QColor(250, 250, 250));
-        painter.drawRect(place->adjusted(0.5, 0.5, -0.5, -0.5));
-        painter.setPen(QColor(90, 90, 90));
-        painter.drawText(*place, Qt::AlignCenter, "图表：" + QString::fromStdString(shape.Name()));
-        break;
-    }
-  }
-  painter.restore();
-}
-
-host::Shape* GridView::shapeAt(const SheetGeometry& geometry, host::Worksheet& sheet, QPointF at) {
-  host::Shapes& shapes = sheet.Shapes();
-  for (int i = shapes.Count(); i >= 1; --i) {
-    host::Shape& shape = shapes(i);
-    if (!shape.Visible()) continue;
-    if (const auto place = geometry.shapeRect(shape.bounds()); place && place->contains(at)) return &shape;
-  }
-  return nullptr;
-}
-
+// A press on a control, as the host's user: a button runs its macro, a list
+// box takes the item clicked, a scroll bar steps, a drop-down offers its
+// items. The drop-down's list is not modal, so a script can choose from it
+// as a teacher does; the control is looked up again when an item is chosen,
+// in case the workbook changed meanwhile.
 void GridView::operate(host::Shape& shape, const QRectF& place, QPointF at) {
   host_.commandRan();  // a control runs its macro
-  switch (shape.kind()) {
-    case host::ShapeKind::CommandButton: return host_.perform([&] { shape.userClick(); });
-    case host::ShapeKind::ListBox: {
-      const int item = static_cast<int>((at.y() - place.top()) / listLineHeight()) + 1;
-      if (item <= static_cast<int>(shape.List().size())) host_.perform([&] { shape.userSetValue(item); });
-      return;
-    }
-    case host::ShapeKind::DropDown: {
-      QMenu items(this);
-      const std::vector<std::string> list = shape.List();
-      for (std::size_t i = 0; i < list.size(); ++i)
-        items.addAction(QString::fromStdString(list[i]))->setData(static_cast<int>(i + 1));
-      QAction* chosen = items.exec(mapToGlobal(place.bottomLeft().toPoint()));
-      if (chosen) host_.perform([&] { shape.userSetValue(chosen->data().toInt()); });
-      return;
-    }
-    case host::ShapeKind::ScrollBar: {
-      const bool upright = place.height() >= place.width();
-      const bool back = upright ? at.y() < place.center().y() : at.x() < place.center().x();
-      return host_.perform([&] { shape.userSetValue(shape.Value() + (back ? -1 : 1) * shape.SmallChange()); });
-    }
-    case host::ShapeKind::Chart: return;
+  const ControlPress press = pressOn(shape, place, at, pixelsPerPoint_);
+  switch (press.kind) {
+    case ControlPress::Kind::Nothing: return;
+    case ControlPress::Kind::Click: return host_.perform([&] { shape.userClick(); });
+    case ControlPress::Kind::SetValue: return host_.perform([&] { shape.userSetValue(press.value); });
+    case ControlPress::Kind::DragThumb: thumbDrag_ = {shape.Parent().Name(), shape.Name()}; return;
+    case ControlPress::Kind::OpenList: break;
   }
+  const std::vector<std::string> items = shape.List();
+  const std::string sheetName = shape.Parent().Name();
+  const std::string name = shape.Name();
+  openList(items, place.bottomLeft().toPoint(), [this, sheetName, name](int item) {
+    host::Worksheet* sheet = host_.activeSheet();
+    host::Shape* chosen = sheet && sheet->Name() == sheetName ? sheet->Shapes().find(name) : nullptr;
+    if (chosen) host_.perform([&] { chosen->userSetValue(item); });
+  });
+}
+
+void GridView::openList(const std::vector<std::string>& items, QPoint at, std::function<void(int)> chosen) {
+  if (items.empty()) return;  // a list with nothing to choose opens nothing
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setObjectName("listPopup");
+  for (std::size_t i = 0; i < items.size(); ++i)
+    menu->addAction(QString::fromStdString(items[i]))->setData(static_cast<int>(i + 1));
+  connect(menu, &QMenu::triggered, this,
+          [chosen = std::move(chosen)](QAction* action) { chosen(action->data().toInt()); });
+  menu->popup(mapToGlobal(at));
+}
+
+// The arrow beside a cell with a list rule: the entry chosen is typed into
+// the cell through the host, so the rule and the change macros run.
+void GridView::openInCellList(host::Worksheet& sheet, engine::CellPos pos, const QRectF& arrow) {
+  const std::vector<std::string> entries = inCellListEntries(sheet, pos);
+  const std::string sheetName = sheet.Name();
+  openList(entries, QPoint(static_cast<int>(arrow.right()), static_cast<int>(arrow.bottom())),
+           [this, entries, sheetName, pos](int item) {
+             host::Worksheet* now = host_.activeSheet();
+             if (now && now->Name() == sheetName)
+               host_.typeEntry(*now, pos, entries[static_cast<std::size_t>(item - 1)]);
+           });
+}
+
+void GridView::paintInCellListArrow(QPainter& painter, const SheetGeometry& geometry, host::Worksheet& sheet) {
+  const engine::CellPos active = sheet.view().activeCell;
+  if (inCellListEntries(sheet, active).empty()) return;
+  const auto arrow = inCellListArrow(geometry, active);
+  if (!arrow) return;
+  painter.save();
+  painter.setPen(QColor(120, 120, 120));
+  painter.setBrush(QColor(236, 236, 236));
+  painter.drawRect(arrow->adjusted(0.5, 0.5, -0.5, -0.5));
+  const QPointF c = arrow->center();
+  const double s = arrow->width() / 4;
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::black);
+  const QPointF triangle[] = {{c.x() - s, c.y() - s / 2}, {c.x() + s, c.y() - s / 2}, {c.x(), c.y() + s / 2}};
+  painter.drawPolygon(triangle, 3);
+  painter.restore();
 }
 
 // ---- selecting ----
@@ -403,6 +370,12 @@ void GridView::mousePressEvent(QMouseEvent* event) {
     if (const auto place = geometry->shapeRect(shape->bounds())) operate(*shape, *place, at);
     return;
   }
+  const engine::CellPos active = sheet->view().activeCell;
+  if (const auto arrow = inCellListArrow(*geometry, active);
+      arrow && arrow->contains(at) && !inCellListEntries(*sheet, active).empty()) {
+    openInCellList(*sheet, active, *arrow);
+    return;
+  }
   const bool inColumnHeading = at.y() < kColumnHeadingHeight;
   const bool inRowHeading = at.x() < kRowHeadingWidth;
   const auto row = geometry->rows().at(at.y());
@@ -430,7 +403,20 @@ void GridView::mousePressEvent(QMouseEvent* event) {
   update();
 }
 
+// The thumb follows the mouse and the value with it, so the chart pages
+// through the students as it is dragged.
+void GridView::dragThumb(QPointF at) {
+  host::Worksheet* sheet = host_.activeSheet();
+  host::Shape* bar = sheet && sheet->Name() == thumbDrag_->first ? sheet->Shapes().find(thumbDrag_->second) : nullptr;
+  const auto geometry = this->geometry();
+  const auto place = bar && geometry ? geometry->shapeRect(bar->bounds()) : std::nullopt;
+  if (!place) return;
+  const int value = thumbValue(*bar, *place, at, pixelsPerPoint_);
+  if (value != bar->Value()) host_.perform([&] { bar->userSetValue(value); });
+}
+
 void GridView::mouseMoveEvent(QMouseEvent* event) {
+  if (thumbDrag_) return dragThumb(event->position());
   if (drag_ == DragKind::None) return;
   auto geometry = this->geometry();
   if (!geometry) return;
@@ -441,6 +427,11 @@ void GridView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void GridView::mouseReleaseEvent(QMouseEvent* event) {
+  if (thumbDrag_) {
+    dragThumb(event->position());
+    thumbDrag_.reset();
+    return;
+  }
   if (drag_ == DragKind::None) return;
   mouseMoveEvent(event);
   host::Worksheet* sheet = host_.activeSheet();
@@ -486,6 +477,14 @@ void GridView::keyPressEvent(QKeyEvent* event) {
   host::Worksheet* sheet = host_.activeSheet();
   if (!sheet) return QWidget::keyPressEvent(event);
   const bool shift = event->modifiers() & Qt::ShiftModifier;
+  // Alt+Down opens the active cell's list, as in the spreadsheet.
+  if (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier) {
+    const engine::CellPos active = sheet->view().activeCell;
+    const auto geometry = this->geometry();
+    const auto arrow = geometry ? inCellListArrow(*geometry, active) : std::nullopt;
+    if (arrow && !inCellListEntries(*sheet, active).empty()) openInCellList(*sheet, active, *arrow);
+    return;
+  }
   switch (event->key()) {
     case Qt::Key_Up: return move(-1, 0, shift);
     case Qt::Key_Down: return move(1, 0, shift);

@@ -91,14 +91,12 @@ class GridView : public QWidget {
 
   void paintHeadings(QPainter& painter, const SheetGeometry& geometry, const host::Worksheet& sheet);
   void paintSelection(QPainter& painter, const SheetGeometry& geometry, const host::Worksheet& sheet);
-  void paintShapes(QPainter& painter, const SheetGeometry& geometry, host::Worksheet& sheet);
-  // The visible control (or chart) drawn at a point, the top one first.
-  host::Shape* shapeAt(const SheetGeometry& geometry, host::Worksheet& sheet, QPointF at);
-  // A click on a control, as the host's user: a button runs its macro, a
-  // list offers its items, a scroll bar steps.
+  void paintInCellListArrow(QPainter& painter, const SheetGeometry& geometry, host::Worksheet& sheet);
   void operate(host::Shape& shape, const QRectF& place, QPointF at);
-  // The height of one item of a list box.
-  double listLineHeight() const;
+  void dragThumb(QPointF at);
+  void openInCellList(host::Worksheet& sheet, engine::CellPos pos, const QRectF& arrow);
+  // A list of items under a control or a cell; `chosen` gets the item from 1.
+  void openList(const std::vector<std::string>& items, QPoint at, std::function<void(int)> chosen);
   void move(int rows, int columns, bool extend);
   void selectThroughHost(std::vector<engine::Area> areas, engine::CellPos active);
   engine::Area dragArea() const;
@@ -114,6 +112,8 @@ class GridView : public QWidget {
   engine::CellPos dragFrom_{1, 1};
   engine::CellPos dragTo_{1, 1};
   bool dragAdds_ = false;  // Ctrl held: the new area joins the selection
+  // The scroll bar whose thumb is being dragged: its sheet and name.
+  std::optional<std::pair<std::string, std::string>> thumbDrag_;
 };
 
 }  // namespace tallowin::app

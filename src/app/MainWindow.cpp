@@ -25,6 +25,7 @@
 
 #include "app/CellContent.h"
 #include "app/SelectionSummary.h"
+#include "app/WindowForms.h"
 #include "cli/Cli.h"
 #include "cli/DialogSubcommands.h"
 #include "engine/Error.h"
@@ -121,6 +122,9 @@ void MainWindow::buildMenus() {
   saveAs_ = file->addAction("另存为(&A)...", this, [this] { saveBookAs(); });
   file->addSeparator();
   print_ = file->addAction("打印(&P)...", QKeySequence::Print, this, [this] { printSheet(); });
+  previewEntry_ = file->addAction("打印预览(&V)", this, [this] {
+    if (host::Worksheet* sheet = activeSheet()) previewSheet(sheet->Name());
+  });
   file->addSeparator();
   file->addAction("关闭(&C)", this, [this] { close(); });
 
@@ -188,7 +192,7 @@ void MainWindow::runControl(const host::CommandBarControl& control) {
 void MainWindow::closeDialogsWithoutView() {
   for (const cli::DialogSubcommand& dialog : cli::kDialogSubcommands) {
     host::UserForm* form = session_.app().forms().find(dialog.form);
-    if (!form) continue;
+    if (!form || WindowForms::hasView(dialog.form)) continue;
     session_.app().forms().Unload(*form);
     notice("“" + std::string(dialog.caption) + "”对话框在窗口中还不能使用；请在命令行中用 tallowin " +
                std::string(dialog.subcommand) + "（见 tallowin " + std::string(dialog.subcommand) + " --help）。",
@@ -298,6 +302,9 @@ void MainWindow::afterAction(bool wasOpen) {
     outcome_.hostError = true;
     notice(e.what(), host::vbExclamation);
   }
+  closePreviewOfGoneSheet();
+  if (auto* forms = dynamic_cast<WindowForms*>(&session_.app().forms()))
+    forms->afterAction(session_.book(), session_.openings());
   refresh();
 }
 
@@ -307,6 +314,7 @@ void MainWindow::refresh() {
   save_->setEnabled(open);
   saveAs_->setEnabled(open);
   clear_->setEnabled(open);
+  previewEntry_->setEnabled(open);
   copy_->setEnabled(open);
   paste_->setEnabled(open && (session_.app().CutCopyMode() != 0 || clipboardHasText_));
   undo_->setEnabled(open && undoList_.canUndo());

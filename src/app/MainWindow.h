@@ -5,10 +5,12 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include "app/AddInMenus.h"
 #include "app/AppSession.h"
 #include "app/GridView.h"
+#include "app/PrintPreview.h"
 #include "app/UndoList.h"
 #include "app/WindowPrompts.h"
 
@@ -51,6 +53,10 @@ class MainWindow : public QMainWindow, public GridHost {
   void closeBook();
   // Draws the window again from the host's model.
   void refresh();
+  // Opens the print preview of a sheet (MainWindowPreview.cpp); false when
+  // there is no such sheet or nothing on it to print (the teacher is told).
+  bool previewSheet(const std::string& name);
+  PrintPreview* preview() { return preview_; }
 
   GridView* grid() { return grid_; }
   QTabBar* tabs() { return tabs_; }
@@ -124,6 +130,7 @@ class MainWindow : public QMainWindow, public GridHost {
   QAction* redo_ = nullptr;
   QAction* cut_ = nullptr;
   QAction* print_ = nullptr;
+  QAction* previewEntry_ = nullptr;
   QTimer* recoveryTimer_;
   int acting_ = 0;  // actions under way, nested when a box's event loop runs another
   QAction* copy_ = nullptr;
@@ -132,6 +139,9 @@ class MainWindow : public QMainWindow, public GridHost {
   MenuShape shownShape_;
   bool syncing_ = false;
   bool closing_ = false;
+  QPointer<PrintPreview> preview_;
+  // A preview reads its sheet: it closes when the sheet or the workbook goes.
+  void closePreviewOfGoneSheet();
   QString note_;  // what the last action has to tell on the status bar (saved, printed)
   RunOutcome outcome_;
   UndoList undoList_;

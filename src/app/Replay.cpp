@@ -2,36 +2,30 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QWindow>
 
+#include "app/ReplayControls.h"
+#include "app/ReplayDialogs.h"
+#include "app/ReplayRefusal.h"
 #include "app/WidgetEvents.h"
 #include "cli/Cli.h"
 #include "cli/MenuEntry.h"
 
 namespace tallowin::app {
-namespace {
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-// A step the window cannot do: the script does not fit the workbook.
-class StepRefused : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void refuse(const ReplayStep& step, const std::string& why) {
-  throw StepRefused("脚本第 " + std::to_string(step.line) + " 行：" + why);
-}
-
-// Runs what is left for the event loop (repaints, deferred deletes).
 void settle() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
 }
+
+namespace {
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 // Keys and text go where the keyboard's focus is, as they do for a teacher.
 QWidget* keyboardTarget(MainWindow& window) {
@@ -164,6 +158,15 @@ void takeShot(MainWindow& window, const ReplayOptions& options, const ReplayStep
   window.grid()->update();
   settle();
   if (!window.grab().save(qt(file.string()), "PNG")) throw StepRefused("无法写入截图“" + file.string() + "”");
+  // Each open dialog (a form's view, the print preview) is pictured beside
+  // the window, as NAME-DIALOG.png.
+  for (QWidget* dialog : QApplication::topLevelWidgets()) {
+    if (dialog == &window || !dialog->isVisible() || dialog->objectName().isEmpty() || !qobject_cast<QDialog*>(dialog))
+      continue;
+    const std::filesystem::path beside =
+        *options.shots / (step.text + "-" + dialog->objectName().toStdString() + ".png");
+    if (!dialog->grab().save(qt(beside.string()), "PNG")) throw StepRefused("无法写入截图“" + beside.string() + "”");
+  }
 }
 
 void perform(MainWindow& window, const ReplayStep& step, const ReplayOptions& options) {
@@ -183,6 +186,11 @@ void perform(MainWindow& window, const ReplayStep& step, const ReplayOptions& op
       return;
     case Kind::Shot: return takeShot(window, options, step);
     case Kind::Close: window.close(); return;
+    case Kind::Control: return replayControl(window, step);
+    case Kind::Pick: return replayPick(window, step);
+    case Kind::Preview: return replayPreview(window, step);
+    case Kind::Page: return replayPage(window, step);
+    case Kind::Dialog: return replayDialog(window, step);
   }
 }
 

@@ -88,23 +88,64 @@ bool SheetGeometry::showsWhole(engine::CellPos pos) const {
   return rect && rect->right() <= size_.width() && rect->bottom() <= size_.height();
 }
 
-std::optional<QRectF> SheetGeometry::shapeRect(const host::ShapeBounds& bounds) const {
-  const print::EngineSheetMetrics metrics(sheet_->engine());
-  // The row (column) the corner falls in, and how far into it.
+SheetPoint pointOnSheet(const engine::Sheet& sheet, double left, double top) {
+  const print::EngineSheetMetrics metrics(sheet);
+  // The row (column) the point falls in, and how far into it.
   auto locate = [](double points, auto size, std::int32_t last) {
     std::int32_t index = 1;
     while (index < last && size(index) <= points) points -= size(index++);
     return std::pair{index, points};
   };
   const auto [column, dx] = locate(
-      bounds.left, [&](std::int32_t c) { return metrics.columnWidth(c); }, engine::kMaxCols);
+      left, [&](std::int32_t c) { return metrics.columnWidth(c); }, engine::kMaxCols);
   const auto [row, dy] = locate(
-      bounds.top, [&](std::int32_t r) { return metrics.rowHeight(r); }, engine::kMaxRows);
-  const auto x = columns_.span(column);
-  const auto y = rows_.span(row);
+      top, [&](std::int32_t r) { return metrics.rowHeight(r); }, engine::kMaxRows);
+  return {{row, column}, dx, dy};
+}
+
+std::optional<QRectF> SheetGeometry::shapeRect(const host::ShapeBounds& bounds) const {
+  const print::EngineSheetMetrics metrics(sheet_->engine());
+  const SheetPoint corner = pointOnSheet(sheet_->engine(), bounds.left, bounds.top);
+  // Where the corner falls along one side: in its row (column) when that is
+  // shown; above (left of) the scrolled part, when the view has scrolled
+  // past it, as far before the first scrolled one as the rows between; and
+  // nothing when the shape ends before the scrolled part begins.
+  auto place = [&](const ViewAxis& axis, std::int32_t index, double into, double extent,
+                   auto size) -> std::optional<double> {
+    if (const auto span = axis.span(index)) return span->first + into * pixelsPerPoint_;
+    if (axis.indices.size() <= axis.frozenCount) return std::nullopt;
+    const std::int32_t firstScrolled = axis.indices[axis.frozenCount];
+    if (index > firstScrolled) return std::nullopt;
+    double before = -into;  // points from the corner to the first scrolled one
+    for (std::int32_t i = index; i < firstScrolled; ++i) {
+      before += size(i);
+      if (before >= extent) return std::nullopt;
+    }
+    return axis.frozenEnd() - before * pixelsPerPoint_;
+  };
+  const auto x =
+      place(columns_, corner.cell.col, corner.dx, bounds.width, [&](std::int32_t c) { return metrics.columnWidth(c); });
+  const auto y =
+      place(rows_, corner.cell.row, corner.dy, bounds.height, [&](std::int32_t r) { return metrics.rowHeight(r); });
   if (!x || !y) return std::nullopt;
-  return QRectF(x->first + dx * pixelsPerPoint_, y->first + dy * pixelsPerPoint_, bounds.width * pixelsPerPoint_,
-                bounds.height * pixelsPerPoint_);
+  return QRectF(*x, *y, bounds.width * pixelsPerPoint_, bounds.height * pixelsPerPoint_);
+}
+
+// A shape in the scrolled part is cut off where the frozen panes begin; one
+// that starts in a frozen pane stays over it.
+std::optional<QRectF> SheetGeometry::shapeShown(const host::ShapeBounds& bounds) const {
+  const auto whole = shapeRect(bounds);
+  if (!whole) return std::nullopt;
+  const SheetPoint corner = pointOnSheet(sheet_->engine(), bounds.left, bounds.top);
+  auto frozen = [](const ViewAxis& axis, std::int32_t index) {
+    return std::find(axis.indices.begin(), axis.indices.begin() + static_cast<std::ptrdiff_t>(axis.frozenCount),
+                     index) != axis.indices.begin() + static_cast<std::ptrdiff_t>(axis.frozenCount);
+  };
+  const double left = frozen(columns_, corner.cell.col) ? kRowHeadingWidth : columns_.frozenEnd();
+  const double top = frozen(rows_, corner.cell.row) ? kColumnHeadingHeight : rows_.frozenEnd();
+  const QRectF shown = whole->intersected(QRectF(QPointF(left, top), size_));
+  if (shown.isEmpty()) return std::nullopt;
+  return shown;
 }
 
 std::int32_t nextVisibleRow(const engine::Sheet& sheet, std::int32_t from, int step) {

@@ -53,8 +53,13 @@ class SheetGeometry {
   // True when the cell is shown whole (not cut off at the right or bottom).
   bool showsWhole(engine::CellPos pos) const;
   // Where a drawing object lies, placed by its top left corner (in sheet
-  // points from A1's corner); nothing when that corner's cell is not shown.
+  // points from A1's corner); one the view has scrolled partly past lies
+  // partly under the frozen panes or the headings (the painter clips it);
+  // nothing when none of it is in the scrolled part or its corner lies
+  // beyond the view.
   std::optional<QRectF> shapeRect(const host::ShapeBounds& bounds) const;
+  // The part of it the view shows: cut off at the frozen panes it scrolls under.
+  std::optional<QRectF> shapeShown(const host::ShapeBounds& bounds) const;
 
  private:
   const host::Worksheet* sheet_;
@@ -63,6 +68,15 @@ class SheetGeometry {
   ViewAxis rows_;
   ViewAxis columns_;
 };
+
+// A point of a sheet, in points from A1's corner: the cell it falls in and
+// how far into that cell.
+struct SheetPoint {
+  engine::CellPos cell;
+  double dx = 0;
+  double dy = 0;
+};
+SheetPoint pointOnSheet(const engine::Sheet& sheet, double left, double top);
 
 // The next row (or column) that is not hidden from `from` in steps of
 // `step` (+1 or -1), within the grid; `from` itself when there is none.

@@ -31,6 +31,9 @@ class WindowPrompts : public host::Prompts {
   bool replaying() const { return replaying_; }
   void queueAnswer(std::string answer) { answers_.push_back(std::move(answer)); }
   std::size_t answersLeft() const { return answers_.size(); }
+  // The next queued answer, for a dialog of the window's own (a file
+  // chooser) that a replay answers from the same queue.
+  std::optional<std::string> takeAnswer() { return nextAnswer(); }
   const std::vector<cli::BoxRecord>& transcript() const { return transcript_; }
 
   int MsgBox(const std::string& prompt, int flags, const std::optional<std::string>& title) override;

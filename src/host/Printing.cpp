@@ -98,6 +98,10 @@ std::string summaryOf(const PageSetupValues& setup) {
 // 1..32767) before the sheet is looked at, so a wrong count is the error
 // even on an empty sheet.
 void Range::PrintOut(int Copies, bool Collate, std::string_view JobTitle) const {
+  Worksheet().Parent().Application().printer().print(printJob(Copies, Collate, JobTitle));
+}
+
+PrintJob Range::printJob(int Copies, bool Collate, std::string_view JobTitle) const {
   host::Worksheet& sheet = Worksheet();
   PrintJob job;
   job.sheetName = sheet.Name();
@@ -110,7 +114,7 @@ void Range::PrintOut(int Copies, bool Collate, std::string_view JobTitle) const 
   checkPrintJob(job);
   job.areas = printedAreas(*this);
   if (!holdsSomething(sheet.engine(), job.areas)) throw Error(kRefused, kNothingToPrint);
-  sheet.Parent().Application().printer().print(job);
+  return job;
 }
 
 }  // namespace tallowin::host

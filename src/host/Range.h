@@ -18,6 +18,7 @@ class Font;
 class Borders;
 class Border;
 class Validation;
+struct PrintJob;
 
 // The named arguments of Range.PasteSpecial.
 struct PasteSpecialOptions {
@@ -143,6 +144,9 @@ class Range {
   // `JobTitle` names the job after the report it holds (PrintJob::title);
   // without one the job goes by the sheet's name.
   void PrintOut(int Copies = 1, bool Collate = true, std::string_view JobTitle = {}) const;
+  // The job PrintOut would hand the printer (a preview shows its pages);
+  // raises as PrintOut does for a wrong count or nothing to print.
+  host::PrintJob printJob(int Copies = 1, bool Collate = true, std::string_view JobTitle = {}) const;
 
   bool operator==(const Range& other) const { return sheet_ == other.sheet_ && areas_ == other.areas_; }
 

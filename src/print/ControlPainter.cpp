@@ -20,11 +20,14 @@ constexpr double kBarThickness = 12;
 
 }  // namespace
 
+// One edge line in user units: 0.75 pt on paper, never under half a point.
+double ControlPainter::edgeFor(double scale) { return std::max(0.5, 0.75 * scale) / scale; }
+
 Rgb ControlPainter::face() const { return blackAndWhite_ ? Rgb{1, 1, 1} : Rgb{0.831, 0.816, 0.784}; }
 
 void ControlPainter::paint(const host::Shape& control, const host::ShapeBounds& box, double scale) {
   if (box.width <= 0 || box.height <= 0) return;
-  edge_ = std::max(0.5, 0.75 * scale) / scale;
+  edge_ = edgeFor(scale);
   cairo_save(cairo_);
   cairo_rectangle(cairo_, box.left, box.top, box.width, box.height);
   cairo_clip(cairo_);
@@ -40,27 +43,42 @@ void ControlPainter::paint(const host::Shape& control, const host::ShapeBounds& 
 
 // The chosen item shows: the list stays at its top while the item is among
 // the first rows, else it is scrolled until the item is the last row shown.
+ControlPainter::ListRows ControlPainter::listRows(const host::Shape& list, const host::ShapeBounds& box, double scale) {
+  edge_ = edgeFor(scale);
+  return rowsOf(list, box);
+}
+
+ControlPainter::ListRows ControlPainter::rowsOf(const host::Shape& list, const host::ShapeBounds& box) {
+  const double inset = (list.Display3DShading() && !blackAndWhite_ ? 2 : 1) * edge_;
+  const int count = list.ListCount();
+  const int chosen = list.MultiSelect() == host::xlNone ? list.ListIndex() : 0;
+  ListRows shown;
+  shown.rowHeight = lineHeight() + 2 * kItemSpacing;
+  shown.left = box.left + inset;
+  shown.top = box.top + inset;
+  shown.rows = std::max(1, static_cast<int>(std::floor((box.height - 2 * inset) / shown.rowHeight)));
+  shown.textWidth = box.width - 2 * inset - (count > shown.rows ? kBarThickness : 0);
+  shown.first = chosen > shown.rows ? chosen - shown.rows + 1 : 1;
+  shown.first = std::max(1, std::min(shown.first, count - shown.rows + 1));
+  return shown;
+}
+
 void ControlPainter::listBox(const host::Shape& list, const host::ShapeBounds& box) {
+  const ListRows shown = rowsOf(list, box);
   fill(box, {1, 1, 1});
   const host::ShapeBounds room = edges(box, false, list.Display3DShading());
   const int count = list.ListCount();
   const int chosen = list.MultiSelect() == host::xlNone ? list.ListIndex() : 0;
-  const double rowHeight = lineHeight() + 2 * kItemSpacing;
-  const int rows = std::max(1, static_cast<int>(std::floor(room.height / rowHeight)));
-  const bool scrolls = count > rows;
-  const double textWidth = room.width - (scrolls ? kBarThickness : 0);
-  int first = chosen > rows ? chosen - rows + 1 : 1;
-  first = std::max(1, std::min(first, count - rows + 1));
-  for (int k = 0; k < rows && first + k <= count; ++k) {
-    const int index = first + k;
-    const host::ShapeBounds row{room.left, room.top + k * rowHeight, textWidth, rowHeight};
+  for (int k = 0; k < shown.rows && shown.first + k <= count; ++k) {
+    const int index = shown.first + k;
+    const host::ShapeBounds row{shown.left, shown.top + k * shown.rowHeight, shown.textWidth, shown.rowHeight};
     const bool isChosen = index == chosen;
     if (isChosen) fill(row, blackAndWhite_ ? Rgb{0, 0, 0} : Rgb{0, 0, 0.5});
     text(list.List(index), row, false, isChosen ? Rgb{1, 1, 1} : Rgb{0, 0, 0});
   }
-  if (scrolls)
-    bar({room.left + textWidth, room.top, kBarThickness, room.height},
-        static_cast<double>(first - 1) / static_cast<double>(count - rows));
+  if (count > shown.rows)
+    bar({shown.left + shown.textWidth, room.top, kBarThickness, room.height},
+        static_cast<double>(shown.first - 1) / static_cast<double>(count - shown.rows));
 }
 
 void ControlPainter::scrollBar(const host::Shape& control, const host::ShapeBounds& box) {

@@ -18,6 +18,18 @@ namespace tallowin::print {
 // black and white every face is white and the highlight black.
 class ControlPainter {
  public:
+  // Which items a list box shows in `box`: from `first`, `rows` of them,
+  // each `rowHeight` high from (`left`, `top`); the front end finds the item under
+  // the mouse by it.
+  struct ListRows {
+    int first = 1;
+    int rows = 1;
+    double left = 0;
+    double top = 0;
+    double rowHeight = 1;
+    double textWidth = 0;  // the items' width, left of the list's own scroll bar
+  };
+
   ControlPainter(cairo_t* cairo, TextLayout& text, bool blackAndWhite)
       : cairo_(cairo), text_(text), blackAndWhite_(blackAndWhite) {}
 
@@ -25,10 +37,13 @@ class ControlPainter {
   // paper points, so edges stay visible when the page is shrunk. A chart is
   // no control and paints nothing here.
   void paint(const host::Shape& control, const host::ShapeBounds& box, double scale);
+  ListRows listRows(const host::Shape& list, const host::ShapeBounds& box, double scale);
 
  private:
   enum class Arrow { Up, Down, Left, Right };
 
+  static double edgeFor(double scale);
+  ListRows rowsOf(const host::Shape& list, const host::ShapeBounds& box);
   void listBox(const host::Shape& list, const host::ShapeBounds& box);
   void scrollBar(const host::Shape& bar, const host::ShapeBounds& box);
   void dropDown(const host::Shape& list, const host::ShapeBounds& box);

@@ -181,44 +181,55 @@ PrintMoment printMomentNow() {
           fmt::format("{}:{:02}", local.tm_hour, local.tm_min)};
 }
 
-int renderJob(const host::PrintJob& job, PageSink& pages, const PrintMoment& moment) {
+JobPages::JobPages(const host::PrintJob& job, TextLayout& measuring, const PrintMoment& moment) : job_(job) {
   if (!job.sheet) throw host::Error(host::kRefused, "打印任务没有指明工作表");
   host::Worksheet& sheet = *job.sheet;
-  const FittedSheetMetrics metrics(sheet.engine(), pages.measuringText());
-  const host::PageSetupValues& setup = job.pageSetup;
-  const Pagination pagination = paginate(metrics, setup, printedAreas(job, metrics));
+  metrics_ = std::make_unique<FittedSheetMetrics>(sheet.engine(), measuring);
+  pagination_ = std::make_unique<Pagination>(paginate(*metrics_, job.pageSetup, printedAreas(job, *metrics_)));
+  fields_ = std::make_unique<PageFields>();
+  fields_->pages = static_cast<int>(pagination_->pages.size());
+  fields_->date = moment.date;
+  fields_->time = moment.time;
+  fields_->fileName = sheet.Parent().Name();
+  fields_->folder = std::filesystem::path(sheet.Parent().path()).parent_path().string();
+  fields_->sheetName = job.sheetName;
+}
 
-  PageFields fields;
-  fields.pages = static_cast<int>(pagination.pages.size());
-  fields.date = moment.date;
-  fields.time = moment.time;
-  fields.fileName = sheet.Parent().Name();
-  fields.folder = std::filesystem::path(sheet.Parent().path()).parent_path().string();
-  fields.sheetName = job.sheetName;
-  const int firstNumber = setup.firstPageNumber == host::xlAutomatic ? 1 : setup.firstPageNumber;
+JobPages::~JobPages() = default;
 
-  int index = 0;
-  for (const PageLayout& page : pagination.pages) {
-    const PageGrid grid = pageGrid(metrics, page);
-    host::ShapeBounds clip;
-    const std::vector<PlacedShape> shapes = placeShapes(sheet, metrics, page, grid, clip);
-    cairo_t* cairo = pages.beginPage(pagination.paper, holdsChart(shapes));
-    TextLayout& text = pages.text();
-    cairo_save(cairo);
-    cairo_translate(cairo, page.left, page.top);
-    cairo_scale(cairo, page.scale, page.scale);
-    text.contextChanged();
-    const double roomLeft = (setup.leftMargin - page.left) / page.scale;
-    const double roomRight = (pagination.paper.width - setup.rightMargin - page.left) / page.scale;
-    CellPainter(cairo, text, sheet.engine(), setup.blackAndWhite)
-        .paint(page, grid, setup.printGridlines, roomLeft, roomRight);
-    cairo_restore(cairo);
-    text.contextChanged();
-    paintShapes(shapes, clip, page, pages, setup.blackAndWhite);
-    fields.page = firstNumber + index++;
-    paintHeaderAndFooter(pages, setup, pagination.paper, fields);
-  }
-  return index;
+int JobPages::count() const { return static_cast<int>(pagination_->pages.size()); }
+
+const PaperSize& JobPages::paper() const { return pagination_->paper; }
+
+void JobPages::paint(int index, PageSink& pages) const {
+  host::Worksheet& sheet = *job_.sheet;
+  const host::PageSetupValues& setup = job_.pageSetup;
+  const PageLayout& page = pagination_->pages.at(static_cast<std::size_t>(index));
+  const PageGrid grid = pageGrid(*metrics_, page);
+  host::ShapeBounds clip;
+  const std::vector<PlacedShape> shapes = placeShapes(sheet, *metrics_, page, grid, clip);
+  cairo_t* cairo = pages.beginPage(pagination_->paper, holdsChart(shapes));
+  TextLayout& text = pages.text();
+  cairo_save(cairo);
+  cairo_translate(cairo, page.left, page.top);
+  cairo_scale(cairo, page.scale, page.scale);
+  text.contextChanged();
+  const double roomLeft = (setup.leftMargin - page.left) / page.scale;
+  const double roomRight = (pagination_->paper.width - setup.rightMargin - page.left) / page.scale;
+  CellPainter(cairo, text, sheet.engine(), setup.blackAndWhite)
+      .paint(page, grid, setup.printGridlines, roomLeft, roomRight);
+  cairo_restore(cairo);
+  text.contextChanged();
+  paintShapes(shapes, clip, page, pages, setup.blackAndWhite);
+  PageFields fields = *fields_;
+  fields.page = (setup.firstPageNumber == host::xlAutomatic ? 1 : setup.firstPageNumber) + index;
+  paintHeaderAndFooter(pages, setup, pagination_->paper, fields);
+}
+
+int renderJob(const host::PrintJob& job, PageSink& pages, const PrintMoment& moment) {
+  const JobPages laidOut(job, pages.measuringText(), moment);
+  for (int i = 0; i < laidOut.count(); ++i) laidOut.paint(i, pages);
+  return laidOut.count();
 }
 
 }  // namespace tallowin::print

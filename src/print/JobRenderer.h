@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "host/Printer.h"
@@ -13,6 +14,33 @@ struct PrintMoment {
   std::string time;  // "7:05"
 };
 PrintMoment printMomentNow();
+
+class FittedSheetMetrics;
+struct Pagination;
+struct PageFields;
+
+// A print job laid out into pages, each painted when asked for, so that a
+// preview shows its first page without painting the rest. The sheet is
+// read when a page is painted; the layout is the one made at the start.
+class JobPages {
+ public:
+  // `measuring` sizes the cells' text (a context without scale).
+  JobPages(const host::PrintJob& job, TextLayout& measuring, const PrintMoment& moment);
+  ~JobPages();
+  JobPages(const JobPages&) = delete;
+  JobPages& operator=(const JobPages&) = delete;
+
+  int count() const;
+  const PaperSize& paper() const;
+  // Paints page `index` (from 0) as the next page of `pages`.
+  void paint(int index, PageSink& pages) const;
+
+ private:
+  host::PrintJob job_;
+  std::unique_ptr<FittedSheetMetrics> metrics_;
+  std::unique_ptr<Pagination> pagination_;
+  std::unique_ptr<PageFields> fields_;
+};
 
 // Lays a print job out and paints its pages at once (the sheet may change
 // after print() returned): its cells, the controls and charts over them

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/Cli.h"
@@ -59,7 +62,13 @@ class Replay : public ::testing::Test {
     std::ofstream script(dir / "script.jsonl", std::ios::binary);
     for (const std::string& line : lines) script << line << "\n";
     script.close();
+    // Printing goes into 打印 beside the workbook, whatever the user's
+    // settings say, unless the test names another place.
     std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "TALLOWIN_SOUND=off"};
+    const bool namesPrintTarget = std::any_of(moreEnv.begin(), moreEnv.end(), [](const std::string& setting) {
+      return setting.starts_with("TALLOWIN_PRINT_TARGET=");
+    });
+    if (!namesPrintTarget) env.push_back("TALLOWIN_PRINT_TARGET=pdf:打印");
     env.insert(env.end(), moreEnv.begin(), moreEnv.end());
     return tallowin::clitest::runTallowin(
         dir, {file, "--replay", "script.jsonl", "--shots", "shots", "--transcript", "boxes.jsonl"}, env);
@@ -193,11 +202,16 @@ TEST_F(Replay, AMenuCommandAsksItsQuestionsAndTheAnswersAreRecorded) {
   EXPECT_EQ(get("试卷分!B3"), "张三\n");  // cancelled: nothing cleared
 }
 
-TEST_F(Replay, ADialogWithoutAViewInTheWindowIsClosedAndTheTeacherToldWhereItsWorkIsDone) {
+TEST_F(Replay, BothDialogsOpenInTheWindowRatherThanSendingTheTeacherToTheCommandLine) {
   prepareClass();
-  const ProcessResult run = replay({R"({"menu": "Tallowin(B)/快速录入成绩/语音键盘输入..."})", R"({"close": true})"});
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(has(boxes(), "“语音键盘”对话框在窗口中还不能使用；请在命令行中用 tallowin voice")) << boxes();
+  for (const char* entry : {"导入成绩...", "快速录入成绩/语音键盘输入..."}) {
+    const ProcessResult run = replay(
+        {"{\"menu\": \"Tallowin(B)/" + std::string(entry) + "\"}", R"({"shot": "dialog"})", R"({"close": true})"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(has(boxes(), "在窗口中还不能使用")) << boxes();
+  }
+  EXPECT_TRUE(fs::exists(dir / "shots" / "dialog-frmImportData.png"));
+  EXPECT_TRUE(fs::exists(dir / "shots" / "dialog-frmSpeakNum.png"));
 }
 
 TEST_F(Replay, CopiedNamesArePastedFromTheActiveCellAndEscForgetsThem) {
@@ -359,3 +373,200 @@ TEST_F(Replay, AWorkbookAnotherProgramHasOpenIsRefusedNamingWhoHasIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The growth chart made for a class of three with marks in two tests, their
+// converted and standard scores computed, as the menu leaves it.
+void prepareGrowthChart(const std::function<std::string(const std::vector<std::string>&)>& tallowin) {
+  tallowin({"run", "班级.xlsx", "xlshtset.btnAddTest_Click"});
+  tallowin({"set", "班级.xlsx", "设置!B12=期末", "设置!C12=100", "设置!D12=100"});
+  tallowin({"control", "班级.xlsx", "btnAddTestOK", "--click"});
+  tallowin({"set", "班级.xlsx", "试卷分!A5=3", "试卷分!B5=王五", "试卷分!C3=80", "试卷分!C4=90", "试卷分!C5=70",
+            "试卷分!D3=85", "试卷分!D4=60", "试卷分!D5=95"});
+  tallowin({"run", "班级.xlsx", "btnZSF_Click", "--answer", "ok"});
+  tallowin({"run", "班级.xlsx", "btnChartK_Click", "--answer", "ok"});
+}
+
+}  // namespace
+
+TEST_F(Replay, ATestAddedIsConfirmedWithTheButtonAndTheDropDownMakesItTheCurrentTest) {
+  prepareClass();
+  const ProcessResult run = replay({
+      R"({"menu": "Tallowin(B)/增加考试"})",
+      "{\"type\": \"期末\\t120\\t100\\n\"}",
+      R"({"control": "btnAddTestOK"})",
+      R"({"shot": "test-confirmed"})",
+      R"({"control": "Drop Down 12", "value": 1})",
+      R"({"control": "Drop Down 12", "value": 2})",
+      R"({"shot": "test-chosen"})",
+      R"({"key": "Ctrl+S"})",
+      R"({"close": true})",
+  });
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(get("设置!B12:D12"), "期末\t120\t100\n");
+  // The button hides once the test is confirmed; the drop-down chose it.
+  EXPECT_TRUE(has(tallowin({"inspect", "班级.xlsx"}), "名称：btnAddTestOK\n        Visible：FALSE"));
+  EXPECT_EQ(get("设置!D2"), "2\n");
+  EXPECT_TRUE(fs::exists(dir / "shots" / "test-chosen.png"));
+}
+
+TEST_F(Replay, AControlThatCannotBeOperatedStopsTheScript) {
+  prepareClass();
+  struct Case {
+    std::string step;
+    std::string told;
+  };
+  const Case cases[] = {
+      {R"({"control": "btnAddTestOK"})", "现在是隐藏的"},  // no test waits for confirming
+      {R"({"control": "Drop Down 12"})", "不是按钮"},
+      {R"({"control": "btnOneKey", "value": 1})", "是按钮"},
+      {R"({"control": "Drop Down 12", "value": 5})", "列表中没有第 5 项"},
+      {R"({"control": "Drop Down 99", "value": 1})", "没有控件“Drop Down 99”"},
+      {R"({"pick": "折算分"})", "没有可选的列表"},
+  };
+  for (const Case& c : cases) {
+    const ProcessResult run = replay({c.step, R"({"close": true})"});
+    EXPECT_EQ(run.status, tallowin::cli::kUsageError) << c.step;
+    EXPECT_TRUE(has(run.err, c.told)) << c.step << "\n" << run.err;
+  }
+}
+
+// The values of the growth chart's list box and scroll bar, as saved.
+std::pair<std::string, std::string> growthControls(const std::string& inspected) {
+  auto valueAfter = [&](const std::string& name) {
+    const std::size_t at = inspected.find("名称：" + name);
+    const std::string label = "Value：";
+    const std::size_t value = inspected.find(label, at);
+    if (at == std::string::npos || value == std::string::npos) return std::string("?");
+    const std::size_t from = value + label.size();
+    return inspected.substr(from, inspected.find('\n', from) - from);
+  };
+  return {valueAfter("List Box 4"), valueAfter("Scroll Bar 1")};
+}
+
+TEST_F(Replay, TheGrowthChartIsPagedByTheScrollBarTheListBoxAndA2AndSwitchedInB29) {
+  prepareClass();
+  prepareGrowthChart([this](const std::vector<std::string>& args) { return tallowin(args); });
+  struct Case {
+    std::vector<std::string> steps;
+    std::string a2;
+  };
+  // Each moves the other control and A2 with it.
+  const Case cases[] = {
+      {{R"({"control": "Scroll Bar 1", "value": 2})", R"({"shot": "chart-second"})"}, "2"},
+      {{R"({"control": "List Box 4", "value": 3})", R"({"shot": "chart-third"})"}, "3"},
+      {{R"({"cell": "A2"})", "{\"type\": \"1\\n\"}"}, "1"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> script{R"({"tab": "成长图"})"};
+    script.insert(script.end(), c.steps.begin(), c.steps.end());
+    script.insert(script.end(), {R"({"key": "Ctrl+S"})", R"({"close": true})"});
+    const ProcessResult run = replay(script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(get("成长图!A2"), c.a2 + "\n");
+    EXPECT_EQ(growthControls(tallowin({"inspect", "班级.xlsx"})), std::pair(c.a2, c.a2));
+  }
+  // B29's list: 标准分 chosen, the refresh switches the chart to it.
+  const ProcessResult run = replay({
+      R"({"tab": "成长图"})",
+      R"({"cell": "B29"})",
+      R"({"pick": "标准分"})",
+      R"({"shot": "chart-standard"})",
+      R"({"key": "Ctrl+S"})",
+      R"({"close": true})",
+  });
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(get("成长图!B29"), "标准分\n");
+  const std::string chart = tallowin({"inspect", "班级.xlsx"});
+  EXPECT_TRUE(has(chart, "MinimumScale：-5\n          MaximumScale：5\n")) << chart;
+  for (const char* shot : {"chart-second", "chart-third", "chart-standard"})
+    EXPECT_TRUE(fs::exists(dir / "shots" / (std::string(shot) + ".png"))) << shot;
+}
+
+TEST_F(Replay, AReportIsPreviewedPageByPageAndPrintedToPdfFromThePreview) {
+  prepareClass();
+  const ProcessResult run = replay({
+      R"({"answer": "no"})",  // not shrunk onto one sheet of A4
+      R"({"answer": "no"})",  // not printed at once: it waits on 报表
+      R"({"menu": "Tallowin(B)/报表打印/试卷分报表"})",
+      R"({"preview": "报表"})",
+      R"({"shot": "report"})",
+      R"({"dialog": "printPreview", "click": "btnPrint"})",
+      R"({"answer": "no"})",
+      R"({"close": true})",
+  });
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::exists(dir / "shots" / "report-printPreview.png"));
+  int pdfs = 0;
+  for (const auto& entry : fs::directory_iterator(dir / "打印")) pdfs += entry.path().extension() == ".pdf";
+  EXPECT_EQ(pdfs, 1);
+  EXPECT_TRUE(has(boxes(), "你需要立即打印出来吗？"));
+  // A page that is not there, and a sheet with nothing on it.
+  const ProcessResult past = replay({R"({"preview": "成长图"})", R"({"page": 2})", R"({"close": true})"});
+  EXPECT_EQ(past.status, tallowin::cli::kUsageError);
+  EXPECT_TRUE(has(past.err, "预览只有 1 页，没有第 2 页")) << past.err;
+}
+
+TEST_F(Replay, AClassMarksAreTypedOnTheVoiceKeyboardAndJournaledUntilSaved) {
+  prepareClass();
+  tallowin({"set", "班级.xlsx", "试卷分!A5=3", "试卷分!B5=王五"});
+  const fs::path journal = dir / ".~tallowin-voice.班级.xlsx.journal";
+  // Typed, then the window closed without saving: the marks wait in the journal.
+  const ProcessResult unsaved = replay({
+      R"({"menu": "Tallowin(B)/快速录入成绩/语音键盘输入..."})",
+      "{\"dialog\": \"frmSpeakNum\", \"type\": \"85\\n9\"}",
+      R"({"dialog": "frmSpeakNum", "click": "btnKey0"})",
+      R"({"dialog": "frmSpeakNum", "click": "btnEnter"})",
+      R"({"shot": "voice"})",
+      R"({"answer": "no"})",
+      R"({"close": true})",
+  });
+  ASSERT_EQ(unsaved.status, 0) << unsaved.err;
+  EXPECT_TRUE(fs::exists(dir / "shots" / "voice-frmSpeakNum.png"));
+  EXPECT_EQ(get("试卷分!C3:C5"), "\n\n\n");
+  const std::string kept = slurp(journal);
+  EXPECT_TRUE(has(kept, "张三\t85\n") && has(kept, "李四\t90\n")) << kept;
+
+  // Two-digit mode: no Enter needed; to the end of the class, then saved.
+  const ProcessResult saved = replay({
+      R"({"menu": "Tallowin(B)/快速录入成绩/语音键盘输入..."})",
+      R"({"dialog": "frmSpeakNum", "set": {"chk2Digit": "true"}, "type": "857077"})",
+      R"({"dialog": "frmSpeakNum", "click": "btnClose"})",
+      R"({"key": "Ctrl+S"})",
+      R"({"close": true})",
+  });
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  EXPECT_EQ(get("试卷分!C3:C5"), "85\n70\n77\n");
+  // The save holds this window's marks; the journal keeps only what it held
+  // before (the first run's, which the command line offers to write again).
+  const std::string after = slurp(journal);
+  EXPECT_TRUE(has(after, "李四\t90\n")) << after;
+  EXPECT_FALSE(has(after, "李四\t70\n")) << after;
+}
+
+TEST_F(Replay, ASourceIsPreviewedAndImportedThroughTheDialog) {
+  prepareClass();
+  // The source: another class workbook whose first test holds marks for
+  // 张三 and 李四, and a 王五 this class does not have.
+  fs::copy_file(dir / "班级.xlsx", dir / "源.xlsx");
+  tallowin({"set", "源.xlsx", "试卷分!C3=88", "试卷分!C4=67", "试卷分!A5=3", "试卷分!B5=王五", "试卷分!C5=75"});
+  const ProcessResult run = replay({
+      R"({"menu": "Tallowin(B)/导入成绩..."})",
+      R"({"answer": "源.xlsx"})",
+      R"({"dialog": "frmImportData", "click": "btnOpenFile"})",
+      R"({"dialog": "frmImportData", "set": {"CmbSheets": "试卷分", "txtTitleRow": "1"}})",
+      R"({"dialog": "frmImportData", "set": {"txtTitleRow": "2"}})",
+      R"({"dialog": "frmImportData", "set": {"lstName": "姓名", "lstMark": "期中"}})",
+      R"({"shot": "import"})",
+      R"({"answer": "yes"})",
+      R"({"dialog": "frmImportData", "click": "btnImport"})",
+      R"({"dialog": "frmImportData", "click": "btnClose"})",
+      R"({"key": "Ctrl+S"})",
+      R"({"close": true})",
+  });
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(get("试卷分!C3:C4"), "88\n67\n");
+  EXPECT_TRUE(has(boxes(), "成绩导入完成。")) << boxes();
+  EXPECT_TRUE(fs::exists(dir / "shots" / "import-frmImportData.png"));
+}

@@ -12,7 +12,6 @@
 
 #include "engine/Cycles.h"
 #include "engine/Error.h"
-#include "files/xlsx/RefText.h"
 #include "files/xlsx/Fail.h"
 #include "files/xlsx/FormulaXml.h"
 #include "files/xlsx/HostPart.h"
@@ -21,6 +20,7 @@
 #include "files/xlsx/PartNames.h"
 #include "files/xlsx/ProtectionXml.h"
 #include "files/xlsx/ReadLimits.h"
+#include "files/xlsx/RefText.h"
 #include "files/xlsx/Relationships.h"
 #include "files/xlsx/Report.h"
 #include "files/xlsx/SharedStrings.h"
