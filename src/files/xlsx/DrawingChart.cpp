@@ -424,12 +424,16 @@ void forEachAnchor(const pugi::xml_node& root, F&& f) {
 }
 
 // LibreOffice writes each form control again as a plain shape of the
-// control's name; the control itself comes from the legacy drawing.
-bool isFormControlShape(const pugi::xml_node& anchor, host::Worksheet& sheet) {
+// control's name, which alone says that the control is hidden; the control
+// itself comes from the legacy drawing. False for a shape that is no control.
+bool takeFormControlShape(const pugi::xml_node& anchor, host::Worksheet& sheet) {
   const pugi::xml_node shape = child(anchor, "sp");
   if (!shape) return false;
-  const host::Shape* found = sheet.Shapes().find(unescapeText(value(child(child(shape, "nvSpPr"), "cNvPr"), "name")));
-  return found && found->kind() != host::ShapeKind::Chart;
+  const pugi::xml_node properties = child(child(shape, "nvSpPr"), "cNvPr");
+  host::Shape* found = sheet.Shapes().find(unescapeText(value(properties, "name")));
+  if (!found || found->kind() == host::ShapeKind::Chart) return false;
+  if (parseXmlBool(value(properties, "hidden")).value_or(false)) found->Visible(false);
+  return true;
 }
 
 const Relationship* chartRelationship(const std::vector<Relationship>& relationships, const pugi::xml_node& chartRef) {
@@ -479,7 +483,7 @@ void readChartDrawing(PackageReader& package, const std::string& drawingPart, ho
   bool others = false;
   forEachAnchor(drawing.root(), [&](const pugi::xml_node& anchor) {
     if (!readAnchoredChart(package, relationships, anchor, sheet, report, shapesRead, maxShapes))
-      others = others || !isFormControlShape(anchor, sheet);
+      if (!takeFormControlShape(anchor, sheet)) others = true;
   });
   if (others) report.unsupported("工作表“" + sheet.Name() + "”的图片或图形");
 }

@@ -241,6 +241,8 @@ void readControls(PackageReader& package, const std::vector<Relationship>& relat
       found->control.anchor = *reference.anchor;
     }
     if (!reference.name.empty() && found->control.name.empty()) found->control.name = reference.name;
+    // The control's own anchor is in EMU, the legacy drawing's in pixels.
+    if (reference.anchor) found->control.anchor = *reference.anchor;
     if (const Relationship* part = findRelationship(relationships, reference.relationshipId);
         part && package.has(part->target))
       readPart(report, sheet, [&] {

@@ -171,12 +171,14 @@ std::optional<int> intElement(const pugi::xml_node& data, std::string_view name)
   return static_cast<int>(std::clamp<std::int64_t>(*number, -1'000'000, 1'000'000));
 }
 
-// The text of a shape's text box: every piece of character data in it.
+// The text of a shape's text box: every piece of character data in it (an
+// element's first piece is the element's value, as XmlPart parses).
 void collectText(const pugi::xml_node& node, std::string& text) {
   for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
     if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) text += c.value();
     if (c.type() == pugi::node_element) {
       if (isNamed(c, "br")) text += '\n';
+      text += c.value();
       collectText(c, text);
     }
   }
