@@ -388,5 +388,18 @@ TEST_F(StandardObjects, DamagedPartsCostOnlyTheirObjects) {
   EXPECT_EQ(copy.Worksheets("成长图").Shapes().Count(), 2);
 }
 
+// A chart of a kind the host does not draw from these parts is named, not
+// turned into an empty line chart.
+TEST_F(StandardObjects, AChartOfAnotherKindIsNamedAsNotRead) {
+  auto parts = testing::partsOf(standardOnly());
+  for (auto& [name, data] : parts)
+    if (name == "xl/charts/chart1.xml")
+      for (std::size_t at; (at = data.find("c:lineChart")) != std::string::npos;) data.replace(at, 11, "c:barChart");
+  Workbook& copy = app.Workbooks().Add("副本.xlsx");
+  const XlsxReport report = readXlsx(testing::zipOf(parts), copy, "班级.xlsx");
+  EXPECT_EQ(report.unsupported, (std::vector<std::string>{"工作表“成长图”上折线图以外的图表“图表 2”"}));
+  EXPECT_EQ(copy.Worksheets("成长图").Shapes().find("图表 2"), nullptr);
+}
+
 }  // namespace
 }  // namespace tallowin::files

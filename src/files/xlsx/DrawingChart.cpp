@@ -35,15 +35,6 @@ void numberElement(XmlWriter& xml, std::string_view name, double value) {
   xml.end();
 }
 
-void writeCorner(XmlWriter& xml, std::string_view name, const CellCorner& corner) {
-  xml.start(name);
-  xml.element("xdr:col", std::to_string(corner.col));
-  xml.element("xdr:colOff", std::to_string(corner.colOffset));
-  xml.element("xdr:row", std::to_string(corner.row));
-  xml.element("xdr:rowOff", std::to_string(corner.rowOffset));
-  xml.end();
-}
-
 // "'试卷分'!$C$5:$E$5": the formula text a chart range is written in.
 std::string rangeFormula(host::Worksheet& sheet, const engine::Reference& ref) {
   const engine::Sheet* target = sheet.Parent().engine().sheetById(ref.sheet);
@@ -462,6 +453,10 @@ bool readAnchoredChart(PackageReader& package, const std::vector<Relationship>& 
   if (name.empty()) name = "图表 " + std::to_string(shapesRead);
   try {
     const XmlPart chartXml(package.read(target->target), package.fileName(), target->target);
+    if (!child(child(child(chartXml.root(), "chart"), "plotArea"), "lineChart")) {
+      report.unsupported("工作表“" + sheet.Name() + "”上折线图以外的图表“" + name + "”");
+      return true;
+    }
     const CellAnchor cells{readCorner(child(anchor, "from")), readCorner(child(anchor, "to"))};
     host::ChartObject& object = sheet.Shapes().addChart(name, boundsOf(sheet, cells));
     readChart(chartXml.root(), object.Chart(), sheet, report);

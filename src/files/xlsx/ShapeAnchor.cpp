@@ -79,4 +79,13 @@ CellCorner readCorner(const pugi::xml_node& node) {
   return corner;
 }
 
+void writeCorner(XmlWriter& xml, std::string_view element, const CellCorner& corner) {
+  xml.start(element);
+  xml.element("xdr:col", std::to_string(corner.col));
+  xml.element("xdr:colOff", std::to_string(corner.colOffset));
+  xml.element("xdr:row", std::to_string(corner.row));
+  xml.element("xdr:rowOff", std::to_string(corner.rowOffset));
+  xml.end();
+}
+
 }  // namespace tallowin::files::xlsx

@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include "files/xlsx/XmlWriter.h"
 #include "host/Shapes.h"
 #include "host/Worksheet.h"
 
@@ -36,7 +37,9 @@ inline constexpr std::int64_t kMaxAnchorOffset = 100'000'000;
 CellAnchor anchorOf(host::Worksheet& sheet, const host::ShapeBounds& bounds);
 host::ShapeBounds boundsOf(host::Worksheet& sheet, const CellAnchor& anchor);
 
-// An <xdr:from> or <xdr:to> of a drawing anchor, bounded as above.
+// An <xdr:from> or <xdr:to> of a drawing anchor (or a control's <from>,
+// <to>, whose children are the drawing's), bounded as above.
 CellCorner readCorner(const pugi::xml_node& node);
+void writeCorner(XmlWriter& xml, std::string_view element, const CellCorner& corner);
 
 }  // namespace tallowin::files::xlsx

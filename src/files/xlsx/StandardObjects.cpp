@@ -44,15 +44,6 @@ SheetObjects objectsOf(host::Worksheet& sheet) {
 
 std::string sheetNumber(std::size_t index) { return std::to_string(index + 1); }
 
-void writeCornerElement(XmlWriter& xml, std::string_view name, const CellCorner& corner) {
-  xml.start(name);
-  xml.element("xdr:col", std::to_string(corner.col));
-  xml.element("xdr:colOff", std::to_string(corner.colOffset));
-  xml.element("xdr:row", std::to_string(corner.row));
-  xml.element("xdr:rowOff", std::to_string(corner.rowOffset));
-  xml.end();
-}
-
 }  // namespace
 
 // ---- the sheet part ----
@@ -101,8 +92,8 @@ void writeControlsElement(SheetWriteContext& context) {
     if (!control.macro.empty()) xml.attr("macro", control.macro);
     xml.start("anchor");
     xml.attr("moveWithCells", "1");
-    writeCornerElement(xml, "from", control.anchor.from);
-    writeCornerElement(xml, "to", control.anchor.to);
+    writeCorner(xml, "from", control.anchor.from);
+    writeCorner(xml, "to", control.anchor.to);
     xml.end();
     xml.end();
     xml.end();
