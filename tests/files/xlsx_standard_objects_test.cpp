@@ -211,9 +211,8 @@ TEST_F(StandardObjects, TheLegacyDrawingDescribesEachControl) {
     ASSERT_TRUE(control) << spid;
     EXPECT_TRUE(control.attribute("r:id"));
   }
-  const pugi::xml_node visible = parsedPart(bytes, "xl/drawings/vmlDrawing1.vml")
-                                     .document_element()
-                                     .find_child_by_attribute("v:shape", "id", "btnOneKey");
+  const pugi::xml_document settingsVml = parsedPart(bytes, "xl/drawings/vmlDrawing1.vml");
+  const pugi::xml_node visible = settingsVml.document_element().find_child_by_attribute("v:shape", "id", "btnOneKey");
   EXPECT_EQ(std::string(visible.attribute("style").value()).find("visibility:hidden"), std::string::npos);
 }
 
