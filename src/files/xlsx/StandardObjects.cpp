@@ -223,26 +223,28 @@ void readControls(PackageReader& package, const std::vector<Relationship>& relat
     if (byOrder) found = &controls[k];
     for (std::size_t i = 0; byNumber && i < drawn; ++i)
       if (controls[i].shapeId == reference.shapeId) found = &controls[i];
-    if (!found) {
-      // Only a legacy drawing that is missing altogether leaves a control
-      // to its own anchor; one that disagrees is trusted over it.
-      if (drawn > 0 || !reference.anchor) continue;
-      controls.push_back(VmlControl{reference.shapeId, FormControl{}});
-      found = &controls.back();
-      found->control.anchor = *reference.anchor;
-    }
-    if (!reference.name.empty() && found->control.name.empty()) found->control.name = reference.name;
-    // The control's own anchor is in EMU, the legacy drawing's in pixels.
-    if (reference.anchor) found->control.anchor = *reference.anchor;
+    // What the control's property part says of it, when it has one.
+    std::optional<FormControl> described;
     if (const Relationship* part = findRelationship(relationships, reference.relationshipId);
         part && package.has(part->target))
       readPart(report, sheet, [&] {
         const XmlPart xml(package.read(part->target), package.fileName(), part->target);
-        FormControl read = found->control;
-        // The property part must be of the shape's kind to say more of it.
-        if (readControlProperties(xml.root(), read) && (read.kind == found->control.kind || drawn == 0))
-          found->control = std::move(read);
+        FormControl read = found ? found->control : FormControl{};
+        if (readControlProperties(xml.root(), read)) described = std::move(read);
       });
+    if (!found) {
+      // Only a legacy drawing that is missing altogether leaves a control
+      // to its own anchor and property part; one that disagrees is trusted.
+      if (drawn > 0 || !reference.anchor || !described) continue;
+      controls.push_back(VmlControl{reference.shapeId, std::move(*described)});
+      found = &controls.back();
+    } else if (described && described->kind == found->control.kind) {
+      // A property part of another kind than its shape says nothing of it.
+      found->control = std::move(*described);
+    }
+    if (!reference.name.empty() && found->control.name.empty()) found->control.name = reference.name;
+    // The control's own anchor is in EMU, the legacy drawing's in pixels.
+    if (reference.anchor) found->control.anchor = *reference.anchor;
   }
   for (VmlControl& each : controls) {
     if (++shapesRead > maxShapes) {
