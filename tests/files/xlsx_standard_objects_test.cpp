@@ -387,6 +387,21 @@ TEST_F(StandardObjects, DamagedPartsCostOnlyTheirObjects) {
   EXPECT_EQ(copy.Worksheets("成长图").Shapes().Count(), 2);
 }
 
+// Without its legacy drawing and its property part nothing says what a
+// control is: it is left out, not guessed.
+TEST_F(StandardObjects, AControlNothingDescribesIsLeftOut) {
+  auto parts = testing::partsOf(standardOnly());
+  std::erase_if(parts, [](const auto& part) {
+    return part.first == "xl/drawings/vmlDrawing3.vml" || part.first == "xl/ctrlProps/ctrlProp4.xml";
+  });
+  Workbook& copy = app.Workbooks().Add("副本.xlsx");
+  readXlsx(testing::zipOf(parts), copy, "班级.xlsx");
+  Shapes& shapes = copy.Worksheets("成长图").Shapes();
+  EXPECT_EQ(shapes.find("List Box 4"), nullptr);
+  ASSERT_NE(shapes.find("Scroll Bar 1"), nullptr);
+  EXPECT_EQ(shapes("Scroll Bar 1").Max(), 3);
+}
+
 // A chart of a kind the host does not draw from these parts is named, not
 // turned into an empty line chart.
 TEST_F(StandardObjects, AChartOfAnotherKindIsNamedAsNotRead) {
