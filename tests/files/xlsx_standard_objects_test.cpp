@@ -387,6 +387,19 @@ TEST_F(StandardObjects, DamagedPartsCostOnlyTheirObjects) {
   EXPECT_EQ(copy.Worksheets("成长图").Shapes().Count(), 2);
 }
 
+// The drawing parts know no "_xHHHH_": a text that looks like one comes
+// back as written, and bytes that are not UTF-8 come back replaced.
+TEST_F(StandardObjects, TextsOfTheDrawingPartsComeBackAsWritten) {
+  growth.Shapes()("图表 2").Chart().ChartTitle().Text("成长_x0041_图");
+  auto parts = testing::partsOf(standardOnly());
+  for (auto& [name, data] : parts)
+    if (name == "xl/drawings/vmlDrawing1.vml") data.replace(data.find("一键分析"), 3, "\xFF");
+  Workbook& copy = app.Workbooks().Add("副本.xlsx");
+  readXlsx(testing::zipOf(parts), copy, "班级.xlsx");
+  EXPECT_EQ(copy.Worksheets("成长图").Shapes()("图表 2").Chart().ChartTitle().Text(), "成长_x0041_图");
+  EXPECT_EQ(copy.Worksheets("设置").Shapes()("btnOneKey").Caption(), "\xEF\xBF\xBD键分析");
+}
+
 // Without its legacy drawing and its property part nothing says what a
 // control is: it is left out, not guessed.
 TEST_F(StandardObjects, AControlNothingDescribesIsLeftOut) {

@@ -295,16 +295,16 @@ std::string richText(const pugi::xml_node& rich) {
   forEachChild(rich, "p", [&](const pugi::xml_node& paragraph) {
     if (!first) text += '\n';
     first = false;
-    forEachChild(paragraph, "r", [&](const pugi::xml_node& run) { text += elementText(child(run, "t")); });
+    forEachChild(paragraph, "r", [&](const pugi::xml_node& run) { text += elementPlainText(child(run, "t")); });
   });
   return text;
 }
 
 // A series' text: a literal, or the first cached text of a reference.
 std::string seriesText(const pugi::xml_node& tx) {
-  if (const pugi::xml_node literal = child(tx, "v")) return elementText(literal);
+  if (const pugi::xml_node literal = child(tx, "v")) return elementPlainText(literal);
   const pugi::xml_node cache = child(child(tx, "strRef"), "strCache");
-  return elementText(child(child(cache, "pt"), "v"));
+  return elementPlainText(child(child(cache, "pt"), "v"));
 }
 
 // The range formula of a data source ("[0]!成绩" names the workbook's own name).
@@ -312,7 +312,7 @@ std::string rangeFormulaOf(const pugi::xml_node& source) {
   for (const char* kind : {"numRef", "strRef", "multiLvlStrRef"}) {
     const pugi::xml_node ref = child(source, kind);
     if (!ref) continue;
-    std::string formula = elementText(child(ref, "f"));
+    std::string formula = elementPlainText(child(ref, "f"));
     if (formula.starts_with("[0]!")) formula.erase(0, 4);
     return formula;
   }
@@ -421,7 +421,7 @@ bool takeFormControlShape(const pugi::xml_node& anchor, host::Worksheet& sheet) 
   const pugi::xml_node shape = child(anchor, "sp");
   if (!shape) return false;
   const pugi::xml_node properties = child(child(shape, "nvSpPr"), "cNvPr");
-  host::Shape* found = sheet.Shapes().find(unescapeText(value(properties, "name")));
+  host::Shape* found = sheet.Shapes().find(plainText(value(properties, "name")));
   if (!found || found->kind() == host::ShapeKind::Chart) return false;
   if (parseXmlBool(value(properties, "hidden")).value_or(false)) found->Visible(false);
   return true;
@@ -449,7 +449,7 @@ bool readAnchoredChart(PackageReader& package, const std::vector<Relationship>& 
     return true;
   }
   const pugi::xml_node properties = child(child(frame, "nvGraphicFramePr"), "cNvPr");
-  std::string name = unescapeText(value(properties, "name"));
+  std::string name = plainText(value(properties, "name"));
   if (name.empty()) name = "图表 " + std::to_string(shapesRead);
   try {
     const XmlPart chartXml(package.read(target->target), package.fileName(), target->target);

@@ -217,11 +217,11 @@ std::optional<VmlControl> readShape(const pugi::xml_node& shape) {
   if (const pugi::xml_node textbox = child(shape, "textbox")) {
     std::string text;
     collectText(textbox, text);
-    control.caption = trimmed(std::move(text));
+    control.caption = plainText(trimmed(std::move(text)));
   }
-  control.macro = elementText(child(data, "FmlaMacro"));
-  control.linkedCell = unescapeText(elementText(child(data, "FmlaLink")));
-  control.fillRange = unescapeText(elementText(child(data, "FmlaRange")));
+  control.macro = elementPlainText(child(data, "FmlaMacro"));
+  control.linkedCell = elementPlainText(child(data, "FmlaLink"));
+  control.fillRange = elementPlainText(child(data, "FmlaRange"));
   control.shading = !child(data, "NoThreeD") && !child(data, "NoThreeD2");
   control.dropLines = intElement(data, "DropLines").value_or(control.dropLines);
   control.multiSelect = multiSelectOf(elementText(child(data, "SelType")));

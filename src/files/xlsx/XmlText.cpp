@@ -167,6 +167,8 @@ bool isPlainUtf8(std::string_view text) {
 
 }  // namespace
 
+std::string plainText(std::string_view text) { return isPlainUtf8(text) ? std::string(text) : validUtf8(text); }
+
 std::string unescapeText(std::string_view raw) {
   std::string checked;
   std::string_view text = raw;

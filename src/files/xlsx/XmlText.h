@@ -20,6 +20,10 @@ void appendEscaped(std::string& out, std::string_view text, bool attribute, bool
 // that are not UTF-8 become U+FFFD.
 std::string unescapeText(std::string_view text);
 
+// The same for parts that know no "_xHHHH_" (drawings, charts, the legacy
+// drawing): only the bytes that are not UTF-8 become U+FFFD.
+std::string plainText(std::string_view text);
+
 // Numbers in the shortest form that reads back exactly ("87.5", "0.1", "1e+20").
 void appendNumber(std::string& out, double number);
 // The same into `out`, which has room for kNumberRoom bytes; the end of what
