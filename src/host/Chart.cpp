@@ -143,6 +143,23 @@ std::vector<std::string> Series::evaluatedXValues() const {
   return labels;
 }
 
+namespace {
+
+std::optional<engine::Reference> referenceOf(const Chart& chart, const engine::ExprPtr& tree) {
+  if (!tree) return std::nullopt;
+  engine::Workbook& book = bookOf(chart);
+  const engine::SheetId sheetId = chart.sheet().engine().id();
+  const engine::EvalResult result = engineCall([&] { return book.evaluate(*tree, sheetId, kSeriesOrigin); });
+  const auto* ref = std::get_if<engine::Reference>(&result);
+  if (!ref || !book.sheetById(ref->sheet)) return std::nullopt;
+  return *ref;
+}
+
+}  // namespace
+
+std::optional<engine::Reference> Series::valuesReference() const { return referenceOf(chart_, values_); }
+std::optional<engine::Reference> Series::xValuesReference() const { return referenceOf(chart_, xValues_); }
+
 // Like a defined name's, a series formula's references are seen from A1.
 void Series::structureEdited(const engine::StructureEdit& edit) {
   engine::ReferenceAdjuster adjuster(edit);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Evaluator.h"
 #include "engine/Expr.h"
 #include "engine/Reference.h"
 #include "engine/StructureEdit.h"
@@ -71,6 +72,11 @@ class Series {
   // The category labels: the cells of XValues as text, or "1", "2", … for
   // each point when XValues is not set.
   std::vector<std::string> evaluatedXValues() const;
+  // The area the values (or category labels) come from now, for a program
+  // that reads a series only as a plain range; nullopt when the formula
+  // gives no reference or none is set.
+  std::optional<engine::Reference> valuesReference() const;
+  std::optional<engine::Reference> xValuesReference() const;
 
   // ---- for the host's own parts (files, drawing) ----
   std::string valuesText(engine::Notation notation) const;

@@ -113,6 +113,9 @@ TEST_F(WrittenPackage, WorksheetElementsComeInTheRequiredOrder) {
     std::size_t last = 0;
     bool first = true;
     for (pugi::xml_node node : sheet.document_element().children()) {
+      // An element of the format's later additions stands at its place
+      // inside a markup-compatibility wrapper.
+      if (std::string_view(node.name()) == "mc:AlternateContent") node = node.child("mc:Choice").first_child();
       const std::size_t place = xlsx::worksheetOrderOf(node.name());
       ASSERT_LT(place, xlsx::kWorksheetOrder.size()) << node.name();
       if (!first) {

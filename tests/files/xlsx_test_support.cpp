@@ -102,7 +102,9 @@ void expectSameAxis(host::Chart& e, host::Chart& a, host::XlAxisType type) {
   EXPECT_EQ(x.ReversePlotOrder(), y.ReversePlotOrder());
 }
 
-void expectSameShapes(host::Worksheet& expected, host::Worksheet& actual) {
+}  // namespace
+
+void expectSameShapes(host::Worksheet& expected, host::Worksheet& actual, double boundsSlack) {
   host::Shapes& e = expected.Shapes();
   host::Shapes& a = actual.Shapes();
   ASSERT_EQ(e.Count(), a.Count());
@@ -112,10 +114,10 @@ void expectSameShapes(host::Worksheet& expected, host::Worksheet& actual) {
     SCOPED_TRACE(x.Name());
     EXPECT_EQ(x.Name(), y.Name());
     ASSERT_EQ(x.kind(), y.kind());
-    EXPECT_EQ(x.Left(), y.Left());
-    EXPECT_EQ(x.Top(), y.Top());
-    EXPECT_EQ(x.Width(), y.Width());
-    EXPECT_EQ(x.Height(), y.Height());
+    EXPECT_NEAR(x.Left(), y.Left(), boundsSlack);
+    EXPECT_NEAR(x.Top(), y.Top(), boundsSlack);
+    EXPECT_NEAR(x.Width(), y.Width(), boundsSlack);
+    EXPECT_NEAR(x.Height(), y.Height(), boundsSlack);
     EXPECT_EQ(x.Visible(), y.Visible());
     EXPECT_EQ(x.PrintObject(), y.PrintObject());
     switch (x.kind()) {
@@ -165,8 +167,6 @@ void expectSameShapes(host::Worksheet& expected, host::Worksheet& actual) {
     }
   }
 }
-
-}  // namespace
 
 void expectSameWorkbook(host::Workbook& expected, host::Workbook& actual) {
   const engine::Workbook& e = expected.engine();

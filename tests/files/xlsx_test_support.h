@@ -116,5 +116,9 @@ inline std::string worksheetXml(std::string_view sheetData, std::string_view aft
 // rows and columns, views, protection, validations, page set-up, names,
 // shapes and charts.
 void expectSameWorkbook(host::Workbook& expected, host::Workbook& actual);
+// The same for one sheet's shapes, their bounds within `boundsSlack` points
+// (a file that places shapes by cells gives them back to a fraction of a
+// point).
+void expectSameShapes(host::Worksheet& expected, host::Worksheet& actual, double boundsSlack = 0);
 
 }  // namespace tallowin::files::testing

@@ -43,6 +43,32 @@ TEST(XlsxText, EscapesWhatXmlCannotHoldAndReadsItBack) {
   EXPECT_EQ(unescapeText("成\xFF绩"), "成\xEF\xBF\xBD绩");  // not UTF-8: replaced
 }
 
+// The drawing parts know no "_xHHHH_": a shape's id "_x0000_s1025" must
+// reach the file as it is, and what XML cannot hold is left out.
+TEST(XlsxText, WithoutCodeEscapesOnlyXmlIsEscaped) {
+  struct Case {
+    std::string text;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"_x0000_s1025", "_x0000_s1025"},
+      {"a<b&c>d", "a&lt;b&amp;c&gt;d"},
+      {std::string("甲\x01乙"), "甲乙"},
+      {"\xEF\xBF\xBF", ""},
+      {"a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"行1\r行2", "行1&#13;行2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    std::string out;
+    appendEscaped(out, c.text, true, false);
+    EXPECT_EQ(out, c.written);
+  }
+}
+
 TEST(XlsxText, ReplacesBytesThatAreNotUtf8) {
   std::string out;
   appendEscaped(out,

@@ -29,6 +29,7 @@ from com.sun.star.sheet.FormulaLanguage import OOXML
 from com.sun.star.sheet.FormulaMapGroup import (ARRAY_SEPARATORS, BINARY_OPERATORS, FUNCTIONS, SEPARATORS,
                                                 UNARY_OPERATORS)
 
+from objects_check import check_objects_in_libreoffice, check_objects_resaved
 from office import connect, open_hidden, save_xlsx, terminate
 
 SHEETS = ["设置", "试卷分", "折算分", "标准分", "学科名次", "整体统计", "成长图", "报表"]
@@ -66,6 +67,11 @@ LOCKED = {
     "整体统计": {"A1": False, "C2": False, "C3": False, "D23": False, "A3": True, "B23": True},
     "成长图": {"F1": False, "A2": False, "B29": False, "A1": True},
 }
+
+# The growth chart as the fixture leaves it (run_libreoffice_test.sh): the
+# first student picked, his marks in the two tests typed for him.
+PICKED_STUDENT_MARKS = [120, 101]
+TEST_NAMES = ["第一次月考", "期中考试"]
 
 # The conversion ratio's cell shows four decimals.
 RATIO_CELL, RATIO_FORMAT = "E11", "0.0000"
@@ -398,6 +404,7 @@ def check_class_workbook(checks, desktop, tallowin, book, passwords):
     try:
         doc.calculateAll()
         check_values(checks, doc, values, formulas)
+        check_objects_in_libreoffice(checks, doc, inspected, PICKED_STUDENT_MARKS, TEST_NAMES)
         check_formulas_are_live(checks, doc)
         check_validations(checks, doc, inspected)
         check_page_setup(checks, doc, inspected)
@@ -424,8 +431,9 @@ def check_class_workbook_resaved(checks, desktop, tallowin, book, work):
         for row, (ours, back) in enumerate(zip(before[name], after[name])):
             for col, (a, b) in enumerate(zip(ours, back)):
                 checks.expect(same_read_value(a, b), f"re-saved {name}!{cell_name(row, col)}: {a!r} became {b!r}")
-    compare_tree(checks, "re-saved", as_kept_by_libreoffice(tallowin.inspect(book)),
-                 as_kept_by_libreoffice(tallowin.inspect(resaved)))
+    inspected, inspected_back = tallowin.inspect(book), tallowin.inspect(resaved)
+    compare_tree(checks, "re-saved", as_kept_by_libreoffice(inspected), as_kept_by_libreoffice(inspected_back))
+    check_objects_resaved(checks, inspected, inspected_back)
     check_our_password_on(checks, tallowin, resaved, work)
 
 

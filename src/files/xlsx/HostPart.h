@@ -43,6 +43,8 @@ class HostPart {
   HostPart() = default;
   HostPart(std::string bytes, std::string_view fileName, std::string_view partName, Report& report);
 
+  // Whether the file holds our part at all.
+  bool present() const { return static_cast<bool>(xml_); }
   // The sheet's element; an empty node when there is none.
   pugi::xml_node sheet(std::size_t index) const;
   // The formats by cellXfs index whose borders the part keeps exactly.

@@ -26,7 +26,8 @@ using engine::CellPos;
 
 // Elements of a worksheet the host does not model, with what they are for
 // the teacher.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kUnmodelled = {{
+// (Drawings and legacy drawings are StandardObjects' to read and report.)
+constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kUnmodelled = {{
     {"mergeCells", "合并单元格"},
     {"conditionalFormatting", "条件格式"},
     {"hyperlinks", "超链接"},
@@ -37,8 +38,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kUnmodel
     {"dataConsolidate", "合并计算"},
     {"rowBreaks", "手动分页符"},
     {"colBreaks", "手动分页符"},
-    {"drawing", "图片、图形或图表"},
-    {"legacyDrawing", "批注或窗体控件"},
     {"picture", "背景图片"},
     {"oleObjects", "嵌入的对象"},
     {"controls", "ActiveX 控件"},

@@ -12,6 +12,7 @@
 #include "files/xlsx/RefText.h"
 #include "files/xlsx/SheetViewXml.h"
 #include "files/xlsx/SheetXml.h"
+#include "files/xlsx/StandardObjects.h"
 #include "files/xlsx/ValidationXml.h"
 #include "files/xlsx/WorksheetOrder.h"
 
@@ -417,7 +418,7 @@ struct Section {
   std::string_view element;
   void (*write)(SheetWriteContext&);
 };
-constexpr std::array<Section, 12> kSections = {{
+constexpr std::array<Section, 15> kSections = {{
     {"sheetPr", writeSheetProperties},
     {"dimension", writeDimension},
     {"sheetViews", writeSheetViews},
@@ -430,6 +431,9 @@ constexpr std::array<Section, 12> kSections = {{
     {"pageMargins", writePageMargins},
     {"pageSetup", writePageSetup},
     {"headerFooter", writeHeaderFooter},
+    {"drawing", writeDrawingElement},
+    {"legacyDrawing", writeLegacyDrawingElement},
+    {"controls", writeControlsElement},
 }};
 
 constexpr bool sectionsInOrder() {

@@ -26,6 +26,7 @@
 #include "files/xlsx/SharedStrings.h"
 #include "files/xlsx/SheetViewXml.h"
 #include "files/xlsx/SheetXml.h"
+#include "files/xlsx/StandardObjects.h"
 #include "files/xlsx/StylesXml.h"
 #include "files/xlsx/ValidationXml.h"
 #include "files/xlsx/WorkbookXml.h"
@@ -61,6 +62,7 @@ struct SheetSlot {
   host::Worksheet* sheet = nullptr;  // null for a chart sheet or another kind the host lacks
   std::string part;
   std::optional<host::SheetProtection> protection;  // put on the sheet last
+  SheetObjectReferences objects;                    // read when our own part is absent
 };
 
 class Reader {
@@ -93,6 +95,11 @@ class Reader {
       if (slots_[i].sheet) {
         SheetReadContext context = contextFor(i, report_);
         readShapes(context.extras, *slots_[i].sheet, report_, shapesRead, limits_.maxShapes);
+        // Our own part says everything of the objects; without it (a file
+        // another program saved) the standard parts say what they can.
+        if (!hostPart_.present())
+          readStandardObjects(package_, slots_[i].part, slots_[i].objects, *slots_[i].sheet, report_, shapesRead,
+                              limits_.maxShapes);
         readSelectedShape(context);
       }
     activate(contents.activeTab);
@@ -249,6 +256,7 @@ class Reader {
     readDataValidations(worksheet, context);
     readPageSetup(worksheet, printNames, context);
     slot.protection = readSheetProtection(worksheet, context);
+    slot.objects = readSheetObjectReferences(worksheet);
     for (const Relationship& relationship : readRelationships(package_, slot.part))
       for (const auto& [suffix, what] : kUnmodelledSheetParts)
         if (typeEndsWith(relationship.type, suffix))

@@ -11,6 +11,7 @@
 #include "files/xlsx/PartNames.h"
 #include "files/xlsx/Relationships.h"
 #include "files/xlsx/SheetXml.h"
+#include "files/xlsx/StandardObjects.h"
 #include "files/xlsx/WorkbookXml.h"
 #include "files/xlsx/Xlsx.h"
 #include "host/Error.h"
@@ -84,6 +85,8 @@ std::string writePackage(host::Workbook& book) {
     workbookRels.push_back(
         {"rId" + std::to_string(next + 2), std::string(names::kObjectsRel), "tallowin/objects.xml", false});
   }
+  // The charts and controls again in the parts other programs read.
+  addStandardObjectParts(book, package, types);
   const std::vector<Relationship> rootRels = {
       {"rId1", std::string(names::kOfficeDocumentRel), std::string(names::kWorkbookPart), false},
       {"rId2", std::string(names::kCoreRel), std::string(names::kCorePart), false},

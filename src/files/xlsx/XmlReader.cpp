@@ -120,11 +120,19 @@ pugi::xml_attribute attribute(const pugi::xml_node& node, std::string_view name)
   return {};
 }
 
-std::string elementText(const pugi::xml_node& node) {
+namespace {
+
+std::string rawElementText(const pugi::xml_node& node) {
   std::string text = node.value();  // the first piece of text, kept in the element
   for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
     if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) text += c.value();
-  return unescapeText(text);
+  return text;
 }
+
+}  // namespace
+
+std::string elementText(const pugi::xml_node& node) { return unescapeText(rawElementText(node)); }
+
+std::string elementPlainText(const pugi::xml_node& node) { return plainText(rawElementText(node)); }
 
 }  // namespace tallowin::files::xlsx

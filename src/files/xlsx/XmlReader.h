@@ -66,5 +66,7 @@ void forEachChild(const pugi::xml_node& node, std::string_view name, F&& f) {
 // file format undone. (XmlPart keeps an element's first piece of text as
 // the element's value.)
 std::string elementText(const pugi::xml_node& node);
+// The same without the escapes undone, for parts that have none (plainText).
+std::string elementPlainText(const pugi::xml_node& node);
 
 }  // namespace tallowin::files::xlsx

@@ -52,7 +52,7 @@ std::size_t utf8Sequence(std::string_view text, std::uint32_t& code) {
 
 }  // namespace
 
-void appendEscaped(std::string& out, std::string_view text, bool attribute) {
+void appendEscaped(std::string& out, std::string_view text, bool attribute, bool codeEscapes) {
   std::size_t i = 0;
   while (i < text.size()) {
     // Runs of plain ASCII go out in one piece.
@@ -77,10 +77,11 @@ void appendEscaped(std::string& out, std::string_view text, bool attribute) {
         out += kReplacement;
         ++i;
       } else {
-        if (code == 0xFFFE || code == 0xFFFF)
-          appendCodeEscape(out, code);
-        else
+        if (code == 0xFFFE || code == 0xFFFF) {
+          if (codeEscapes) appendCodeEscape(out, code);
+        } else {
           out.append(text.substr(i, length));
+        }
         i += length;
       }
       continue;
@@ -91,13 +92,15 @@ void appendEscaped(std::string& out, std::string_view text, bool attribute) {
       case '>': out += "&gt;"; break;
       case '"': out += attribute ? "&quot;" : "\""; break;
       case '_':
-        if (escapeAtStart(text.substr(i))) out += "_x005F";
+        if (codeEscapes && escapeAtStart(text.substr(i))) out += "_x005F";
         out += '_';
         break;
       case '\t': out += attribute ? "&#9;" : "\t"; break;
       case '\n': out += attribute ? "&#10;" : "\n"; break;
       case '\r': out += "&#13;"; break;
-      default: appendCodeEscape(out, byte); break;
+      default:
+        if (codeEscapes) appendCodeEscape(out, byte);
+        break;
     }
     ++i;
   }
@@ -144,6 +147,8 @@ bool isPlainUtf8(std::string_view text) {
 }
 
 }  // namespace
+
+std::string plainText(std::string_view text) { return isPlainUtf8(text) ? std::string(text) : validUtf8(text); }
 
 std::string unescapeText(std::string_view raw) {
   std::string checked;

@@ -11,11 +11,18 @@ namespace tallowin::files::xlsx {
 // Text as the workbook's XML carries it. XML 1.0 cannot hold most control
 // characters, so the file format writes them as "_xHHHH_" (and a literal
 // "_x0041_" as "_x005F_x0041_"); bytes that are not UTF-8 become U+FFFD.
-// `attribute` also escapes quotes, tabs and line breaks.
-void appendEscaped(std::string& out, std::string_view text, bool attribute);
+// `attribute` also escapes quotes, tabs and line breaks. Parts outside the
+// spreadsheet's own vocabulary (drawings, charts, the legacy drawing) know
+// no "_xHHHH_": without `codeEscapes` an underscore stays as it is and a
+// control character that XML cannot hold is left out.
+void appendEscaped(std::string& out, std::string_view text, bool attribute, bool codeEscapes = true);
 // Undoes the "_xHHHH_" escapes of text already read from the XML; bytes
 // that are not UTF-8 become U+FFFD.
 std::string unescapeText(std::string_view text);
+
+// The same for parts that know no "_xHHHH_" (drawings, charts, the legacy
+// drawing): only the bytes that are not UTF-8 become U+FFFD.
+std::string plainText(std::string_view text);
 
 // `code`, a Unicode scalar value, in UTF-8.
 void appendUtf8(std::string& out, std::uint32_t code);

@@ -2,7 +2,7 @@
 
 namespace tallowin::files::xlsx {
 
-XmlWriter::XmlWriter(bool declaration) {
+XmlWriter::XmlWriter(bool declaration, bool codeEscapes) : codeEscapes_(codeEscapes) {
   if (declaration) out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 }
 
@@ -25,7 +25,7 @@ void XmlWriter::attr(std::string_view name, std::string_view value) {
   out_ += ' ';
   out_ += name;
   out_ += "=\"";
-  appendEscaped(out_, value, true);
+  appendEscaped(out_, value, true, codeEscapes_);
   out_ += '"';
 }
 
@@ -47,7 +47,7 @@ void XmlWriter::attrNumber(std::string_view name, double value) {
 
 void XmlWriter::text(std::string_view text) {
   closeStartTag();
-  appendEscaped(out_, text, false);
+  appendEscaped(out_, text, false, codeEscapes_);
 }
 
 void XmlWriter::end() {

@@ -17,7 +17,8 @@ class XmlWriter {
  public:
   // `declaration` starts the text with the XML declaration, as a part does;
   // a fragment of a part goes without.
-  explicit XmlWriter(bool declaration = true);
+  // `codeEscapes` (appendEscaped) for the spreadsheet's own parts.
+  explicit XmlWriter(bool declaration = true, bool codeEscapes = true);
   void start(std::string_view name);
   void attr(std::string_view name, std::string_view value);
   void attr(std::string_view name, const char* value) { attr(name, std::string_view(value)); }
@@ -41,6 +42,7 @@ class XmlWriter {
   std::string out_;
   std::vector<std::string_view> open_;
   bool startPending_ = false;
+  bool codeEscapes_ = true;
 };
 
 }  // namespace tallowin::files::xlsx
