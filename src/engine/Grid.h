@@ -71,5 +71,9 @@ std::string columnName(std::int32_t col);
 // The column number of letters ("ab" or "AB" -> 28); nullopt when not letters
 // or beyond the grid.
 std::optional<std::int32_t> columnNumber(std::string_view letters);
+// A cell's name in A1 form and nothing else, letters then the row ("C3",
+// "ab12"): no "$", no sheet, within the grid; nullopt otherwise. The plain
+// form a file names its cells in, read without the formula parser's cost.
+std::optional<CellPos> parseCellName(std::string_view text);
 
 }  // namespace tallowin::engine

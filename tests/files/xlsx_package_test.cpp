@@ -143,7 +143,7 @@ TEST_F(WrittenPackage, AFilledDownColumnIsOneSharedFormula) {
   const pugi::xml_document raw = parsed("xl/worksheets/sheet2.xml");
   const pugi::xml_node data = raw.document_element().child("sheetData");
   const pugi::xml_node master = fourthCell(data, "1");
-  EXPECT_FALSE(master.attribute("r"));
+  EXPECT_STREQ(master.attribute("r").value(), "D1");
   EXPECT_STREQ(master.child("f").attribute("t").value(), "shared");
   EXPECT_STREQ(master.child("f").attribute("ref").value(), "D1:D3");
   EXPECT_STREQ(master.child("f").child_value(), "SUM(A1:C1)");
@@ -151,6 +151,29 @@ TEST_F(WrittenPackage, AFilledDownColumnIsOneSharedFormula) {
   const pugi::xml_node next = fourthCell(data, "3");
   EXPECT_STREQ(next.child("f").attribute("si").value(), master.child("f").attribute("si").value());
   EXPECT_STREQ(next.child("f").child_value(), "");
+}
+
+// Every row and every cell names its place, as the spreadsheet writes them:
+// some readers (gnumeric's) see an empty sheet when a cell goes without.
+TEST_F(WrittenPackage, EveryRowAndCellHasItsReference) {
+  for (const char* name : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"}) {
+    SCOPED_TRACE(name);
+    const pugi::xml_document sheet = parsed(name);
+    int cells = 0;
+    for (pugi::xml_node row : sheet.document_element().child("sheetData").children("row")) {
+      EXPECT_TRUE(row.attribute("r"));
+      for (pugi::xml_node cell : row.children("c")) {
+        ++cells;
+        const std::string ref = cell.attribute("r").value();
+        EXPECT_TRUE(ref.ends_with(row.attribute("r").value())) << ref;
+      }
+    }
+    EXPECT_GT(cells, 0);
+  }
+  const pugi::xml_document raw = parsed("xl/worksheets/sheet2.xml");
+  EXPECT_STREQ(
+      raw.document_element().child("sheetData").first_child().first_child().next_sibling().attribute("r").value(),
+      "B1");
 }
 
 TEST_F(WrittenPackage, ProtectionKeepsTheHashNeverThePassword) {

@@ -67,7 +67,7 @@ TEST(XlsxSameBytes, TheLargestClassIsWrittenAsBefore) {
   host::Workbook& book = app.Workbooks().Add("班级.xlsx");
   fillLargestClass(book);
   const std::string file = writeXlsx(book);
-  EXPECT_EQ(hexOf(digestOf(file)), "906a4a80b14a4dabad2986c5369a3a3def1352c879f51288ce2eb66ae333cc46");
+  EXPECT_EQ(hexOf(digestOf(file)), "3e328222e8e52c39628ea565f86a91a59140c22556d0d79fc4c2f5985359b818");
   // Read back and written again, the same bytes.
   host::Workbook& again = app.Workbooks().Add("副本.xlsx");
   readXlsx(file, again, "班级.xlsx");
@@ -79,16 +79,16 @@ TEST(XlsxSameBytes, TheLargestClassIsWrittenAsBefore) {
 // read and written again, each gives the bytes it gave before. (The logical
 // and math workbooks changed when XOR, ISFORMULA and the .PRECISE functions
 // took the _xlfn. prefix LibreOffice writes them with; text.xlsx gained
-// DOLLAR's cases.)
+// DOLLAR's cases; every workbook changed when every cell got its r.)
 TEST(XlsxSameBytes, FormulaWorkbooksAreWrittenAsBefore) {
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {"date.xlsx", "23881505f34b6b8b659a38d99840cabee559d8ebba1b5bcef9b7a3c6395fcdc2"},
-      {"financial.xlsx", "8d93a3e9d708626df4edec65e160054326921aa3dfb718f7d721a472678d07fc"},
-      {"logical.xlsx", "f916e8c0e1ad027769f1b291bde22edad8ea11a2d610c203fc2f899b69d8034e"},
-      {"lookup.xlsx", "b4fe4c032cdf9251c6abb7f594b160222bf43ce689fd79b7cd222c5b1b9427a7"},
-      {"math.xlsx", "eff23bdf0c3881eb7489691a9f4c0ffed49bae95723b4825e31e63561cf5336a"},
-      {"statistical.xlsx", "e2bc3ed4a5b4c3dfa9b0eeccc6c3d53b887db05661ee8c7df4842014ca6c07be"},
-      {"text.xlsx", "d33adcf15f8ea5ebd21881e1fb15b5fb970f44c717f90f783bdc19452e8e2ca1"},
+      {"date.xlsx", "a11e97a99d649b9d344d8104a9ee46c725febecf710c3fd74b9d8f521c29ab28"},
+      {"financial.xlsx", "090de050347a6b6fd81a6492a8e663d410dd3aa58cce792594f3e91c211ba310"},
+      {"logical.xlsx", "cd136188983a83000b8a70bb2eda2ea7f514b943f46c2e91ba8ca22e1c28e8ef"},
+      {"lookup.xlsx", "84376c8a81e5733eb4baa52150690ed432e65bd029394fa200cc0eb26be81b41"},
+      {"math.xlsx", "82b967b6522b8d4aee4241f0d8a249f08e5b1a1715c411dbc7dc2f3c9d01f2dc"},
+      {"statistical.xlsx", "c209876968e5fd6af578eeb7eb2e29bbf0b7dfca5ddf749379997c80da2fe250"},
+      {"text.xlsx", "ee631e1c42fae5c4a86db6bab01cc616c52fd5285307f5c4d0d06e6a60a2f63b"},
   };
   host::Application app;
   host::RunningApplication running(app);

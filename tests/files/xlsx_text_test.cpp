@@ -118,7 +118,9 @@ TEST(XlsxText, NumbersInTheShortestFormThatReadsBack) {
 TEST(XlsxText, CellReferences) {
   EXPECT_EQ(parseCellRef("A1"), (engine::CellPos{1, 1}));
   EXPECT_EQ(parseCellRef("xfd1048576"), (engine::CellPos{engine::kMaxRows, engine::kMaxCols}));
-  for (const char* bad : {"", "A", "1", "A0", "XFE1", "A1048577", "$A$1", "A1 ", "AAAA1", "A123456789"})
+  EXPECT_EQ(parseCellRef("ab12"), (engine::CellPos{12, 28}));
+  for (const char* bad : {"", "A", "1", "A0", "XFE1", "A1048577", "$A$1", "A1 ", " A1", "AAAA1", "A123456789", "A1:B2",
+                          "A-1", "A+1", "成绩!A1", "A1B"})
     EXPECT_EQ(parseCellRef(bad), std::nullopt) << bad;
   EXPECT_EQ(parseAreaRef("C3:B2"), (engine::Area{2, 2, 3, 3}));
   // The file format names cells: whole rows and columns, "$" and a sheet are

@@ -1,5 +1,6 @@
 #include "files/xlsx/RefText.h"
 
+#include "engine/Grid.h"
 #include "engine/Reference.h"
 #include "files/xlsx/XmlText.h"
 
@@ -13,11 +14,7 @@ std::optional<engine::Area> parseAreaRef(std::string_view text) {
   return engine::resolveArea(parsed->ref, engine::CellPos{1, 1});
 }
 
-std::optional<engine::CellPos> parseCellRef(std::string_view text) {
-  const auto area = parseAreaRef(text);
-  if (!area || text.find(':') != std::string_view::npos) return std::nullopt;
-  return area->topLeft();
-}
+std::optional<engine::CellPos> parseCellRef(std::string_view text) { return engine::parseCellName(text); }
 
 std::optional<std::vector<engine::Area>> parseAreaList(std::string_view text, std::size_t maxAreas) {
   constexpr std::string_view kBlanks = " \t\n\r";

@@ -151,12 +151,7 @@ class CellWriter {
         continue;
       }
       put(">");
-      std::int32_t previousCol = 0;
-      while (next < byRow_.size() && rowEntry(next).pos.row == row) {
-        const CellEntry& entry = rowEntry(next++);
-        writeCell(entry, entry.pos.col != previousCol + 1);
-        previousCol = entry.pos.col;
-      }
+      while (next < byRow_.size() && rowEntry(next).pos.row == row) writeCell(rowEntry(next++));
       put("</row>");
     }
     put("</sheetData>");
@@ -224,13 +219,14 @@ class CellWriter {
     put(slow_);
   }
 
-  // One cell: its reference, unless it follows the cell before it in its
-  // row (or is in column A), which the file format allows and which is a
-  // third of a sheet's bytes; its format; its type and value. A formula
+  // One cell: its reference, on every cell as the spreadsheet writes it
+  // (the file format would let a cell that follows the one before it go
+  // without, but some readers then see an empty sheet); its format; its
+  // type and value. A formula
   // cell has its formula and the result it computes now, as the file keeps
   // them. What a plain cell needs was copied into its entry, so the cell
   // itself is read only for a text, a logical value or an error.
-  void writeCell(const CellEntry& entry, bool withReference) {
+  void writeCell(const CellEntry& entry) {
     // The fixed pieces go through a cursor into room made once for the
     // cell; the pieces of any length (a formula, a text result) through
     // put, between the cursor's stretches.
@@ -240,13 +236,10 @@ class CellWriter {
       at += text.size();
     };
     const auto settle = [&] { used_ = static_cast<std::size_t>(at - text_.data()); };
-    copy("<c");
-    if (withReference) {
-      copy(" r=\"");
-      copy(engine::columnName(entry.pos.col));
-      at = std::to_chars(at, at + 10, entry.pos.row).ptr;
-      copy("\"");
-    }
+    copy("<c r=\"");
+    copy(engine::columnName(entry.pos.col));
+    at = std::to_chars(at, at + 10, entry.pos.row).ptr;
+    copy("\"");
     if (entry.xf != 0) {
       copy(" s=\"");
       at = std::to_chars(at, at + 10, entry.xf).ptr;
