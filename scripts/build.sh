@@ -62,7 +62,7 @@ case "$KIND" in
   thread)
     # ThreadSanitizer cannot be combined with ASan, so it is a build of its
     # own; it needs only the tests of the code that starts threads (the
-    # save's deflating futures in files/, the sound's playing thread in host/).
+    # sound's playing thread in host/; files/ reads and writes on one thread).
     ARGS=(
       -DCMAKE_BUILD_TYPE=Debug
       "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
@@ -87,7 +87,7 @@ TARGETS=()
 # The fuzz build needs only its fuzz targets and the libraries they link.
 [[ "$KIND" == fuzz ]] && TARGETS=(--target tallowin_fuzzers)
 # The thread build needs only the tests that run threads.
-[[ "$KIND" == thread ]] && TARGETS=(--target files_tests host_tests)
+[[ "$KIND" == thread ]] && TARGETS=(--target host_tests)
 
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja "${ARGS[@]}"
 cmake --build "$BUILD_DIR" --parallel "$(nproc)" "${TARGETS[@]}"

@@ -68,9 +68,9 @@ export ASAN_OPTIONS="halt_on_error=1:print_stacktrace=1:detect_leaks=1:strict_st
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 run_tests sanitize
 
-# Code that starts threads (the save deflating parts side by side, the
-# sound's playing thread) is tested again under ThreadSanitizer, which no
-# other build can combine with; without such code the build is skipped.
+# Code that starts threads (the sound's playing thread) is tested again
+# under ThreadSanitizer, which no other build can combine with; without such
+# code the build is skipped.
 mapfile -t threaded < <(grep -rlE 'std::(async|thread|jthread)\b' src --include='*.cpp' --include='*.h' || true)
 if [[ ${#threaded[@]} -gt 0 ]]; then
   section "ThreadSanitizer build (threads in: ${threaded[*]})"
@@ -78,7 +78,7 @@ if [[ ${#threaded[@]} -gt 0 ]]; then
 
   section "ThreadSanitizer tests"
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-  for tests in build/thread/tests/files/files_tests build/thread/tests/host/host_tests; do
+  for tests in build/thread/tests/host/host_tests; do
     log="build/thread/$(basename "$tests").log"
     echo "-- $tests (log: $log)"
     "$tests" --gtest_brief=1 2>&1 | tee "$log"
