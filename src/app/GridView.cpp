@@ -13,6 +13,7 @@
 #include "app/CellContent.h"
 #include "app/ControlMouse.h"
 #include "app/InCellList.h"
+#include "app/KeyMoves.h"
 #include "app/ShapePainting.h"
 #include "app/SheetImage.h"
 #include "host/Shapes.h"
@@ -326,15 +327,22 @@ void GridView::selectThroughHost(std::vector<engine::Area> areas, engine::CellPo
 }
 
 void GridView::move(int rows, int columns, bool extend) {
+  moveWith(
+      [rows, columns](const engine::Sheet& sheet, engine::CellPos from) {
+        if (rows != 0) from.row = nextVisibleRow(sheet, from.row, rows);
+        if (columns != 0) from.col = nextVisibleColumn(sheet, from.col, columns);
+        return from;
+      },
+      extend);
+}
+
+void GridView::moveWith(const std::function<engine::CellPos(const engine::Sheet&, engine::CellPos)>& target,
+                        bool extend) {
   host::Worksheet* sheet = host_.activeSheet();
   if (!sheet) return;
   const host::SheetView& view = sheet->view();
   const engine::CellPos active = view.activeCell;
-  auto step = [&](engine::CellPos from) {
-    if (rows != 0) from.row = nextVisibleRow(sheet->engine(), from.row, rows);
-    if (columns != 0) from.col = nextVisibleColumn(sheet->engine(), from.col, columns);
-    return from;
-  };
+  const auto step = [&](engine::CellPos from) { return target(sheet->engine(), from); };
   if (extend) {
     const bool extending =
         extendEnd_ && view.selection.size() == 1 && view.selection.front() == spanning(active, *extendEnd_);
@@ -473,6 +481,43 @@ void GridView::wheelEvent(QWheelEvent* event) {
 
 bool GridView::focusNextPrevChild(bool) { return false; }  // Tab moves the active cell
 
+// Ctrl with an arrow, Home, End or A, as in the spreadsheet: to the edge of
+// the data, to A1, to the last cell in use, the whole sheet selected.
+bool GridView::moveByControlKey(int key, bool extend) {
+  switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+      const int rows = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
+      const int columns = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
+      moveWith([rows, columns](const engine::Sheet& sheet,
+                               engine::CellPos from) { return dataEdge(sheet, from, rows, columns); },
+               extend);
+      return true;
+    }
+    case Qt::Key_Home:
+      moveWith([](const engine::Sheet&, engine::CellPos) { return engine::CellPos{1, 1}; }, extend);
+      return true;
+    case Qt::Key_End:
+      moveWith([](const engine::Sheet& sheet, engine::CellPos) { return lastUsedCell(sheet); }, extend);
+      return true;
+    case Qt::Key_A:
+      if (host::Worksheet* sheet = host_.activeSheet())
+        selectThroughHost({engine::Area{1, 1, engine::kMaxRows, engine::kMaxCols}}, sheet->view().activeCell);
+      return true;
+    default: return false;
+  }
+}
+
+// The rows a page key moves by: those the view shows below its frozen rows.
+int GridView::pageOfRows() {
+  const auto geometry = this->geometry();
+  if (!geometry) return 1;
+  const ViewAxis& rows = geometry->rows();
+  return std::max<int>(1, static_cast<int>(rows.indices.size() - rows.frozenCount) - 1);
+}
+
 void GridView::keyPressEvent(QKeyEvent* event) {
   host::Worksheet* sheet = host_.activeSheet();
   if (!sheet) return QWidget::keyPressEvent(event);
@@ -485,7 +530,14 @@ void GridView::keyPressEvent(QKeyEvent* event) {
     if (arrow && !inCellListEntries(*sheet, active).empty()) openInCellList(*sheet, active, *arrow);
     return;
   }
+  const bool control = event->modifiers() & Qt::ControlModifier;
+  if (control && moveByControlKey(event->key(), shift)) return;
   switch (event->key()) {
+    case Qt::Key_Home:
+      return moveWith([](const engine::Sheet&, engine::CellPos from) { return engine::CellPos{from.row, 1}; }, shift);
+    case Qt::Key_End: return moveWith(rowEnd, shift);
+    case Qt::Key_PageUp: return move(-pageOfRows(), 0, shift);
+    case Qt::Key_PageDown: return move(pageOfRows(), 0, shift);
     case Qt::Key_Up: return move(-1, 0, shift);
     case Qt::Key_Down: return move(1, 0, shift);
     case Qt::Key_Left: return move(0, -1, shift);

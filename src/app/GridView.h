@@ -98,6 +98,11 @@ class GridView : public QWidget {
   // A list of items under a control or a cell; `chosen` gets the item from 1.
   void openList(const std::vector<std::string>& items, QPoint at, std::function<void(int)> chosen);
   void move(int rows, int columns, bool extend);
+  // The active cell to `target` of it (the selection extended to it with
+  // `extend`), scrolled into view.
+  void moveWith(const std::function<engine::CellPos(const engine::Sheet&, engine::CellPos)>& target, bool extend);
+  bool moveByControlKey(int key, bool extend);
+  int pageOfRows();
   void selectThroughHost(std::vector<engine::Area> areas, engine::CellPos active);
   engine::Area dragArea() const;
 

@@ -68,6 +68,7 @@ class GridViewTest : public QObject {
   void hiddenRowsAndColumnsTakeNoRoomAndFrozenPanesStay();
   void aFarCellIsScrolledIntoViewAtOnce();
   void keysMoveAndExtendTheSelectionThroughTheHost();
+  void jumpKeysGoWhereTheSpreadsheetGoes();
   void chineseTextComesThroughTheInputMethodAndEnterMovesDown();
   void deleteClearsTheSelectionAndEscapeDropsAnEntry();
   void aDragSelectsAnAreaAndAHeadingItsRow();
@@ -117,6 +118,45 @@ void GridViewTest::keysMoveAndExtendTheSelectionThroughTheHost() {
   QCOMPARE(selection(window.sheet), std::string("D5 @D5"));
   QTest::keyClick(&grid, Qt::Key_Up);
   QCOMPARE(selection(window.sheet), std::string("D3 @D3"));
+}
+
+// A class list in B3:B6 with a gap at B5 and marks in C3:D4: the keys that
+// jump, from a given cell, to where the spreadsheet takes the active cell.
+void GridViewTest::jumpKeysGoWhereTheSpreadsheetGoes() {
+  Window window;
+  for (const char* cell : {"B3", "B4", "B6", "C3", "C4", "D3", "D4"}) window.sheet.Range(cell).Value(1.0);
+  app::GridView grid(window, nullptr);
+  show(grid);
+  struct Case {
+    const char* from;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* selection;
+  };
+  const Case cases[] = {
+      {"B3", Qt::Key_Down, Qt::ControlModifier, "B4 @B4"},              // the end of the run
+      {"B4", Qt::Key_Down, Qt::ControlModifier, "B6 @B6"},              // over the gap to the next name
+      {"B6", Qt::Key_Down, Qt::ControlModifier, "B1048576 @B1048576"},  // nothing below: the sheet's edge
+      {"B3", Qt::Key_Right, Qt::ControlModifier, "D3 @D3"},
+      {"A1", Qt::Key_Right, Qt::ControlModifier, "XFD1 @XFD1"},  // nothing in row 1: the edge of the sheet
+      {"B3", Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier, "B3:B4 @B3"},
+      {"D4", Qt::Key_Home, Qt::NoModifier, "A4 @A4"},
+      {"B3", Qt::Key_End, Qt::NoModifier, "D3 @D3"},
+      {"D4", Qt::Key_Home, Qt::ControlModifier, "A1 @A1"},
+      {"A1", Qt::Key_End, Qt::ControlModifier, "D6 @D6"},
+      {"C3", Qt::Key_A, Qt::ControlModifier, "A1:XFD1048576 @C3"},
+  };
+  for (const Case& c : cases) {
+    window.sheet.Range(c.from).Select();
+    QTest::keyClick(&grid, c.key, c.modifiers);
+    QVERIFY2(selection(window.sheet) == c.selection,
+             (std::string(c.from) + " -> " + selection(window.sheet) + ", wanted " + c.selection).c_str());
+  }
+  window.sheet.Range("B3").Select();
+  QTest::keyClick(&grid, Qt::Key_PageDown);
+  QVERIFY(window.sheet.view().activeCell.row > 10);  // a page of the rows shown
+  QTest::keyClick(&grid, Qt::Key_PageUp);
+  QCOMPARE(window.sheet.view().activeCell.row, 3);
 }
 
 void GridViewTest::chineseTextComesThroughTheInputMethodAndEnterMovesDown() {
