@@ -15,7 +15,38 @@ std::string quotedIfNeeded(const std::string& text) {
   return quoted + "\"";
 }
 
+std::string htmlEscaped(const std::string& text) {
+  std::string escaped;
+  for (const char c : text) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      case '"': escaped += "&quot;"; break;
+      case '\n': escaped += "<br>"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
 }  // namespace
+
+std::string htmlTable(const host::Worksheet& sheet, const engine::Area& area) {
+  const engine::Sheet& cells = sheet.engine();
+  std::string html = "<html><head><meta charset=\"utf-8\"></head><body><table>";
+  for (std::int32_t r = area.top; r <= area.bottom; ++r) {
+    if (cells.isRowHidden(r)) continue;
+    html += "<tr>";
+    for (std::int32_t c = area.left; c <= area.right; ++c) {
+      if (cells.isColumnHidden(c)) continue;
+      const engine::CellPos pos{r, c};
+      html += "<td>" + htmlEscaped(print::cellText(cells.value(pos), cells.formatAt(pos).numberFormat)) + "</td>";
+    }
+    html += "</tr>";
+  }
+  return html + "</table></body></html>";
+}
 
 std::string tabSeparatedText(const host::Worksheet& sheet, const engine::Area& area) {
   const engine::Sheet& cells = sheet.engine();

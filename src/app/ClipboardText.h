@@ -15,6 +15,11 @@ namespace tallowin::app {
 // double quote is quoted, with its quotes doubled.
 std::string tabSeparatedText(const host::Worksheet& sheet, const engine::Area& area);
 
+// The same cells as an HTML table, the form other spreadsheet programs
+// paste with a cell for each cell (a mark that shows "85.0" stays "85.0"):
+// the text each cell shows, escaped, a row for each row shown.
+std::string htmlTable(const host::Worksheet& sheet, const engine::Area& area);
+
 // Text from the clipboard read back into rows of cells, as tabSeparatedText
 // writes it and as other programs do (lines ending in "\r\n" or "\n", the
 // last line end left off or not, quoted cells).

@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 #include "app/ClipboardText.h"
 #include "app/MainWindow.h"
@@ -42,15 +43,18 @@ void MainWindow::cutSelection() {
   });
 }
 
-// The host's copy, and the same cells as text on the system clipboard for
-// other programs.
+// The host's copy, and the same cells on the system clipboard for other
+// programs, as tab-separated text and as an HTML table.
 void MainWindow::copySelection() {
   host::Worksheet* sheet = activeSheet();
   if (!sheet) return;
   const host::Range cells(*sheet, sheet->view().selection);
   cells.Copy();
   copiedText_ = tabSeparatedText(*sheet, cells.area());
-  QGuiApplication::clipboard()->setText(qt(copiedText_));
+  auto* copied = new QMimeData;  // the clipboard takes it
+  copied->setText(qt(copiedText_));
+  copied->setHtml(qt(htmlTable(*sheet, cells.area())));
+  QGuiApplication::clipboard()->setMimeData(copied);
 }
 
 // What this window copied is pasted by the host, with its formats; text

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
@@ -193,6 +194,10 @@ void MainWindowTest::copiedCellsGoToTheSystemClipboardAsTabSeparatedText() {
   raw.Range("B3:C4").Select();
   editAction(*window_, "复制(&C)")->trigger();
   QCOMPARE(QGuiApplication::clipboard()->text(), QString("张三\t85\n\"说\"\"好\"\"的\"\t50%\n"));
+  // and as a table, the form spreadsheets paste cell for cell.
+  const QString html = QGuiApplication::clipboard()->mimeData()->html();
+  QVERIFY2(html.contains("<tr><td>张三</td><td>85</td></tr><tr><td>说&quot;好&quot;的</td><td>50%</td></tr>"),
+           qPrintable(html));
   // Pasted back in this window, the host's own copy is pasted (formats too).
   raw.Range("E3").Select();
   editAction(*window_, "粘贴(&P)")->trigger();
