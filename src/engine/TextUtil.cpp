@@ -1,5 +1,7 @@
 #include "engine/TextUtil.h"
 
+#include <charconv>
+
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
@@ -72,6 +74,21 @@ bool isValidUtf8(std::string_view text) {
     if (c < 0) return false;
   }
   return true;
+}
+
+void appendUtf8(std::string& out, std::uint32_t code) {
+  std::uint8_t bytes[U8_MAX_LENGTH];
+  std::size_t length = 0;
+  U8_APPEND_UNSAFE(bytes, length, code);
+  out.append(reinterpret_cast<const char*>(bytes), length);
+}
+
+std::optional<std::uint32_t> parseHex(std::string_view digits) {
+  std::uint32_t number = 0;
+  if (digits.empty() || digits.size() > 8) return std::nullopt;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number, 16);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return number;
 }
 
 }  // namespace tallowin::engine

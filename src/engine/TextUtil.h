@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,5 +28,11 @@ std::size_t codePointCount(std::string_view text);
 // Byte offset of code point `index` (clamped to the text's size).
 std::size_t codePointOffset(std::string_view text, std::size_t index);
 bool isValidUtf8(std::string_view text);
+
+// `code`, a Unicode scalar value, in UTF-8: the one encoder every layer uses.
+void appendUtf8(std::string& out, std::uint32_t code);
+// Hexadecimal digits ("4F60", "cc1a"), at most eight and nothing else;
+// nullopt otherwise. The one reader of hexadecimal digits.
+std::optional<std::uint32_t> parseHex(std::string_view digits);
 
 }  // namespace tallowin::engine

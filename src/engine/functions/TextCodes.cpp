@@ -28,7 +28,7 @@ char32_t windows1252ToUnicode(std::uint8_t byte) {
 
 std::string utf8Of(char32_t c) {
   std::string out;
-  icu::UnicodeString(static_cast<UChar32>(c)).toUTF8String(out);
+  appendUtf8(out, static_cast<std::uint32_t>(c));
   return out;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/TextUtil.h"
+
 namespace tallowin::files::xlsx {
 
 // Text as the workbook's XML carries it. XML 1.0 cannot hold most control
@@ -24,11 +26,9 @@ std::string unescapeText(std::string_view text);
 // drawing): only the bytes that are not UTF-8 become U+FFFD.
 std::string plainText(std::string_view text);
 
-// `code`, a Unicode scalar value, in UTF-8.
-void appendUtf8(std::string& out, std::uint32_t code);
-// Hexadecimal digits ("4F60", "cc1a"), at most eight and nothing else;
-// nullopt otherwise.
-std::optional<std::uint32_t> parseHex(std::string_view digits);
+// The engine's UTF-8 encoder and hexadecimal reader, for the file layer's use.
+using engine::appendUtf8;
+using engine::parseHex;
 
 // Numbers in the shortest form that reads back exactly ("87.5", "0.1", "1e+20").
 void appendNumber(std::string& out, double number);
