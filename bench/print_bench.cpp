@@ -19,6 +19,7 @@
 #include "frame/SheetProtection.h"
 #include "host/Host.h"
 #include "host/ScriptedPrompts.h"
+#include "largest_class.h"
 #include "print/PdfPrinter.h"
 #include "reports/clsPrintReport.h"
 #include "workbook/ClassWorkbook.h"
@@ -164,23 +165,7 @@ struct GrowthChartReport {
   host::Workbook& book = app.Workbooks().Add("班级.xlsx");
 
   GrowthChartReport() {
-    workbook::buildClassWorkbook(book);
-    host::Worksheet& raw = book.Worksheets(layout::kRawScore);
-    host::Worksheet& settings = book.Worksheets(layout::kSettings);
-    Marks marks;
-    layout::unprotectSettings(book);
-    for (int k = 1; k <= kTests; ++k) {
-      settings.Cells(layout::testRow(k), layout::kTestNumberCol).Value(k);
-      settings.Cells(layout::testRow(k), layout::kTestNameCol).Value("第" + std::to_string(k) + "次");
-      raw.Cells(layout::kHeadingRow, layout::scoreCol(k)).Value("第" + std::to_string(k) + "次");
-    }
-    layout::protectSettings(book);
-    for (int i = 1; i <= kLargestClass; ++i) {
-      const int row = layout::kFirstStudentRow + i - 1;
-      raw.Cells(row, layout::kNumberCol).Value(i);
-      raw.Cells(row, layout::kNameCol).Value("学生" + std::to_string(i));
-      for (int k = 1; k <= kTests; ++k) raw.Cells(row, layout::scoreCol(k)).Value(marks.next());
-    }
+    bench::buildLargestClass(book, kTests);
     analysis::clsChartK().ChartK();
   }
 };

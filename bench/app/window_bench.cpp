@@ -24,6 +24,7 @@
 #include "frame/SheetProtection.h"
 #include "host/Host.h"
 #include "host/UserActions.h"
+#include "largest_class.h"
 #include "workbook/ClassWorkbook.h"
 
 namespace tallowin::app {
@@ -55,23 +56,8 @@ const std::filesystem::path& largestClassFile() {
     host::Application app;
     host::RunningApplication running(app);
     host::Workbook& book = app.Workbooks().Add("班级.xlsx");
-    workbook::buildClassWorkbook(book);
+    bench::buildLargestClass(book, bench::kTermTests);
     host::Worksheet& raw = book.Worksheets(layout::kRawScore);
-    host::Worksheet& settings = book.Worksheets(layout::kSettings);
-    bench::Marks marks;
-    layout::unprotectSettings(book);
-    for (int k = 1; k <= bench::kTermTests; ++k) {
-      settings.Cells(layout::testRow(k), layout::kTestNumberCol).Value(k);
-      settings.Cells(layout::testRow(k), layout::kTestNameCol).Value("第" + std::to_string(k) + "次");
-      raw.Cells(layout::kHeadingRow, layout::scoreCol(k)).Value("第" + std::to_string(k) + "次");
-    }
-    layout::protectSettings(book);
-    for (int i = 1; i <= bench::kLargestClass; ++i) {
-      const int row = layout::kFirstStudentRow + i - 1;
-      raw.Cells(row, layout::kNumberCol).Value(i);
-      raw.Cells(row, layout::kNameCol).Value("学生" + std::to_string(i));
-      for (int k = 1; k <= bench::kTermTests; ++k) raw.Cells(row, layout::scoreCol(k)).Value(marks.next());
-    }
     raw.Activate();
     const std::filesystem::path saved = folder / "班级.xlsx";
     files::WorkbookFileService().saveWorkbook(book, saved.string());

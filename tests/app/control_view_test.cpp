@@ -20,6 +20,7 @@
 #include "host/ScriptedPrompts.h"
 #include "host/UserActions.h"
 #include "host/Validation.h"
+#include "test_grid_host.h"
 
 namespace app = tallowin::app;
 namespace host = tallowin::host;
@@ -27,22 +28,8 @@ namespace engine = tallowin::engine;
 
 namespace {
 
-class Window : public app::GridHost {
- public:
-  std::shared_ptr<host::ScriptedPrompts> prompts = std::make_shared<host::ScriptedPrompts>();
-  host::Application application{host::Settings(), host::Services{.prompts = prompts}};
-  host::RunningApplication running{application};
-  host::Workbook& book = application.Workbooks().Add("班级.xlsx");
-  host::Worksheet& sheet = book.addSheet("成长图");
-  std::vector<std::string> typed;
-
-  host::Worksheet* activeSheet() override { return &sheet; }
-  void perform(const std::function<void()>& action) override { action(); }
-  bool typeEntry(host::Worksheet& into, engine::CellPos pos, const std::string& text) override {
-    typed.push_back(text);
-    return host::UserActions(application).typeIn(into, pos, text) == host::TypedResult::Stored;
-  }
-  void editingChanged(const QString&) override {}
+struct Window : tallowin::apptest::TestGridHost {
+  Window() : TestGridHost("成长图") {}
 };
 
 void show(app::GridView& grid) {

@@ -14,6 +14,7 @@
 #include "host/Host.h"
 #include "host/ScriptedPrompts.h"
 #include "host/UserActions.h"
+#include "test_grid_host.h"
 
 namespace app = tallowin::app;
 namespace host = tallowin::host;
@@ -21,26 +22,8 @@ namespace engine = tallowin::engine;
 
 namespace {
 
-// The window around the grid: actions run at once, entries are typed
-// through the host and remembered.
-class Window : public app::GridHost {
- public:
-  std::shared_ptr<host::ScriptedPrompts> prompts = std::make_shared<host::ScriptedPrompts>();
-  host::Application application{host::Settings(), host::Services{.prompts = prompts}};
-  host::RunningApplication running{application};
-  host::Workbook& book = application.Workbooks().Add("班级.xlsx");
-  host::Worksheet& sheet = book.addSheet("试卷分");
-  std::vector<std::string> typed;
-
-  host::Worksheet* activeSheet() override { return &sheet; }
-  void perform(const std::function<void()>& action) override { action(); }
-  bool typeEntry(host::Worksheet& into, engine::CellPos pos, const std::string& text) override {
-    typed.push_back(text);
-    return host::UserActions(application).typeIn(into, pos, text) == host::TypedResult::Stored;
-  }
-  void editingChanged(const QString&) override {}
-  int commands = 0;  // controls that ran their macro (the window clears its undo list then)
-  void commandRan() override { ++commands; }
+struct Window : tallowin::apptest::TestGridHost {
+  Window() : TestGridHost("试卷分") {}
 };
 
 // The grid shown in an active window, as the one a teacher types in.
