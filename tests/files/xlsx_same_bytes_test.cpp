@@ -100,5 +100,38 @@ TEST(XlsxSameBytes, FormulaWorkbooksAreWrittenAsBefore) {
   }
 }
 
+// Every formula of a workbook LibreOffice computed, as the engine writes it
+// in A1 form, sheet by sheet: what a save and a reopening must keep.
+std::vector<std::string> formulasOf(host::Workbook& book) {
+  std::vector<std::string> formulas;
+  engine::Workbook& engine = book.engine();
+  for (std::size_t i = 0; i < engine.sheetCount(); ++i) {
+    const engine::Sheet& sheet = engine.sheet(i);
+    const std::optional<engine::Area> used = sheet.usedArea();
+    if (!used) continue;
+    sheet.forEachCell(*used, [&](engine::CellPos pos, const engine::Cell&) {
+      if (const auto text = sheet.formulaText(pos, engine::Notation::A1))
+        formulas.push_back(sheet.name() + "!" + engine::columnName(pos.col) + std::to_string(pos.row) + " " + *text);
+    });
+  }
+  return formulas;
+}
+
+TEST(XlsxSameBytes, SavedAndReopenedTheFormulasAreTheSame) {
+  host::Application app;
+  host::RunningApplication running(app);
+  for (const char* name : {"date.xlsx", "financial.xlsx", "logical.xlsx", "lookup.xlsx", "math.xlsx",
+                           "statistical.xlsx", "text.xlsx", "references.xlsx", "date1904.xlsx"}) {
+    SCOPED_TRACE(name);
+    host::Workbook& book = app.Workbooks().Add(name);
+    readXlsx(testing::readFixture("functions", name), book, name);
+    const std::vector<std::string> before = formulasOf(book);
+    EXPECT_FALSE(before.empty());
+    host::Workbook& again = app.Workbooks().Add(std::string("副本") + name);
+    readXlsx(writeXlsx(book), again, name);
+    EXPECT_EQ(formulasOf(again), before);
+  }
+}
+
 }  // namespace
 }  // namespace tallowin::files
