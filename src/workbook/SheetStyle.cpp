@@ -1,14 +1,8 @@
 #include "workbook/SheetStyle.h"
 
+#include "host/ColumnWidth.h"
+
 namespace tallowin::workbook::style {
-namespace {
-
-// Points taken by a column `width` characters wide: seven pixels a character
-// of the standard font and five of padding, at 96 pixels to the inch, as the
-// spreadsheet lays columns out.
-double columnPoints(double width) { return width <= 0 ? 0 : (width * 7 + 5) * 0.75; }
-
-}  // namespace
 
 void title(const host::Range& cell) {
   cell.Font().Bold(true);
@@ -63,7 +57,7 @@ host::ShapeBounds boundsOver(host::Worksheet& sheet, std::string_view address) {
   const engine::Area area = sheet.Range(address).area();
   host::ShapeBounds bounds;
   for (int c = 1; c <= area.right; ++c) {
-    const double points = columnPoints(sheet.Columns(c).ColumnWidth());
+    const double points = host::columnWidthPoints(sheet.Columns(c).ColumnWidth());
     (c < area.left ? bounds.left : bounds.width) += points;
   }
   for (int r = 1; r <= area.bottom; ++r) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <numeric>
 
+#include "host/ColumnWidth.h"
 #include "print/PaperSize.h"
 #include "print/Units.h"
 
@@ -60,7 +61,7 @@ TEST(ColumnWidth, CharactersOfTheDefaultFontBecomePoints) {
   };
   // (w * 7 + 5) pixels at 96 dpi: 8.43 -> 64 px, 6 -> 47 px, 1 -> 12 px.
   for (const Case& c : std::vector<Case>{{8.43, 48.0075}, {6, 35.25}, {1, 9}, {0, 0}})
-    EXPECT_NEAR(columnWidthPoints(c.characters), c.points, 1e-9) << c.characters;
+    EXPECT_NEAR(host::columnWidthPoints(c.characters), c.points, 1e-9) << c.characters;
 }
 
 TEST(Paper, SizesInPointsWithTheOrientationApplied) {

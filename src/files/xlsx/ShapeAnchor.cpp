@@ -6,15 +6,13 @@
 #include "engine/Grid.h"
 #include "files/xlsx/XmlReader.h"
 #include "files/xlsx/XmlText.h"
+#include "host/ColumnWidth.h"
 
 namespace tallowin::files::xlsx {
 namespace {
 
-// Points taken by a column `width` characters wide: seven pixels a character
-// of the standard font and five of padding, at 96 pixels to the inch.
 double columnPoints(host::Worksheet& sheet, std::int32_t col) {
-  const double width = sheet.Columns(col).ColumnWidth();
-  return width <= 0 ? 0 : (width * 7 + 5) * 0.75;
+  return host::columnWidthPoints(sheet.Columns(col).ColumnWidth());
 }
 
 double rowPoints(host::Worksheet& sheet, std::int32_t row) { return sheet.Rows(row).RowHeight(); }
