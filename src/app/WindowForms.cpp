@@ -5,6 +5,7 @@
 #include "app/ImportDataView.h"
 #include "app/MainWindow.h"
 #include "app/SpeakNumView.h"
+#include "cli/VoiceJournalMarks.h"
 #include "entry/frmImportData.h"
 #include "entry/frmSpeakNum.h"
 
@@ -28,12 +29,23 @@ void WindowForms::afterAction(host::Workbook* book, int openings) {
     if (host::UserForm* form = find(name)) Unload(*form);
 }
 
+std::string WindowForms::offerLeftVoiceMarks(entry::frmSpeakNum& form) {
+  const host::Workbook* book = window_->session().book();
+  if (!book) return {};
+  return voiceJournal_.offerLeftMarks(book->path(), form, window_->prompts());
+}
+
 void WindowForms::shown(host::UserForm& form) {
   if (!window_ || !hasView(form.Name())) return;
   QPointer<QWidget>& view = views_[std::string(form.Name())];
   if (!view) {
-    if (auto* voice = dynamic_cast<entry::frmSpeakNum*>(&form))
+    if (auto* voice = dynamic_cast<entry::frmSpeakNum*>(&form)) {
+      std::string written = offerLeftVoiceMarks(*voice);
+      while (!written.empty() && written.back() == '\n') written.pop_back();
       view = new SpeakNumView(*voice, *window_, voiceJournal_);
+      if (!written.empty())
+        window_->prompts().MsgBox(written, host::vbInformation, std::string(cli::kVoiceKeyboardTitle));
+    }
     if (auto* import = dynamic_cast<entry::frmImportData*>(&form)) view = new ImportDataView(*import, *window_);
     if (!view) return;
     view->setAttribute(Qt::WA_DeleteOnClose);

@@ -40,6 +40,10 @@ class WindowForms : public host::Forms {
   void unloaded(host::UserForm& form) override;
 
  private:
+  // Marks a killed session left in the voice journal, offered as the
+  // keyboard opens; what to tell the teacher after.
+  std::string offerLeftVoiceMarks(entry::frmSpeakNum& form);
+
   MainWindow* window_ = nullptr;
   std::map<std::string, QPointer<QWidget>, std::less<>> views_;
   std::map<std::string, int, std::less<>> openedIn_;  // the session's opening each view was shown in

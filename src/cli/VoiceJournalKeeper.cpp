@@ -1,52 +1,17 @@
 #include "cli/VoiceJournalKeeper.h"
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 #include <ostream>
 #include <utility>
 
 #include "cli/TerminalText.h"
+#include "cli/VoiceJournalMarks.h"
 #include "files/FileError.h"
 #include "workbook/Macros.h"
 
 namespace tallowin::cli {
 namespace {
-
-constexpr const char* kTitle = "语音键盘";
-// The marks a prompt names one by one; the others are counted.
-constexpr std::size_t kMarksNamed = 10;
-
-std::string localTimeNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32] = {};
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
-
-entry::TypedMark markOf(const files::VoiceJournalEntry& entry) {
-  return {entry.sheet, entry.row, entry.column, entry.test, entry.name, entry.typed};
-}
-
-files::VoiceJournalEntry entryOf(const entry::TypedMark& mark, std::string time) {
-  return {std::move(time), mark.sheet, mark.row, mark.column, mark.test, mark.name, mark.typed};
-}
-
-std::string typedText(const files::VoiceJournalEntry& entry) {
-  return entry.typed.empty() ? "（空）" : printable(entry.typed);
-}
-
-// "张三（第 3 行，期中：85）"
-std::string described(const files::VoiceJournalEntry& entry) {
-  return printable(entry.name) + "（第 " + std::to_string(entry.row) + " 行，" + printable(entry.test) + "：" +
-         typedText(entry) + "）";
-}
-
-std::string skippedNote(int unreadableLines) {
-  return unreadableLines > 0 ? "记录中另有 " + std::to_string(unreadableLines) + " 行不完整，已略过。\n" : "";
-}
 
 // Two marks for the same student in the same test: the later one stands.
 bool sameStudentAndTest(const files::VoiceJournalEntry& a, const files::VoiceJournalEntry& b) {
@@ -80,17 +45,13 @@ void VoiceJournalKeeper::offerLeftMarks(host::Workbook& book) {
   const std::vector<files::VoiceJournalEntry>& entries = left->entries;
   if (entries.empty()) {
     if (left->unreadableLines > 0)
-      out_ << "语音键盘记录“" << shownJournalPath() << "”中没有完整的成绩。\n" << skippedNote(left->unreadableLines);
+      out_ << "语音键盘记录“" << shownJournalPath() << "”中没有完整的成绩。\n"
+           << skippedLinesNote(left->unreadableLines);
     return;
   }
-  std::string prompt = "上次用语音键盘输入的 " + std::to_string(entries.size()) +
-                       " 个成绩还没有保存进工作簿（最后一个输入于 " + printable(entries.back().time) + "）：\n";
-  for (std::size_t i = 0; i < entries.size() && i < kMarksNamed; ++i)
-    prompt += (i == 0 ? "" : "、") + printable(entries[i].name) + " " + typedText(entries[i]);
-  if (entries.size() > kMarksNamed) prompt += " 等";
-  prompt += "\n" + skippedNote(left->unreadableLines) +
-            "要现在把它们补录进工作簿吗？选“否”则这次不补录，它们仍保留在记录文件中，下次再问。";
-  if (session_.prompts().MsgBox(prompt, host::vbYesNo + host::vbQuestion, std::string(kTitle)) != host::vbYes) {
+  const std::string question = leftMarksQuestion(*left);
+  if (session_.prompts().MsgBox(question, host::vbYesNo + host::vbQuestion, std::string(kVoiceKeyboardTitle)) !=
+      host::vbYes) {
     carried_ = entries;
     out_ << "这次不补录；这些成绩仍保留在记录文件“" << shownJournalPath() << "”中。\n";
     return;
@@ -107,7 +68,7 @@ std::optional<std::string> VoiceJournalKeeper::takeWarning() { return std::excha
 // A mark that cannot be journaled is still in the workbook and is saved
 // with it at the end: the teacher is told once, and typing goes on.
 void VoiceJournalKeeper::record(const entry::TypedMark& mark) {
-  files::VoiceJournalEntry entry = entryOf(mark, localTimeNow());
+  files::VoiceJournalEntry entry = journalEntryNow(mark);
   std::erase_if(carried_, [&](const files::VoiceJournalEntry& kept) { return sameStudentAndTest(kept, entry); });
   inWorkbook_.push_back(entry);
   try {
@@ -121,26 +82,11 @@ void VoiceJournalKeeper::record(const entry::TypedMark& mark) {
 
 void VoiceJournalKeeper::reapply(host::Workbook& book, const std::vector<files::VoiceJournalEntry>& entries) {
   entry::frmSpeakNum& form = openVoiceKeyboard(session_, book);
-  std::vector<entry::TypedMark> marks;
-  for (const files::VoiceJournalEntry& entry : entries) marks.push_back(markOf(entry));
-  const std::vector<entry::ReappliedMark> outcomes = entry::reapplyMarks(form, marks);
+  ReappliedEntries outcome = reapplyEntries(form, entries);
   session_.app().forms().closeByFrame(form);
-
-  std::string notWritten;
-  std::size_t written = 0;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (outcomes[i].written()) {
-      files::VoiceJournalEntry applied = entries[i];
-      applied.row = outcomes[i].mark.row;
-      inWorkbook_.push_back(std::move(applied));
-      ++written;
-    } else {
-      carried_.push_back(entries[i]);
-      notWritten += "  " + described(entries[i]) + "：" + outcomes[i].reason + "\n";
-    }
-  }
-  if (written > 0) out_ << "已补录 " << written << " 个成绩。\n";
-  if (!notWritten.empty()) out_ << "以下成绩没有补录：\n" << notWritten;
+  inWorkbook_.insert(inWorkbook_.end(), outcome.written.begin(), outcome.written.end());
+  carried_.insert(carried_.end(), outcome.notWritten.begin(), outcome.notWritten.end());
+  out_ << outcome.report;
 }
 
 void VoiceJournalKeeper::saveAndClose(host::Workbook& book) {

@@ -529,7 +529,10 @@ TEST_F(Replay, AClassMarksAreTypedOnTheVoiceKeyboardAndJournaledUntilSaved) {
   EXPECT_TRUE(has(kept, "张三\t85\n") && has(kept, "李四\t90\n")) << kept;
 
   // Two-digit mode: no Enter needed; to the end of the class, then saved.
+  // The marks the first window left are offered as the keyboard opens, and
+  // left for later this time.
   const ProcessResult saved = replay({
+      R"({"answer": "no"})",
       R"({"menu": "Tallowin(B)/快速录入成绩/语音键盘输入..."})",
       R"({"dialog": "frmSpeakNum", "set": {"chk2Digit": "true"}, "type": "857077"})",
       R"({"dialog": "frmSpeakNum", "click": "btnClose"})",
@@ -543,6 +546,39 @@ TEST_F(Replay, AClassMarksAreTypedOnTheVoiceKeyboardAndJournaledUntilSaved) {
   const std::string after = slurp(journal);
   EXPECT_TRUE(has(after, "李四\t90\n")) << after;
   EXPECT_FALSE(has(after, "李四\t70\n")) << after;
+}
+
+TEST_F(Replay, MarksAKilledWindowLeftInTheVoiceJournalAreOfferedWhenTheKeyboardOpensAgain) {
+  prepareClass();
+  tallowin({"set", "班级.xlsx", "试卷分!A5=3", "试卷分!B5=王五"});
+  const fs::path journal = dir / ".~tallowin-voice.班级.xlsx.journal";
+  // A window that ends without saving leaves the marks where a killed one
+  // would: in the journal only.
+  const ProcessResult left = replay({
+      R"({"menu": "Tallowin(B)/快速录入成绩/语音键盘输入..."})",
+      "{\"dialog\": \"frmSpeakNum\", \"type\": \"85\\n90\\n\"}",
+      R"({"answer": "no"})",
+      R"({"close": true})",
+  });
+  ASSERT_EQ(left.status, 0) << left.err;
+  ASSERT_EQ(get("试卷分!C3:C4"), "\n\n");
+  // The next window asks; Yes writes them through the keyboard, which is then
+  // where it opened: on the first student, with the teacher's options.
+  const ProcessResult offered = replay({
+      R"({"answer": "yes"})",
+      R"({"menu": "Tallowin(B)/快速录入成绩/语音键盘输入..."})",
+      R"({"shot": "offered"})",
+      R"({"dialog": "frmSpeakNum", "type": "77\n"})",
+      R"({"key": "Ctrl+S"})",
+      R"({"close": true})",
+  });
+  ASSERT_EQ(offered.status, 0) << offered.err;
+  EXPECT_TRUE(has(boxes(), "上次用语音键盘输入的 2 个成绩还没有保存进工作簿")) << boxes();
+  EXPECT_TRUE(has(boxes(), "已补录 2 个成绩。")) << boxes();
+  // 77 went to the first student again: the keyboard was put back.
+  EXPECT_EQ(get("试卷分!C3:C5"), "77\n90\n\n");
+  // Saved with them: nothing is left to offer.
+  EXPECT_FALSE(fs::exists(journal) && has(slurp(journal), "李四\t90")) << slurp(journal);
 }
 
 TEST_F(Replay, ASourceIsPreviewedAndImportedThroughTheDialog) {
