@@ -92,18 +92,20 @@ Session::~Session() {
 // The file service is called directly, not through Workbooks.Open and
 // Workbook.Save, so a file that cannot be read or written stays a file
 // error (exit status 2) instead of the host's error 1004.
-host::Workbook& Session::openToRead(const std::string& path) {
+host::Workbook& Session::openBook(const std::string& path, files::ReadFor purpose) {
   requireFileName(path, "工作簿");
   host::Workbook& book = app_->Workbooks().Add(path);
   book.setPath(path);
   printer_->setWorkbookFolder(std::filesystem::absolute(path).parent_path());
-  files_->openWorkbook(path, book);
+  files_->openWorkbook(path, book, purpose);
   book.Saved(true);
   return book;
 }
 
+host::Workbook& Session::openToRead(const std::string& path) { return openBook(path, files::ReadFor::Looking); }
+
 host::Workbook& Session::open(const std::string& path, bool runMacros) {
-  host::Workbook& book = openToRead(path);
+  host::Workbook& book = openBook(path, files::ReadFor::Changing);
   if (!workbook::isClassWorkbook(book)) {
     std::string missing;
     for (std::string_view name : workbook::missingSheets(book))

@@ -13,7 +13,8 @@
 
 namespace tallowin::files {
 class WorkbookFileService;
-}
+enum class ReadFor;
+}  // namespace tallowin::files
 
 namespace tallowin::cli {
 
@@ -79,6 +80,8 @@ class Session {
   std::optional<std::string> takeSoundWarning();
 
  private:
+  host::Workbook& openBook(const std::string& path, files::ReadFor purpose);
+
   std::ostream& out_;
   std::unique_ptr<CliPrompts> promptsOwner_;
   CliPrompts* prompts_;

@@ -60,7 +60,7 @@ void WorkbookFileService::write(host::Workbook& book, const std::string& path) {
   asHostError([&] { saveWorkbook(book, path); });
 }
 
-void WorkbookFileService::openWorkbook(const std::string& path, host::Workbook& into) {
+void WorkbookFileService::openWorkbook(const std::string& path, host::Workbook& into, ReadFor purpose) {
   FileIdentity identity;
   const std::string bytes = readWhole(*fileSystem_, path, kMaxWorkbookFileBytes, identity);
   const std::string name = fileNameOf(path);
@@ -72,7 +72,7 @@ void WorkbookFileService::openWorkbook(const std::string& path, host::Workbook& 
   XlsxReport report = readXlsx(bytes, into, name);
   KnownFile& known = known_[keyFor(path)];
   known.identity = identity;
-  known.content = digestOf(bytes);
+  known.content = purpose == ReadFor::Changing ? std::optional<ContentDigest>(digestOf(bytes)) : std::nullopt;
   known.report = std::move(report);
   known.savedSinceRead = false;
 }

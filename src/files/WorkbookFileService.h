@@ -29,6 +29,13 @@ struct SaveResult {
   std::vector<std::string> dropped;
 };
 
+// What a workbook is read for. Read to be changed, a digest of its content
+// is kept, so that a save can tell a file another program only touched from
+// one it changed; read only to be looked at (`tallowin get`) it is not made,
+// sparing a short command its cost. A save of a workbook read to be looked
+// at still refuses a file whose identity changed since.
+enum class ReadFor { Changing, Looking };
+
 // The host's workbook files: class workbooks as .xlsx (read with readXlsx,
 // saved with writeXlsx and safeSave), and the files marks are imported from.
 //
@@ -62,7 +69,7 @@ class WorkbookFileService : public host::WorkbookFiles {
   // Reads a class workbook: .xlsx or .xlsm by its content. Another format
   // (an .xls, .ods or .csv file) is refused with a message that points to
   // the score import. Throws FileError.
-  void openWorkbook(const std::string& path, host::Workbook& into);
+  void openWorkbook(const std::string& path, host::Workbook& into, ReadFor purpose = ReadFor::Changing);
   // Saves the workbook as .xlsx, keeping the previous version as the
   // backup (backupPathFor). Throws FileError, also when the file changed on
   // disk since it was read or last saved (its content, not its time alone),

@@ -305,6 +305,27 @@ TEST(WorkbookFileService, SavesOverAWorkbookWhoseTimeAloneChanged) {
   }
 }
 
+// Read only to be looked at, no digest of the content is kept: a save
+// (which no such command makes) over a file whose time changed cannot tell
+// a touch from a change, and so refuses rather than write over it.
+TEST(WorkbookFileService, AWorkbookReadOnlyToLookAtIsNotWrittenOverAFileThatChanged) {
+  TempFolder folder;
+  const std::string path = folder.file("班级.xlsx");
+  writeFile(path, otherProgramsXlsx());
+  WorkbookFileService service;
+  host::Application app;
+  host::Workbook& book = app.Workbooks().Add("班级.xlsx");
+  service.openWorkbook(path, book, ReadFor::Looking);
+  EXPECT_EQ(fileErrorOf([&] { service.saveWorkbook(book, path); }), "");  // nothing changed on disk
+  std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::hours(2));
+  host::Workbook& again = app.Workbooks().Add("班级.xlsx");
+  service.openWorkbook(path, again, ReadFor::Looking);
+  const std::string before = readFile(path);
+  std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::hours(2));
+  EXPECT_NE(fileErrorOf([&] { service.saveWorkbook(again, path); }), "");
+  EXPECT_EQ(readFile(path), before);
+}
+
 TEST(WorkbookFileService, HoldsTheLockOfAWorkbookOpenedToChangeIt) {
   TempFolder folder;
   const std::string path = folder.file("班级.xlsx");
