@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <variant>
 
 #include "files/xlsx/Fail.h"
 
@@ -18,24 +19,7 @@ namespace {
 constexpr zip_uint16_t kFixedDosTime = 0;
 constexpr zip_uint16_t kFixedDosDate = (1U << 5U) | 1U;
 
-std::string lowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 std::string mebibytes(std::size_t bytes) { return std::to_string(bytes >> 20U) + " MiB"; }
-
-// What a failed open of a zip means for the teacher.
-std::string openProblem(int code) {
-  switch (code) {
-    case ZIP_ER_NOZIP: return "文件不是 .xlsx 工作簿（不是 zip 压缩包）";
-    case ZIP_ER_INCONS: return "文件已损坏：压缩包的目录前后不一致";
-    case ZIP_ER_MEMORY: return "内存不足，无法打开压缩包";
-    default: return "文件已损坏或不完整：无法读出压缩包的目录";
-  }
-}
 
 // The OLE2 compound file signature: an .xls file, or an .xlsx saved with a
 // password to open (the spreadsheet encrypts such a package into OLE2).
@@ -45,15 +29,8 @@ bool isCompoundFile(std::string_view bytes) {
   return std::memcmp(bytes.data(), kSignature.data(), kSignature.size()) == 0;
 }
 
-// Deflate can shrink data at most about 1032 to 1: a part that claims to
-// unpack to more than that is damaged (or hostile), whatever it holds.
-constexpr std::uint64_t kMaxDeflateRatio = 1032;
-
 struct CompressorDeleter {
   void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
-};
-struct DecompressorDeleter {
-  void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
 };
 
 // One part packed already (deflated or stored), handed to libzip through a
@@ -199,125 +176,71 @@ std::string PackageWriter::finish() {
 
 // ---- PackageReader ----
 
-struct PackageReader::Archive {
-  zip_t* zip = nullptr;
-  std::vector<std::pair<std::string, zip_uint64_t>> index;  // lower-case name, entry; sorted
-  ~Archive() {
-    if (zip) zip_discard(zip);
-  }
-};
+namespace {
 
-void PackageReader::fail(const std::string& problem) const { failRead(fileName_, problem); }
+package::ZipLimits zipLimitsOf(const XlsxLimits& limits) {
+  return {limits.maxFileBytes, limits.maxPartBytes, limits.maxTotalBytes, limits.maxParts};
+}
+
+// What a zip that cannot be opened means for the teacher.
+std::string openProblem(package::OpenFault fault, const XlsxLimits& limits) {
+  switch (fault) {
+    case package::OpenFault::TooLarge: return "文件超过 " + mebibytes(limits.maxFileBytes);
+    case package::OpenFault::NotZip: return "文件不是 .xlsx 工作簿（不是 zip 压缩包）";
+    case package::OpenFault::CutShort: return "文件不完整或已损坏：找不到压缩包末尾的目录，可能没有保存完整";
+    case package::OpenFault::Inconsistent: return "文件已损坏：压缩包的目录前后不一致";
+    case package::OpenFault::OutOfMemory: return "内存不足，无法打开压缩包";
+    case package::OpenFault::Unreadable: break;
+    case package::OpenFault::EntriesUnknown: return "文件已损坏：无法读出压缩包的目录";
+    case package::OpenFault::TooManyParts: return "压缩包中的部件超过 " + std::to_string(limits.maxParts) + " 个";
+  }
+  return "文件已损坏或不完整：无法读出压缩包的目录";
+}
+
+// What a part that cannot be read means for the teacher.
+std::string partProblem(package::PartFault fault, const std::string& part, const package::ZipLimits& limits) {
+  switch (fault) {
+    case package::PartFault::Missing: return "缺少部件 " + part;
+    case package::PartFault::Unreadable: return "部件 " + part + " 已损坏";
+    case package::PartFault::Unsupported: return "部件 " + part + " 无法解开（已加密、压缩方式不明或已损坏）";
+    case package::PartFault::TooLarge:
+      return "部件 " + part + " 解压后超过 " + mebibytes(limits.maxPartBytes) + "，不像是正常的工作簿";
+    case package::PartFault::TotalTooLarge:
+      return "各部件解压后合计超过 " + mebibytes(limits.maxTotalBytes) + "，不像是正常的工作簿";
+    case package::PartFault::SizesDisagree: return "部件 " + part + " 已损坏（压缩前后的大小不符）";
+    case package::PartFault::Incomplete: return "部件 " + part + " 已损坏（压缩数据不完整）";
+    case package::PartFault::OutOfMemory: return "内存不足，无法解压部件 " + part;
+    case package::PartFault::None:
+    case package::PartFault::Corrupt: break;
+  }
+  return "部件 " + part + " 已损坏（解压失败或校验不符）";
+}
+
+package::ZipReader openPackage(std::string_view bytes, std::string_view fileName, const XlsxLimits& limits) {
+  if (bytes.empty()) failRead(fileName, "文件是空的");
+  if (bytes.size() > limits.maxFileBytes) failRead(fileName, openProblem(package::OpenFault::TooLarge, limits));
+  if (isCompoundFile(bytes))
+    failRead(fileName,
+             "这是旧式 .xls 工作簿或设置了打开密码的工作簿，不是 .xlsx 文件；请另存为不加密的 .xlsx 后再打开");
+  std::variant<package::ZipReader, package::OpenFault> opened = package::ZipReader::open(bytes, zipLimitsOf(limits));
+  if (auto* fault = std::get_if<package::OpenFault>(&opened)) failRead(fileName, openProblem(*fault, limits));
+  return std::move(std::get<package::ZipReader>(opened));
+}
+
+}  // namespace
 
 PackageReader::PackageReader(std::string_view bytes, std::string fileName, const XlsxLimits& limits)
-    : fileName_(std::move(fileName)), limits_(limits), archive_(std::make_unique<Archive>()) {
-  if (bytes.empty()) fail("文件是空的");
-  if (bytes.size() > limits_.maxFileBytes) fail("文件超过 " + mebibytes(limits_.maxFileBytes));
-  if (isCompoundFile(bytes))
-    fail("这是旧式 .xls 工作簿或设置了打开密码的工作簿，不是 .xlsx 文件；请另存为不加密的 .xlsx 后再打开");
+    : fileName_(std::move(fileName)), zip_(openPackage(bytes, fileName_, limits)) {}
 
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  if (!source) fail("内存不足，无法打开压缩包");
-  archive_->zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-  // Other programs read a zip whose entries disagree with its directory in
-  // what reading does not need (a local header's version or time, bytes
-  // after the end): so does this, reading by the directory.
-  if (!archive_->zip && zip_error_code_zip(&error) == ZIP_ER_INCONS) {
-    zip_error_fini(&error);
-    zip_error_init(&error);
-    archive_->zip = zip_open_from_source(source, ZIP_RDONLY, &error);
-  }
-  if (!archive_->zip) {
-    const int code = zip_error_code_zip(&error);
-    zip_source_free(source);
-    zip_error_fini(&error);
-    // A zip's first entry, but no directory at its end: cut short.
-    if (code == ZIP_ER_NOZIP && bytes.starts_with(std::string_view("PK\x03\x04", 4)))
-      fail("文件不完整或已损坏：找不到压缩包末尾的目录，可能没有保存完整");
-    fail(openProblem(code));
-  }
-
-  const zip_int64_t count = zip_get_num_entries(archive_->zip, 0);
-  if (count < 0) fail("文件已损坏：无法读出压缩包的目录");
-  if (static_cast<std::size_t>(count) > limits_.maxParts)
-    fail("压缩包中的部件超过 " + std::to_string(limits_.maxParts) + " 个");
-  for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
-    const char* name = zip_get_name(archive_->zip, i, ZIP_FL_ENC_GUESS);
-    if (!name) continue;
-    names_.emplace_back(name);
-    archive_->index.emplace_back(lowerAscii(name), i);
-  }
-  std::sort(archive_->index.begin(), archive_->index.end());
+bool PackageReader::has(std::string_view partName) const {
+  return zip_.has(partName, package::NameMatch::IgnoreAsciiCase);
 }
 
-PackageReader::~PackageReader() = default;
-
-std::ptrdiff_t PackageReader::find(std::string_view partName) const {
-  if (!partName.empty() && partName.front() == '/') partName.remove_prefix(1);
-  const std::string key = lowerAscii(partName);
-  const auto& index = archive_->index;
-  const auto it = std::lower_bound(index.begin(), index.end(), key,
-                                   [](const auto& entry, const std::string& k) { return entry.first < k; });
-  if (it == index.end() || it->first != key) return -1;
-  return static_cast<std::ptrdiff_t>(it->second);
-}
-
-bool PackageReader::has(std::string_view partName) const { return find(partName) >= 0; }
-
-// The entry's bytes as the zip holds them, taken out through libzip, and
-// unpacked here in one call into a buffer of the size the entry gives:
-// that size is checked against the caps and against what deflate can reach
-// before anything is allocated, and the bytes must fill it exactly and
-// match the checksum. A stored part is checked the same way.
 std::string PackageReader::read(std::string_view partName) {
-  const std::ptrdiff_t found = find(partName);
-  const std::string shown(partName);
-  if (found < 0) fail("缺少部件 " + shown);
-  const auto entry = static_cast<zip_uint64_t>(found);
-
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  constexpr zip_uint64_t kFacts = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
-  if (zip_stat_index(archive_->zip, entry, 0, &stat) < 0 || (stat.valid & kFacts) != kFacts)
-    fail("部件 " + shown + " 已损坏");
-  const bool encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE;
-  const bool deflated = stat.comp_method == ZIP_CM_DEFLATE;
-  if (encrypted || (!deflated && stat.comp_method != ZIP_CM_STORE))
-    fail("部件 " + shown + " 无法解开（已加密、压缩方式不明或已损坏）");
-  if (stat.size > limits_.maxPartBytes)
-    fail("部件 " + shown + " 解压后超过 " + mebibytes(limits_.maxPartBytes) + "，不像是正常的工作簿");
-  if (totalRead_ + stat.size > limits_.maxTotalBytes)
-    fail("各部件解压后合计超过 " + mebibytes(limits_.maxTotalBytes) + "，不像是正常的工作簿");
-  // A stored part is its bytes as they are.
-  const bool sizesAgree = deflated ? stat.size <= stat.comp_size * kMaxDeflateRatio + 64 : stat.size == stat.comp_size;
-  if (stat.comp_size > limits_.maxFileBytes || !sizesAgree) fail("部件 " + shown + " 已损坏（压缩前后的大小不符）");
-
-  zip_file_t* file = zip_fopen_index(archive_->zip, entry, ZIP_FL_COMPRESSED);
-  if (!file) fail("部件 " + shown + " 已损坏");
-  std::string packed(static_cast<std::size_t>(stat.comp_size), '\0');
-  const zip_int64_t got = zip_fread(file, packed.data(), packed.size());
-  const bool closed = zip_fclose(file) == 0;
-  if (got < 0 || static_cast<zip_uint64_t>(got) != stat.comp_size || !closed)
-    fail("部件 " + shown + " 已损坏（压缩数据不完整）");
-
-  std::string out;
-  if (deflated) {
-    const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(libdeflate_alloc_decompressor());
-    if (!inflater) fail("内存不足，无法解压部件 " + shown);
-    out.assign(static_cast<std::size_t>(stat.size), '\0');
-    std::size_t unpacked = 0;
-    if (libdeflate_deflate_decompress(inflater.get(), packed.data(), packed.size(), out.data(), out.size(),
-                                      &unpacked) != LIBDEFLATE_SUCCESS ||
-        unpacked != out.size())
-      fail("部件 " + shown + " 已损坏（解压失败或校验不符）");
-  } else {
-    out = std::move(packed);
-  }
-  if (libdeflate_crc32(0, out.data(), out.size()) != stat.crc) fail("部件 " + shown + " 已损坏（解压失败或校验不符）");
-  totalRead_ += out.size();
-  return out;
+  package::ZipPart part = zip_.read(partName, package::NameMatch::IgnoreAsciiCase);
+  if (part.fault != package::PartFault::None)
+    failRead(fileName_, partProblem(part.fault, std::string(partName), zip_.limits()));
+  return std::move(part.bytes);
 }
 
 }  // namespace tallowin::files::xlsx

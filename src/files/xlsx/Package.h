@@ -2,11 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "files/package/ZipReader.h"
 #include "files/xlsx/Limits.h"
 
 namespace tallowin::files::xlsx {
@@ -38,36 +38,25 @@ class PackageWriter {
   std::vector<Part> parts_;
 };
 
-// Reads the parts of a zip package held in memory. Every read is bounded:
-// a part that unpacks beyond maxPartBytes, or parts together beyond
-// maxTotalBytes, are refused before anything is unpacked, and a part must
-// unpack to exactly the size and checksum its entry gives.
+// The parts of a workbook's package, read through package::ZipReader
+// within the workbook's limits; what it refuses is a FileError in the
+// workbook's terms ("无法读取工作簿“班级.xlsx”：缺少部件 …").
 // Part names are matched without regard to ASCII case, as packages require.
 class PackageReader {
  public:
   // Throws FileError when the bytes are not a readable zip.
   PackageReader(std::string_view bytes, std::string fileName, const XlsxLimits& limits);
-  ~PackageReader();
-  PackageReader(const PackageReader&) = delete;
-  PackageReader& operator=(const PackageReader&) = delete;
 
   bool has(std::string_view partName) const;
   // The part's bytes; throws FileError when it is missing, damaged or too large.
   std::string read(std::string_view partName);
   // Every entry of the zip, as stored.
-  const std::vector<std::string>& partNames() const { return names_; }
+  const std::vector<std::string>& partNames() const { return zip_.partNames(); }
   const std::string& fileName() const { return fileName_; }
 
  private:
-  struct Archive;
-  std::ptrdiff_t find(std::string_view partName) const;
-  [[noreturn]] void fail(const std::string& problem) const;
-
   std::string fileName_;
-  XlsxLimits limits_;
-  std::unique_ptr<Archive> archive_;
-  std::vector<std::string> names_;
-  std::size_t totalRead_ = 0;
+  package::ZipReader zip_;
 };
 
 }  // namespace tallowin::files::xlsx
