@@ -62,6 +62,10 @@ TEST(SourceFormat, RefusesWhatIsNoWorkbook) {
       {"an OpenDocument text", makeOds(testing::odsContent(""), "application/vnd.oasis.opendocument.text"), "成绩.ods",
        "文字或演示文稿"},
       {"a zip of other files", makeZip({{"readme.txt", "hello"}}), "成绩.zip", "压缩包"},
+      // OpenDocument names its parts exactly: these are no spreadsheet's.
+      {"an OpenDocument spreadsheet's parts named in capitals",
+       makeZip({{"MIMETYPE", std::string(testing::kOdsMimetype), true}, {"CONTENT.XML", testing::odsContent("")}}),
+       "成绩.ods", "压缩包"},
       {"a truncated zip", std::string("PK\x03\x04\x14\x00\x00\x00", 8), "成绩.xlsx", "zip"},
       {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "成绩.png", "不是能识别的工作簿"},
   };
