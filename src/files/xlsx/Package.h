@@ -7,35 +7,28 @@
 #include <vector>
 
 #include "files/package/ZipReader.h"
+#include "files/package/ZipWriter.h"
 #include "files/xlsx/Limits.h"
 
 namespace tallowin::files::xlsx {
 
-// Writes the parts of a package into one zip, in the order they were added,
-// each deflated at `level` (1 fastest .. 9 smallest; 0 stores them) and
-// stamped with one fixed time, so the same parts always give the same bytes.
+// The parts of a workbook's package, written through package::ZipWriter;
+// a part that cannot be packed is a FileError in the workbook's terms
+// ("无法保存工作簿“班级.xlsx”：…").
 class PackageWriter {
  public:
+  // `level`: 1 fastest .. 9 smallest; 0 stores the parts.
   PackageWriter(std::string bookName, int level);
-  ~PackageWriter();
-  PackageWriter(const PackageWriter&) = delete;
-  PackageWriter& operator=(const PackageWriter&) = delete;
   // `name` without a leading slash ("xl/workbook.xml").
   void add(std::string name, std::string data);
-  // The part goes in at `position` among the parts added so far (parts
-  // written later may have to come first in the zip).
+  // The part goes in at `position` among the parts added so far.
   void insert(std::size_t position, std::string name, std::string data);
   // The zip's bytes; throws FileError when a part cannot be packed.
   std::string finish();
 
  private:
-  struct Part {
-    std::string name;
-    std::string data;
-  };
   std::string bookName_;
-  int level_;
-  std::vector<Part> parts_;
+  package::ZipWriter zip_;
 };
 
 // The parts of a workbook's package, read through package::ZipReader
