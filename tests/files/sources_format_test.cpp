@@ -66,6 +66,13 @@ TEST(SourceFormat, RefusesWhatIsNoWorkbook) {
       {"an OpenDocument spreadsheet's parts named in capitals",
        makeZip({{"MIMETYPE", std::string(testing::kOdsMimetype), true}, {"CONTENT.XML", testing::odsContent("")}}),
        "成绩.ods", "压缩包"},
+      {"a zip of more entries than a workbook may hold",
+       [] {
+         std::vector<testing::ZipPart> parts;
+         for (int i = 0; i <= 10'000; ++i) parts.push_back({std::to_string(i) + ".txt", "", true});
+         return makeZip(parts);
+       }(),
+       "成绩.xlsx", "部件超过 10000 个"},
       {"a truncated zip", std::string("PK\x03\x04\x14\x00\x00\x00", 8), "成绩.xlsx", "zip"},
       {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "成绩.png", "不是能识别的工作簿"},
   };

@@ -378,6 +378,11 @@ TEST(OdsReader, RefusesDamagedOrHostilePackages) {
                     "content.xml", 1000),
        "无法解开"},
       {"more parts than a package may hold", withManyParts(content, 10'000), "部件超过 10000 个"},
+      {"a file beyond what an import may be",
+       makeZip({{"mimetype", std::string(testing::kOdsMimetype), true},
+                {"content.xml", content},
+                {"Pictures/large.png", std::string(64U << 20U, '\0'), true}}),
+       "文件超过 64 MB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
