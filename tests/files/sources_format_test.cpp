@@ -34,6 +34,13 @@ TEST(SourceFormat, IsTakenFromTheContentNotTheName) {
                                     R"(ContentType="application/vnd.ms-excel.sheet.macroEnabled.main+xml"/></Types>)"},
             {"xl/book.xml", "<workbook/>"}}),
        "成绩.xlsm", SourceFormat::Xlsx},
+      // The workbook reader finds Office Open XML parts without regard to case.
+      {"the same with its content types named in small letters",
+       makeZip(
+           {{"[content_types].xml", R"(<Types><Override PartName="/xl/book.xml" )"
+                                    R"(ContentType="application/vnd.ms-excel.sheet.macroEnabled.main+xml"/></Types>)"},
+            {"xl/book.xml", "<workbook/>"}}),
+       "成绩.xlsm", SourceFormat::Xlsx},
       {"an .ods package named .xlsx", makeOds(testing::odsContent("")), "成绩.xlsx", SourceFormat::Ods},
       {"an .xls workbook", testing::readFile(testing::fixturePath("marks.xls")), "成绩.xls", SourceFormat::Xls},
       {"an .xls workbook named .csv", testing::readFile(testing::fixturePath("marks.xls")), "成绩.csv",
