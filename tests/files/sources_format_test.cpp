@@ -34,6 +34,13 @@ TEST(SourceFormat, IsTakenFromTheContentNotTheName) {
                                     R"(ContentType="application/vnd.ms-excel.sheet.macroEnabled.main+xml"/></Types>)"},
             {"xl/book.xml", "<workbook/>"}}),
        "成绩.xlsm", SourceFormat::Xlsx},
+      // The workbook reader finds Office Open XML parts without regard to case.
+      {"the same with its content types named in small letters",
+       makeZip(
+           {{"[content_types].xml", R"(<Types><Override PartName="/xl/book.xml" )"
+                                    R"(ContentType="application/vnd.ms-excel.sheet.macroEnabled.main+xml"/></Types>)"},
+            {"xl/book.xml", "<workbook/>"}}),
+       "成绩.xlsm", SourceFormat::Xlsx},
       {"an .ods package named .xlsx", makeOds(testing::odsContent("")), "成绩.xlsx", SourceFormat::Ods},
       {"an .xls workbook", testing::readFile(testing::fixturePath("marks.xls")), "成绩.xls", SourceFormat::Xls},
       {"an .xls workbook named .csv", testing::readFile(testing::fixturePath("marks.xls")), "成绩.csv",
@@ -62,6 +69,17 @@ TEST(SourceFormat, RefusesWhatIsNoWorkbook) {
       {"an OpenDocument text", makeOds(testing::odsContent(""), "application/vnd.oasis.opendocument.text"), "成绩.ods",
        "文字或演示文稿"},
       {"a zip of other files", makeZip({{"readme.txt", "hello"}}), "成绩.zip", "压缩包"},
+      // OpenDocument names its parts exactly: these are no spreadsheet's.
+      {"an OpenDocument spreadsheet's parts named in capitals",
+       makeZip({{"MIMETYPE", std::string(testing::kOdsMimetype), true}, {"CONTENT.XML", testing::odsContent("")}}),
+       "成绩.ods", "压缩包"},
+      {"a zip of more entries than a workbook may hold",
+       [] {
+         std::vector<testing::ZipPart> parts;
+         for (int i = 0; i <= 10'000; ++i) parts.push_back({std::to_string(i) + ".txt", "", true});
+         return makeZip(parts);
+       }(),
+       "成绩.xlsx", "部件超过 10000 个"},
       {"a truncated zip", std::string("PK\x03\x04\x14\x00\x00\x00", 8), "成绩.xlsx", "zip"},
       {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "成绩.png", "不是能识别的工作簿"},
   };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -311,6 +313,38 @@ std::string tampered(std::string bytes, std::string_view from, std::string_view 
   return bytes;
 }
 
+void putLittleEndian32(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFFU);
+}
+
+std::uint32_t littleEndian32(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i) value |= std::uint32_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
+  return value;
+}
+
+// A copy of the package whose entry for `part` claims, in the directory and
+// in its local header, to unpack to `size` bytes whatever it holds.
+std::string claimingSize(std::string bytes, std::string_view part, std::uint32_t size) {
+  const std::string entry = std::string("PK\x01\x02", 4);
+  for (std::size_t at = bytes.find(entry); at != std::string::npos; at = bytes.find(entry, at + 1)) {
+    const std::size_t nameLength = littleEndian32(bytes, at + 28) & 0xFFFFU;
+    if (bytes.compare(at + 46, nameLength, part) != 0) continue;
+    putLittleEndian32(bytes, at + 24, size);
+    putLittleEndian32(bytes, littleEndian32(bytes, at + 42) + 22, size);
+    return bytes;
+  }
+  throw std::logic_error("no such part");
+}
+
+// A package of an .ods with `count` more parts beside its own.
+std::string withManyParts(const std::string& content, int count) {
+  std::vector<testing::ZipPart> parts = {{"mimetype", std::string(testing::kOdsMimetype), true},
+                                         {"content.xml", content}};
+  for (int i = 0; i < count; ++i) parts.push_back({"Pictures/" + std::to_string(i) + ".png", "", true});
+  return makeZip(parts);
+}
+
 TEST(OdsReader, RefusesDamagedOrHostilePackages) {
   const std::string content = withOneCell(cell(R"(office:value-type="float" office:value="1")"));
   const std::string good = makeOds(content);
@@ -335,6 +369,20 @@ TEST(OdsReader, RefusesDamagedOrHostilePackages) {
                 {"META-INF/manifest.xml", "<manifest:file-entry><manifest:encryption-data/></manifest:file-entry>"}}),
        "密码"},
       {"no content.xml", makeZip({{"mimetype", std::string(testing::kOdsMimetype), true}}), "缺少"},
+      // OpenDocument names its parts exactly.
+      {"its content named in capitals",
+       makeZip({{"mimetype", std::string(testing::kOdsMimetype), true}, {"Content.xml", content}}), "缺少"},
+      {"a part that unpacks to more than its entry says",
+       claimingSize(makeZip({{"mimetype", std::string(testing::kOdsMimetype), true},
+                             {"content.xml", content + std::string(65U << 20U, ' ')}}),
+                    "content.xml", 1000),
+       "无法解开"},
+      {"more parts than a package may hold", withManyParts(content, 10'000), "部件超过 10000 个"},
+      {"a file beyond what an import may be",
+       makeZip({{"mimetype", std::string(testing::kOdsMimetype), true},
+                {"content.xml", content},
+                {"Pictures/large.png", std::string(64U << 20U, '\0'), true}}),
+       "文件超过 64 MB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -15,8 +15,8 @@
 #include "files/DateSerial.h"
 #include "files/sources/SourceError.h"
 #include "files/sources/SourceLimits.h"
+#include "files/sources/SourcePackage.h"
 #include "files/sources/SourceSheet.h"
-#include "files/sources/ZipArchive.h"
 
 namespace tallowin::files {
 namespace {
@@ -288,23 +288,28 @@ class ContentReader {
   std::int64_t row_ = 1;
 };
 
-[[noreturn]] void failPart(std::string_view fileName, const ZipArchive::Part& part) {
-  switch (part.outcome) {
-    case ZipArchive::Outcome::Missing: failSource(fileName, "文件中缺少表格内容（content.xml），文件可能已损坏");
-    case ZipArchive::Outcome::TooLarge:
+// An .ods is read from three parts (its mimetype, manifest and content),
+// each within the bound of one part.
+constexpr package::ZipLimits kOdsZipLimits{kMaxSourceFileBytes, kMaxZipEntryBytes, 3 * kMaxZipEntryBytes,
+                                           kMaxSourceZipParts};
+
+[[noreturn]] void failPart(std::string_view fileName, package::PartFault fault) {
+  switch (fault) {
+    case package::PartFault::Missing: failSource(fileName, "文件中缺少表格内容（content.xml），文件可能已损坏");
+    case package::PartFault::TooLarge:
+    case package::PartFault::TotalTooLarge:
       failSource(fileName,
                  "表格内容解压后超过 " + std::to_string(kMaxZipEntryBytes >> 20U) + " MB，文件可能已损坏，无法导入");
-    case ZipArchive::Outcome::Damaged:
-    case ZipArchive::Outcome::Read: break;
+    default: break;
   }
   failSource(fileName, "文件已损坏（压缩的数据无法解开）");
 }
 
 }  // namespace
 
-bool isOdsPackage(const ZipArchive& package) {
-  const ZipArchive::Part mimetype = package.read("mimetype", 256);
-  if (mimetype.outcome != ZipArchive::Outcome::Read) return false;
+bool isOdsPackage(package::ZipReader& package) {
+  const package::ZipPart mimetype = package.read("mimetype", package::NameMatch::Exact, 256);
+  if (mimetype.fault != package::PartFault::None) return false;
   std::string_view type = mimetype.bytes;
   while (!type.empty() && (type.back() == '\n' || type.back() == '\r' || type.back() == ' ')) type.remove_suffix(1);
   return type == "application/vnd.oasis.opendocument.spreadsheet" ||
@@ -312,14 +317,13 @@ bool isOdsPackage(const ZipArchive& package) {
 }
 
 void readOds(std::string_view bytes, host::Workbook& into, std::string_view fileName) {
-  const auto package = ZipArchive::open(bytes);
-  if (!package) failSource(fileName, "文件已损坏（不是完整的 zip 压缩包）");
-  if (!isOdsPackage(*package)) failSource(fileName, "这不是 OpenDocument 电子表格（.ods）文件");
-  const ZipArchive::Part manifest = package->read("META-INF/manifest.xml", kMaxZipEntryBytes);
-  if (manifest.outcome == ZipArchive::Outcome::Read && manifest.bytes.find("encryption-data") != std::string::npos)
+  package::ZipReader package = openSourcePackage(bytes, fileName, kOdsZipLimits);
+  if (!isOdsPackage(package)) failSource(fileName, "这不是 OpenDocument 电子表格（.ods）文件");
+  const package::ZipPart manifest = package.read("META-INF/manifest.xml", package::NameMatch::Exact);
+  if (manifest.fault == package::PartFault::None && manifest.bytes.find("encryption-data") != std::string::npos)
     failSource(fileName, "文件设置了打开密码，请在原程序中取消密码后再导入");
-  const ZipArchive::Part content = package->read("content.xml", kMaxZipEntryBytes);
-  if (content.outcome != ZipArchive::Outcome::Read) failPart(fileName, content);
+  const package::ZipPart content = package.read("content.xml", package::NameMatch::Exact);
+  if (content.fault != package::PartFault::None) failPart(fileName, content.fault);
   readOdsContent(content.bytes, into, fileName);
 }
 

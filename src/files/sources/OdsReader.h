@@ -8,11 +8,13 @@ class Workbook;
 
 namespace tallowin::files {
 
-class ZipArchive;
+namespace package {
+class ZipReader;
+}
 
 // True when the package says it is an OpenDocument spreadsheet (its
 // "mimetype" part, or a spreadsheet template's).
-bool isOdsPackage(const ZipArchive& package);
+bool isOdsPackage(package::ZipReader& package);
 
 // Reads an OpenDocument spreadsheet (.ods, as LibreOffice and WPS save it)
 // into `into`: each table becomes a sheet of its name, each cell its value

@@ -6,7 +6,8 @@
 #include "engine/TextUtil.h"
 #include "files/sources/OdsReader.h"
 #include "files/sources/SourceError.h"
-#include "files/sources/ZipArchive.h"
+#include "files/sources/SourcePackage.h"
+#include "files/xlsx/Limits.h"
 
 namespace tallowin::files {
 namespace {
@@ -15,6 +16,13 @@ constexpr std::string_view kZipSignature = "PK\x03\x04";
 constexpr std::string_view kEmptyZipSignature = "PK\x05\x06";
 constexpr std::string_view kCompoundFileSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 constexpr std::size_t kMaxContentTypesBytes = std::size_t{1} << 20U;
+
+// Telling the format reads no more than the content types and a mimetype,
+// of any zip a workbook may be.
+package::ZipLimits sniffingLimits() {
+  const xlsx::XlsxLimits workbook;
+  return {workbook.maxFileBytes, kMaxContentTypesBytes, 2 * kMaxContentTypesBytes, workbook.maxParts};
+}
 
 bool isTextExtension(std::string_view fileName) {
   const std::string extension = engine::toUpperAscii(std::filesystem::path(std::string(fileName)).extension().string());
@@ -34,9 +42,9 @@ std::string_view textProblem(std::string_view bytes) {
 
 // An Office Open XML package whose workbook part has another name says so
 // in its content types (.xlsx, .xlsm and .xlsb alike; readXlsx tells them apart).
-bool declaresWorkbook(const ZipArchive& package) {
-  const ZipArchive::Part types = package.read("[Content_Types].xml", kMaxContentTypesBytes);
-  if (types.outcome != ZipArchive::Outcome::Read) return false;
+bool declaresWorkbook(package::ZipReader& package) {
+  const package::ZipPart types = package.read("[Content_Types].xml", package::NameMatch::IgnoreAsciiCase);
+  if (types.fault != package::PartFault::None) return false;
   for (const std::string_view type :
        {"spreadsheetml.sheet.main", "ms-excel.sheet.macroEnabled.main", "ms-excel.sheet.binary.macroEnabled.main"})
     if (types.bytes.find(type) != std::string::npos) return true;
@@ -48,12 +56,14 @@ bool declaresWorkbook(const ZipArchive& package) {
 SourceFormat detectSourceFormat(std::string_view bytes, std::string_view fileName) {
   if (bytes.empty()) failSource(fileName, "文件是空的");
   if (bytes.starts_with(kZipSignature) || bytes.starts_with(kEmptyZipSignature)) {
-    const auto package = ZipArchive::open(bytes);
-    if (!package) failSource(fileName, "文件已损坏（不是完整的 zip 压缩包）");
-    if (package->contains("xl/workbook.xml", true) || declaresWorkbook(*package)) return SourceFormat::Xlsx;
-    if (package->contains("content.xml") && isOdsPackage(*package)) return SourceFormat::Ods;
-    if (package->contains("word/document.xml")) failSource(fileName, "这是 Word 文档，不是工作簿");
-    if (package->contains("content.xml")) failSource(fileName, "这是 OpenDocument 的文字或演示文稿，不是电子表格");
+    package::ZipReader package = openSourcePackage(bytes, fileName, sniffingLimits());
+    constexpr package::NameMatch kExact = package::NameMatch::Exact;
+    if (package.has("xl/workbook.xml", package::NameMatch::IgnoreAsciiCase) || declaresWorkbook(package))
+      return SourceFormat::Xlsx;
+    const bool hasContent = package.has("content.xml", kExact);
+    if (hasContent && isOdsPackage(package)) return SourceFormat::Ods;
+    if (package.has("word/document.xml", kExact)) failSource(fileName, "这是 Word 文档，不是工作簿");
+    if (hasContent) failSource(fileName, "这是 OpenDocument 的文字或演示文稿，不是电子表格");
     failSource(fileName, "这是一个压缩包，里面没有工作簿");
   }
   if (bytes.starts_with(kCompoundFileSignature)) return SourceFormat::Xls;
