@@ -20,7 +20,8 @@ PACKAGES=(
   libicu-dev          # Unicode text handling (ICU uc and i18n)
   pkg-config          # locating libraries from CMake
   nettle-dev          # SHA-256 of workbook files, SHA-512 of sheet protection passwords
-  libzip-dev          # the zip packages of .xlsx and .ods files
+  libminizip-dev      # the zip packages of .xlsx and .ods files (zlib's minizip)
+  libzip-dev          # a second zip library the tests build packages with
   libdeflate-dev      # fast deflate and inflate of the .xlsx parts
   libpugixml-dev      # the XML inside them
   libcairo2-dev       # painting printed pages and writing them as PDF

@@ -67,7 +67,7 @@ TEST(XlsxSameBytes, TheLargestClassIsWrittenAsBefore) {
   host::Workbook& book = app.Workbooks().Add("班级.xlsx");
   fillLargestClass(book);
   const std::string file = writeXlsx(book);
-  EXPECT_EQ(hexOf(digestOf(file)), "3e328222e8e52c39628ea565f86a91a59140c22556d0d79fc4c2f5985359b818");
+  EXPECT_EQ(hexOf(digestOf(file)), "7668ffe1ea23634223a639e72cb52ecbdc9efab99ad6ef79fff102bbebe42805");
   // Read back and written again, the same bytes.
   host::Workbook& again = app.Workbooks().Add("副本.xlsx");
   readXlsx(file, again, "班级.xlsx");
@@ -82,13 +82,13 @@ TEST(XlsxSameBytes, TheLargestClassIsWrittenAsBefore) {
 // DOLLAR's cases; every workbook changed when every cell got its r.)
 TEST(XlsxSameBytes, FormulaWorkbooksAreWrittenAsBefore) {
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {"date.xlsx", "a11e97a99d649b9d344d8104a9ee46c725febecf710c3fd74b9d8f521c29ab28"},
-      {"financial.xlsx", "090de050347a6b6fd81a6492a8e663d410dd3aa58cce792594f3e91c211ba310"},
-      {"logical.xlsx", "cd136188983a83000b8a70bb2eda2ea7f514b943f46c2e91ba8ca22e1c28e8ef"},
-      {"lookup.xlsx", "84376c8a81e5733eb4baa52150690ed432e65bd029394fa200cc0eb26be81b41"},
-      {"math.xlsx", "82b967b6522b8d4aee4241f0d8a249f08e5b1a1715c411dbc7dc2f3c9d01f2dc"},
-      {"statistical.xlsx", "c209876968e5fd6af578eeb7eb2e29bbf0b7dfca5ddf749379997c80da2fe250"},
-      {"text.xlsx", "ee631e1c42fae5c4a86db6bab01cc616c52fd5285307f5c4d0d06e6a60a2f63b"},
+      {"date.xlsx", "eca74a9c8b7dc267a52e1260ef7bbb9adb19957e4f2ca9762fc5aac333163387"},
+      {"financial.xlsx", "1d1cee7c4838baf4260b20b780796f038ead457849e3e0f5794828ab553dd5c3"},
+      {"logical.xlsx", "2f060d68e782c0df1081e54dead7be255719bf5f0a570dfe5dece5e53ce5b01a"},
+      {"lookup.xlsx", "0fe5dd32eb0c740b9346c6e14ec74ea5e607c7ac3029784b3a07d657822a444e"},
+      {"math.xlsx", "24131df8f00172581f60ad799cf20888e89540a27e46bdcdbe9373ada4b8fd88"},
+      {"statistical.xlsx", "faf19d2af37d69a01dd6e55c4c90b21ed404616d27715234c9ee7df7a7f4acb1"},
+      {"text.xlsx", "8d5f98156f787ba5c268ae7e47d4bc9af38732c0aab1f143771aaac9e8f8eab3"},
   };
   host::Application app;
   host::RunningApplication running(app);

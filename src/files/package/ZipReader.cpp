@@ -1,11 +1,14 @@
 #include "files/package/ZipReader.h"
 
 #include <libdeflate.h>
-#include <zip.h>
+#include <minizip/unzip.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <utility>
+
+#include "files/package/ZipMemoryFile.h"
 
 namespace tallowin::files::package {
 namespace {
@@ -17,18 +20,25 @@ std::string lowerAscii(std::string_view text) {
   return out;
 }
 
-OpenFault openFault(int code) {
-  switch (code) {
-    case ZIP_ER_NOZIP: return OpenFault::NotZip;
-    case ZIP_ER_INCONS: return OpenFault::Inconsistent;
-    case ZIP_ER_MEMORY: return OpenFault::OutOfMemory;
-    default: return OpenFault::Unreadable;
-  }
-}
+// The methods a part may be packed with, as a zip's entry names them.
+constexpr unsigned long kStored = 0;
+constexpr unsigned long kDeflated = 8;
+constexpr unsigned long kEncryptedFlag = 1;
 
 // Deflate can shrink data at most about 1032 to 1: a part that claims to
 // unpack to more than that is damaged (or hostile), whatever it holds.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
+// Why minizip could not open the bytes, told from the bytes themselves: a
+// zip ends with its directory's end record, and begins with an entry.
+OpenFault openFault(std::string_view bytes) {
+  constexpr std::string_view kEndRecord("PK\x05\x06", 4);
+  constexpr std::size_t kEndSearch = 0xFFFF + 22;  // the longest comment and the record
+  const std::string_view tail = bytes.substr(bytes.size() - std::min(bytes.size(), kEndSearch));
+  if (tail.find(kEndRecord) != std::string_view::npos) return OpenFault::Inconsistent;
+  if (bytes.starts_with(std::string_view("PK\x03\x04", 4))) return OpenFault::CutShort;
+  return OpenFault::NotZip;
+}
 
 struct DecompressorDeleter {
   void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
@@ -37,13 +47,25 @@ struct DecompressorDeleter {
 }  // namespace
 
 struct ZipReader::Archive {
-  zip_t* zip = nullptr;
+  explicit Archive(std::string_view bytes) : file(ZipMemoryFile::reading(bytes)) {}
+  ~Archive() {
+    if (zip) unzClose(zip);
+  }
+  Archive(const Archive&) = delete;
+  Archive& operator=(const Archive&) = delete;
+
+  // What the directory says of one entry, and where it is.
+  struct Entry {
+    std::string name;
+    unz64_file_pos position{};
+    unz_file_info64 facts{};
+  };
+  ZipMemoryFile file;
+  unzFile zip = nullptr;
+  std::vector<Entry> entries;
   // Each entry under its name in lower case, sorted: found without regard
   // to case by the key, exactly by the key and then the name itself.
-  std::vector<std::pair<std::string, zip_uint64_t>> index;
-  ~Archive() {
-    if (zip) zip_discard(zip);
-  }
+  std::vector<std::pair<std::string, std::size_t>> index;
 };
 
 ZipReader::ZipReader(std::unique_ptr<Archive> archive, const ZipLimits& limits)
@@ -52,45 +74,38 @@ ZipReader::ZipReader(ZipReader&&) noexcept = default;
 ZipReader& ZipReader::operator=(ZipReader&&) noexcept = default;
 ZipReader::~ZipReader() = default;
 
+// minizip reads the directory at the end of the zip; it does not look at an
+// entry's own (local) header until the entry is read, and then compares only
+// what reading needs (method, sizes, checksum, name length), so a zip whose
+// local headers disagree in a version or a time is read by its directory,
+// as other programs read it.
 std::variant<ZipReader, OpenFault> ZipReader::open(std::string_view bytes, const ZipLimits& limits) {
   if (bytes.size() > limits.maxFileBytes) return OpenFault::TooLarge;
-  auto archive = std::make_unique<Archive>();
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  if (!source) {
-    zip_error_fini(&error);
-    return OpenFault::OutOfMemory;
-  }
-  archive->zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-  // Other programs read a zip whose entries disagree with its directory in
-  // what reading does not need (a local header's version or time, bytes
-  // after the end): so does this, reading by the directory.
-  if (!archive->zip && zip_error_code_zip(&error) == ZIP_ER_INCONS) {
-    zip_error_fini(&error);
-    zip_error_init(&error);
-    archive->zip = zip_open_from_source(source, ZIP_RDONLY, &error);
-  }
-  if (!archive->zip) {
-    const int code = zip_error_code_zip(&error);
-    zip_source_free(source);  // still ours when the open failed
-    zip_error_fini(&error);
-    if (code == ZIP_ER_NOZIP && bytes.starts_with(std::string_view("PK\x03\x04", 4))) return OpenFault::CutShort;
-    return openFault(code);
-  }
-  zip_error_fini(&error);
+  auto archive = std::make_unique<Archive>(bytes);
+  zlib_filefunc64_def functions = archive->file.functions();
+  archive->zip = unzOpen2_64("", &functions);
+  if (!archive->zip) return openFault(bytes);
 
-  const zip_int64_t count = zip_get_num_entries(archive->zip, 0);
-  if (count < 0) return OpenFault::EntriesUnknown;
-  if (static_cast<std::uint64_t>(count) > limits.maxParts) return OpenFault::TooManyParts;
+  unz_global_info64 global{};
+  if (unzGetGlobalInfo64(archive->zip, &global) != UNZ_OK) return OpenFault::EntriesUnknown;
+  if (global.number_entry > limits.maxParts) return OpenFault::TooManyParts;
   ZipReader reader(std::move(archive), limits);
-  for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
-    const char* name = zip_get_name(reader.archive_->zip, i, ZIP_FL_ENC_GUESS);
-    if (!name) continue;
-    reader.names_.emplace_back(name);
-    reader.archive_->index.emplace_back(lowerAscii(name), i);
+  Archive& zip = *reader.archive_;
+  for (int status = unzGoToFirstFile(zip.zip); status != UNZ_END_OF_LIST_OF_FILE; status = unzGoToNextFile(zip.zip)) {
+    if (status != UNZ_OK) return OpenFault::Unreadable;
+    Archive::Entry entry;
+    if (unzGetCurrentFileInfo64(zip.zip, &entry.facts, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+      return OpenFault::Unreadable;
+    entry.name.resize(entry.facts.size_filename);
+    if (unzGetCurrentFileInfo64(zip.zip, nullptr, entry.name.data(), static_cast<uLong>(entry.name.size()), nullptr, 0,
+                                nullptr, 0) != UNZ_OK ||
+        unzGetFilePos64(zip.zip, &entry.position) != UNZ_OK)
+      return OpenFault::Unreadable;
+    reader.names_.push_back(entry.name);
+    zip.index.emplace_back(lowerAscii(entry.name), zip.entries.size());
+    zip.entries.push_back(std::move(entry));
   }
-  std::sort(reader.archive_->index.begin(), reader.archive_->index.end());
+  std::sort(zip.index.begin(), zip.index.end());
   return reader;
 }
 
@@ -101,7 +116,7 @@ std::ptrdiff_t ZipReader::find(std::string_view partName, NameMatch match) const
   auto it = std::lower_bound(index.begin(), index.end(), key,
                              [](const auto& entry, const std::string& k) { return entry.first < k; });
   for (; it != index.end() && it->first == key; ++it) {
-    if (match == NameMatch::Exact && zip_get_name(archive_->zip, it->second, ZIP_FL_ENC_GUESS) != partName) continue;
+    if (match == NameMatch::Exact && archive_->entries[it->second].name != partName) continue;
     return static_cast<std::ptrdiff_t>(it->second);
   }
   return -1;
@@ -112,34 +127,36 @@ bool ZipReader::has(std::string_view partName, NameMatch match) const { return f
 ZipPart ZipReader::read(std::string_view partName, NameMatch match, std::size_t maxBytes) {
   const std::ptrdiff_t found = find(partName, match);
   if (found < 0) return {PartFault::Missing, {}};
-  const auto entry = static_cast<zip_uint64_t>(found);
+  Archive::Entry& entry = archive_->entries[static_cast<std::size_t>(found)];
+  const unz_file_info64& facts = entry.facts;
 
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  constexpr zip_uint64_t kFacts = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
-  if (zip_stat_index(archive_->zip, entry, 0, &stat) < 0 || (stat.valid & kFacts) != kFacts)
-    return {PartFault::Unreadable, {}};
-  const bool encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE;
-  const bool deflated = stat.comp_method == ZIP_CM_DEFLATE;
-  if (encrypted || (!deflated && stat.comp_method != ZIP_CM_STORE)) return {PartFault::Unsupported, {}};
-  if (stat.size > std::min(maxBytes, limits_.maxPartBytes)) return {PartFault::TooLarge, {}};
-  if (totalRead_ + stat.size > limits_.maxTotalBytes) return {PartFault::TotalTooLarge, {}};
+  const bool encrypted = (facts.flag & kEncryptedFlag) != 0;
+  const bool deflated = facts.compression_method == kDeflated;
+  if (encrypted || (!deflated && facts.compression_method != kStored)) return {PartFault::Unsupported, {}};
+  if (facts.uncompressed_size > std::min(maxBytes, limits_.maxPartBytes)) return {PartFault::TooLarge, {}};
+  if (totalRead_ + facts.uncompressed_size > limits_.maxTotalBytes) return {PartFault::TotalTooLarge, {}};
   // A stored part is its bytes as they are.
-  const bool sizesAgree = deflated ? stat.size <= stat.comp_size * kMaxDeflateRatio + 64 : stat.size == stat.comp_size;
-  if (stat.comp_size > limits_.maxFileBytes || !sizesAgree) return {PartFault::SizesDisagree, {}};
+  const bool sizesAgree = deflated ? facts.uncompressed_size <= facts.compressed_size * kMaxDeflateRatio + 64
+                                   : facts.uncompressed_size == facts.compressed_size;
+  if (facts.compressed_size > limits_.maxFileBytes || facts.compressed_size > INT_MAX || !sizesAgree)
+    return {PartFault::SizesDisagree, {}};
 
-  zip_file_t* file = zip_fopen_index(archive_->zip, entry, ZIP_FL_COMPRESSED);
-  if (!file) return {PartFault::Unreadable, {}};
-  std::string packed(static_cast<std::size_t>(stat.comp_size), '\0');
-  const zip_int64_t got = zip_fread(file, packed.data(), packed.size());
-  const bool closed = zip_fclose(file) == 0;
-  if (got < 0 || static_cast<zip_uint64_t>(got) != stat.comp_size || !closed) return {PartFault::Incomplete, {}};
+  // The bytes as stored (raw), unpacked below in one call.
+  unzFile zip = archive_->zip;
+  int method = 0;
+  int level = 0;
+  if (unzGoToFilePos64(zip, &entry.position) != UNZ_OK || unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK)
+    return {PartFault::Unreadable, {}};
+  std::string packed(static_cast<std::size_t>(facts.compressed_size), '\0');
+  const int got = packed.empty() ? 0 : unzReadCurrentFile(zip, packed.data(), static_cast<unsigned>(packed.size()));
+  const bool closed = unzCloseCurrentFile(zip) == UNZ_OK;
+  if (got < 0 || static_cast<std::size_t>(got) != packed.size() || !closed) return {PartFault::Incomplete, {}};
 
   std::string out;
   if (deflated) {
     const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(libdeflate_alloc_decompressor());
     if (!inflater) return {PartFault::OutOfMemory, {}};
-    out.assign(static_cast<std::size_t>(stat.size), '\0');
+    out.assign(static_cast<std::size_t>(facts.uncompressed_size), '\0');
     std::size_t unpacked = 0;
     if (libdeflate_deflate_decompress(inflater.get(), packed.data(), packed.size(), out.data(), out.size(),
                                       &unpacked) != LIBDEFLATE_SUCCESS ||
@@ -148,7 +165,7 @@ ZipPart ZipReader::read(std::string_view partName, NameMatch match, std::size_t 
   } else {
     out = std::move(packed);
   }
-  if (libdeflate_crc32(0, out.data(), out.size()) != stat.crc) return {PartFault::Corrupt, {}};
+  if (libdeflate_crc32(0, out.data(), out.size()) != facts.crc) return {PartFault::Corrupt, {}};
   totalRead_ += out.size();
   return {PartFault::None, std::move(out)};
 }

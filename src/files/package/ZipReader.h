@@ -56,7 +56,7 @@ struct ZipPart {
 };
 
 // The one way a part is taken out of a zip package held in memory (an
-// .xlsx, an .ods): libzip reads the directory and hands out the part's bytes
+// .xlsx, an .ods): minizip reads the directory and hands out the part's bytes
 // as stored, libdeflate inflates them in one call into a buffer of the size
 // the entry gives. That size is checked against the bounds and against what
 // deflate can reach before anything is allocated, and the bytes must fill

@@ -10,13 +10,11 @@ namespace tallowin::files::package {
 // failed on where there is one.
 enum class WriteFault {
   None,
-  NoCompressor,   // no memory for the deflater
-  CannotCreate,   // the zip in memory cannot be begun
-  CannotPack,     // no memory to deflate the part
-  CannotAdd,      // libzip refused the part
-  CannotSet,      // libzip refused the part's method or time
-  CannotClose,    // libzip could not write the zip out
-  CannotTakeOut,  // the written zip cannot be taken out of libzip's memory
+  NoCompressor,  // no memory for the deflater
+  CannotCreate,  // the zip in memory cannot be begun
+  CannotPack,    // no memory to deflate the part
+  CannotAdd,     // the zip library refused the part
+  CannotClose,   // the zip's directory could not be written
 };
 
 struct ZipWritten {
@@ -27,11 +25,13 @@ struct ZipWritten {
 
 // The one way parts are put into a zip package: each part is packed first
 // (deflated by libdeflate at `level`, 1 fastest .. 9 smallest, or stored
-// when the level is 0) and then handed to libzip through a source whose
-// stat gives the method, both sizes and the checksum, so libzip copies the
-// bytes as they are. Every entry is stamped with one fixed time, so the same
-// parts always give the same bytes. Nothing here throws for a failed
-// write: the caller says what a fault means.
+// when the level is 0) and then handed to minizip as it is (raw), with its
+// size and checksum, so minizip copies the bytes as they are. Deflating with
+// libdeflate rather than the zlib minizip packs with is what keeps a save of
+// the largest class fast (docs/files/README.md has the figures). Every entry
+// is stamped with one fixed time, so the same parts always give the same
+// bytes. The zip is written in memory (ZipMemoryFile); no entry needs zip64.
+// Nothing here throws for a failed write: the caller says what a fault means.
 class ZipWriter {
  public:
   explicit ZipWriter(int level);

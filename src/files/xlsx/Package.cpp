@@ -27,10 +27,8 @@ std::string writeProblem(const package::ZipWritten& written) {
     case package::WriteFault::CannotCreate: return "无法建立压缩包";
     case package::WriteFault::CannotPack: return "内存不足，无法压缩部件 " + written.part;
     case package::WriteFault::CannotAdd: return "无法加入部件 " + written.part;
-    case package::WriteFault::CannotSet: return "无法设置部件 " + written.part;
     case package::WriteFault::CannotClose: return "压缩失败";
-    case package::WriteFault::None:
-    case package::WriteFault::CannotTakeOut: break;
+    case package::WriteFault::None: break;
   }
   return "无法取出压缩包";
 }
