@@ -17,6 +17,7 @@ enum : unsigned char {
   kDecodeText = 4,   // '&' and '\r' in text
   kDecodeValue = 8,  // '&', '\t', '\n', '\r' in an attribute value
   kStopsText = 16,   // '<' and what text decodes
+  kEndsQuick = 32,   // '"', '<' and what a value decodes: where quickCell stops in a value
 };
 
 constexpr std::array<unsigned char, 256> makeClasses() {
@@ -26,6 +27,7 @@ constexpr std::array<unsigned char, 256> makeClasses() {
   for (const char c : {'&', '\r'}) classes[static_cast<unsigned char>(c)] |= kDecodeText | kStopsText;
   for (const char c : {'&', '\t', '\n', '\r'}) classes[static_cast<unsigned char>(c)] |= kDecodeValue;
   classes[static_cast<unsigned char>('<')] |= kStopsText;
+  for (const char c : {'"', '<', '&', '\t', '\n', '\r'}) classes[static_cast<unsigned char>(c)] |= kEndsQuick;
   return classes;
 }
 constexpr std::array<unsigned char, 256> kClasses = makeClasses();
@@ -381,7 +383,7 @@ bool SheetDataScanner::quickCell(CellXml& cell) {
     const char name = *p;
     p += 3;
     const char* const begin = p;
-    while (p < end && *p != '"' && *p != '<' && !is(*p, kDecodeValue)) ++p;
+    while (p < end && !is(*p, kEndsQuick)) ++p;
     if (p >= end || *p != '"') return false;
     const std::string_view value(begin, static_cast<std::size_t>(p - begin));
     ++p;

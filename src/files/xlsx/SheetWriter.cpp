@@ -44,13 +44,16 @@ struct CellEntry {
   std::int32_t shared = -1;  // index into the shared formulas, or -1
   engine::ValueKind kind = engine::ValueKind::Empty;
   bool formula = false;
+  // The column's name, made once per column for its cells' references.
+  std::uint8_t letterCount = 0;
+  char letters[3] = {};
   double number = 0;
 };
 
 class CellWriter {
-  // About what a cell of marks takes ("<c s=\"3\"><v>87.5</v></c>"), so the
-  // text is sized once.
-  static constexpr std::size_t kBytesPerCell = 28;
+  // About what a cell of marks takes ("<c r=\"AB123\" s=\"3\"><v>87.5</v></c>"),
+  // so the text is sized once.
+  static constexpr std::size_t kBytesPerCell = 40;
 
  public:
   explicit CellWriter(SheetWriteContext& context)
@@ -73,6 +76,7 @@ class CellWriter {
   // to each cell.
   void collect() {
     for (const auto& [col, column] : sheet_.store().columns()) {
+      const std::string letters = engine::columnName(col);
       std::size_t runStart = byColumn_.size();
       std::int32_t previousRow = 0;
       const engine::Expr* runTree = nullptr;
@@ -86,6 +90,7 @@ class CellWriter {
         entry.xf = context_.styles.xfIndex(cell.style);
         entry.kind = cell.value.kind();
         entry.formula = cell.formula != nullptr;
+        entry.letterCount = static_cast<std::uint8_t>(letters.copy(entry.letters, sizeof entry.letters));
         if (entry.kind == engine::ValueKind::Number) entry.number = cell.value.asNumber();
         maxRow_ = std::max(maxRow_, row);
         const engine::Expr* tree = cell.formula.get();
@@ -237,7 +242,7 @@ class CellWriter {
     };
     const auto settle = [&] { used_ = static_cast<std::size_t>(at - text_.data()); };
     copy("<c r=\"");
-    copy(engine::columnName(entry.pos.col));
+    copy(std::string_view(entry.letters, entry.letterCount));
     at = std::to_chars(at, at + 10, entry.pos.row).ptr;
     copy("\"");
     if (entry.xf != 0) {
