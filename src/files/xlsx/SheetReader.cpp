@@ -241,11 +241,17 @@ class ContentReader {
   // The format of a cellXfs index, through the file's list of formats.
   engine::StyleId styleOf(std::string_view text) {
     // Neighbouring cells mostly share their format: the text read last is
-    // compared before it is parsed again.
-    if (text == lastStyleText_) return lastStyle_;
+    // compared (byte by byte, it is a few digits) before it is parsed again.
+    if (isLastStyleText(text)) return lastStyle_;
     lastStyle_ = styleByIndex(text);
     lastStyleText_.assign(text);
     return lastStyle_;
+  }
+  bool isLastStyleText(std::string_view text) const {
+    if (text.size() != lastStyleText_.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (text[i] != lastStyleText_[i]) return false;
+    return true;
   }
 
   engine::StyleId styleByIndex(std::string_view text) {
@@ -262,13 +268,14 @@ class ContentReader {
     if (xml.hasFormula && readFormula(xml, pos, style)) return;
     engine::Value cached = cellValue(xml, pos);
     if (cached.isEmpty() && style == engine::kDefaultStyle && !xml.hasFormula) return;
-    cellAt(pos, style).value = std::move(cached);
+    load_->put(pos, style, std::move(cached));
   }
 
   // The text of <v> with the format's "_xHHHH_" escapes undone; as it is
   // when it has none, which numbers never do.
   static std::string_view plainText(std::string_view v, std::string& buffer) {
-    if (v.find('_') == std::string_view::npos) return v;
+    // A value is a few bytes: looked through here, without a call.
+    if (std::none_of(v.begin(), v.end(), [](char c) { return c == '_'; })) return v;
     buffer = unescapeText(v);
     return buffer;
   }
@@ -281,6 +288,11 @@ class ContentReader {
     // An empty <v></v> is an empty cell, as other programs read it; only a
     // formula's text result can be the empty text.
     if (xml.value.empty() && type != "str") return {};
+    if (type.empty() || type == "n") {
+      // No text with an "_xHHHH_" escape reads as a number: the text is
+      // read as it stands, and undone only to say what was wrong.
+      if (const auto number = parseXmlNumber(xml.value)) return engine::Value(*number);
+    }
     std::string buffer;
     const std::string_view text = plainText(xml.value, buffer);
     if (type.empty() || type == "n") {

@@ -252,26 +252,28 @@ std::string_view trimmed(std::string_view text) {
 std::optional<double> parseShortDecimal(std::string_view text) {
   static constexpr std::array<double, 16> kPowers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text.front() == '-';
-  if (negative) ++i;
-  std::int64_t digits = 0;
-  int count = 0;
-  int decimals = -1;  // until the point
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      if (++count > 15) return std::nullopt;
-      digits = digits * 10 + (c - '0');
-      if (decimals >= 0) ++decimals;
-    } else if (c == '.' && decimals < 0) {
-      decimals = 0;
-    } else {
-      return std::nullopt;
-    }
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const bool negative = at != end && *at == '-';
+  if (negative) ++at;
+  // The digits before and after the point in one integer (wrapping past 19
+  // digits does no harm: more than 15 are refused below).
+  std::uint64_t digits = 0;
+  const auto readDigits = [&] {
+    const char* const first = at;
+    for (; at != end && static_cast<unsigned char>(*at - '0') < 10; ++at)
+      digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
+    return static_cast<std::size_t>(at - first);
+  };
+  const std::size_t whole = readDigits();
+  std::size_t decimals = 0;
+  if (at != end && *at == '.') {
+    ++at;
+    decimals = readDigits();
   }
-  if (count == 0) return std::nullopt;
-  const double value = static_cast<double>(digits) / kPowers[static_cast<std::size_t>(std::max(decimals, 0))];
+  const std::size_t count = whole + decimals;
+  if (at != end || count == 0 || count > 15) return std::nullopt;
+  const double value = static_cast<double>(digits) / kPowers[decimals];
   return negative ? -value : value;
 }
 
