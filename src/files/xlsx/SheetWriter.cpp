@@ -87,7 +87,7 @@ class CellWriter {
         CellEntry& entry = byColumn_.emplace_back();
         entry.pos = CellPos{row, col};
         entry.cell = &cell;
-        entry.xf = context_.styles.xfIndex(cell.style);
+        entry.xf = xfOf(cell.style);
         entry.kind = cell.value.kind();
         entry.formula = cell.formula != nullptr;
         entry.letterCount = static_cast<std::uint8_t>(letters.copy(entry.letters, sizeof entry.letters));
@@ -105,6 +105,15 @@ class CellWriter {
       }
       closeRun(runStart, byColumn_.size());
     }
+  }
+
+  // The cellXfs index of a format; cells down a column mostly share theirs.
+  std::uint32_t xfOf(engine::StyleId style) {
+    if (style != lastStyle_) {
+      lastStyle_ = style;
+      lastXf_ = context_.styles.xfIndex(style);
+    }
+    return lastXf_;
   }
 
   void closeRun(std::size_t first, std::size_t end) {
@@ -156,6 +165,7 @@ class CellWriter {
         continue;
       }
       put(">");
+      rowDigits_.set(row);
       while (next < byRow_.size() && rowEntry(next).pos.row == row) writeCell(rowEntry(next++));
       put("</row>");
     }
@@ -243,11 +253,14 @@ class CellWriter {
     const auto settle = [&] { used_ = static_cast<std::size_t>(at - text_.data()); };
     copy("<c r=\"");
     copy(std::string_view(entry.letters, entry.letterCount));
-    at = std::to_chars(at, at + 10, entry.pos.row).ptr;
+    copy(rowDigits_.text());
     copy("\"");
     if (entry.xf != 0) {
       copy(" s=\"");
-      at = std::to_chars(at, at + 10, entry.xf).ptr;
+      // Neighbouring cells mostly share their format: its digits are made
+      // once for the run.
+      if (entry.xf != xfDigits_.number) xfDigits_.set(entry.xf);
+      copy(xfDigits_.text());
       copy("\"");
     }
     const bool formula = entry.formula;
@@ -343,6 +356,19 @@ class CellWriter {
     put("</f>");
   }
 
+  // A number's digits kept for the cells that repeat it: the row's for
+  // each of its cells, a format's for the cells that share it.
+  struct Digits {
+    std::int64_t number = -1;
+    char buffer[20] = {};
+    std::uint8_t size = 0;
+    void set(std::int64_t n) {
+      number = n;
+      size = static_cast<std::uint8_t>(std::to_chars(buffer, buffer + sizeof buffer, n).ptr - buffer);
+    }
+    std::string_view text() const { return std::string_view(buffer, size); }
+  };
+
   SheetWriteContext& context_;
   engine::Workbook& book_;
   const engine::Sheet& sheet_;
@@ -353,6 +379,9 @@ class CellWriter {
   std::vector<std::uint32_t> byRow_;  // indexes into byColumn_, in the file's order
   std::vector<SharedFormula> shared_;
   std::int32_t maxRow_ = 0;
+  Digits rowDigits_, xfDigits_;
+  engine::StyleId lastStyle_ = engine::kDefaultStyle;
+  std::uint32_t lastXf_ = 0;  // of lastStyle_; the default format is always the first
 };
 
 // ---- the sections ----
