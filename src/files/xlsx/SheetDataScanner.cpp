@@ -108,6 +108,24 @@ void appendDecoded(std::string& out, std::string_view raw, bool attribute) {
   }
 }
 
+// Every field of a cell missing, its inline text's buffer kept. Each field
+// is cleared by a statement of its own: a chain (a = b = {}) reads back
+// what it just stored, which the processor cannot forward from the two
+// stores, and that stall cost more than the rest of the quick cell.
+void clearCell(CellXml& cell) {
+  cell.r = {};
+  cell.s = {};
+  cell.t = {};
+  cell.hasFormula = false;
+  cell.formulaType = {};
+  cell.formulaSi = {};
+  cell.formulaRef = {};
+  cell.formula = {};
+  cell.value = {};
+  cell.hasInline = false;
+  cell.inlineText.clear();
+}
+
 bool needsDecoding(std::string_view raw, bool attribute) {
   const unsigned char what = attribute ? kDecodeValue : kDecodeText;
   for (const char c : raw)
@@ -409,13 +427,11 @@ bool SheetDataScanner::quickCell(CellXml& cell) {
     if (end - p < 4 || std::string_view(p, 4) != "</c>") return false;
     p += 4;
   }
+  clearCell(cell);
   cell.r = r;
   cell.s = s;
   cell.t = t;
-  cell.hasFormula = cell.hasInline = false;
-  cell.formulaType = cell.formulaSi = cell.formulaRef = cell.formula = {};
   cell.value = value;
-  cell.inlineText.clear();
   at_ = static_cast<std::size_t>(p - text_.data());
   return true;
 }
@@ -436,10 +452,7 @@ bool SheetDataScanner::nextCell(CellXml& cell) {
       if (!tag.selfClosing) skipElement(tag.name);
       continue;
     }
-    cell.r = cell.s = cell.t = {};
-    cell.hasFormula = cell.hasInline = false;
-    cell.formulaType = cell.formulaSi = cell.formulaRef = cell.formula = cell.value = {};
-    cell.inlineText.clear();
+    clearCell(cell);
     for (const Attribute& attribute : attributes_) {
       const std::string_view n = attribute.name;
       if (n.size() != 1) continue;
@@ -465,7 +478,9 @@ void SheetDataScanner::readCellChildren(std::string_view name, CellXml& cell) {
       cell.value = tag.selfClosing ? kEmpty : readText(tag.name, valueBuffer_);
     } else if (isLocal(tag.name, "f")) {
       cell.hasFormula = true;
-      cell.formulaType = cell.formulaSi = cell.formulaRef = {};
+      cell.formulaType = {};
+      cell.formulaSi = {};
+      cell.formulaRef = {};
       for (const Attribute& attribute : attributes_) {
         if (attribute.name == "t") cell.formulaType = attribute.value;
         if (attribute.name == "si") cell.formulaSi = attribute.value;

@@ -249,7 +249,7 @@ std::string_view trimmed(std::string_view text) {
 // "87.5", "-3", "100.25": the plain decimals sheets are made of, read by
 // hand. Up to 15 digits make an integer a double holds exactly, and dividing
 // it by an exact power of ten rounds once, as a correct reading does.
-std::optional<double> parseShortDecimal(std::string_view text) {
+bool parseShortDecimal(std::string_view text, double& number) {
   static constexpr std::array<double, 16> kPowers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const char* at = text.data();
@@ -272,25 +272,28 @@ std::optional<double> parseShortDecimal(std::string_view text) {
     decimals = readDigits();
   }
   const std::size_t count = whole + decimals;
-  if (at != end || count == 0 || count > 15) return std::nullopt;
-  const double value = static_cast<double>(digits) / kPowers[decimals];
-  return negative ? -value : value;
+  if (at != end || count == 0 || count > 15) return false;
+  const double value = static_cast<double>(static_cast<std::int64_t>(digits)) / kPowers[decimals];
+  number = negative ? -value : value;
+  return true;
 }
 
 }  // namespace
 
-std::optional<double> parseXmlNumber(std::string_view text) {
+bool readXmlNumber(std::string_view text, double& number) {
   // A cell's number is its digits alone, read at once.
-  if (!text.empty() && text.front() >= '-' && text.back() >= '0' && text.back() <= '9')
-    if (const auto quick = parseShortDecimal(text)) return quick;
+  if (!text.empty() && text.front() >= '-' && text.back() >= '0' && text.back() <= '9' &&
+      parseShortDecimal(text, number))
+    return true;
   text = trimmed(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  if (const auto quick = parseShortDecimal(text)) return quick;
+  if (text.empty()) return false;
+  if (parseShortDecimal(text, number)) return true;
   double value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value)) return false;
+  number = value;
+  return true;
 }
 
 std::optional<std::int64_t> parseXmlInt(std::string_view text) {
