@@ -44,11 +44,17 @@ struct CellEntry {
   std::int32_t shared = -1;  // index into the shared formulas, or -1
   engine::ValueKind kind = engine::ValueKind::Empty;
   bool formula = false;
-  // The column's name, made once per column for its cells' references.
-  std::uint8_t letterCount = 0;
+  // The column's name, made once per column for its cells' references;
+  // one to three letters, the rest zero (a count would make the entry
+  // eight bytes longer).
   char letters[3] = {};
   double number = 0;
+
+  std::string_view columnLetters() const {
+    return std::string_view(letters, letters[2] != 0 ? 3 : letters[1] != 0 ? 2 : 1);
+  }
 };
+static_assert(sizeof(CellEntry) <= 40, "an entry per cell: kept small for the walk in rows");
 
 class CellWriter {
   // About what a cell of marks takes ("<c r=\"AB123\" s=\"3\"><v>87.5</v></c>"),
@@ -90,7 +96,7 @@ class CellWriter {
         entry.xf = xfOf(cell.style);
         entry.kind = cell.value.kind();
         entry.formula = cell.formula != nullptr;
-        entry.letterCount = static_cast<std::uint8_t>(letters.copy(entry.letters, sizeof entry.letters));
+        letters.copy(entry.letters, sizeof entry.letters);
         if (entry.kind == engine::ValueKind::Number) entry.number = cell.value.asNumber();
         maxRow_ = std::max(maxRow_, row);
         const engine::Expr* tree = cell.formula.get();
@@ -252,7 +258,7 @@ class CellWriter {
     };
     const auto settle = [&] { used_ = static_cast<std::size_t>(at - text_.data()); };
     copy("<c r=\"");
-    copy(std::string_view(entry.letters, entry.letterCount));
+    copy(entry.columnLetters());
     copy(rowDigits_.text());
     copy("\"");
     if (entry.xf != 0) {
