@@ -11,7 +11,9 @@
 // the writer uses, here one part after another on one thread) and the
 // rest, walking the cells into XML; loading is UnzipOnly, XmlParseOnly,
 // SheetDataScanOnly and the rest, building the workbook. The loaded-class
-// case reports the memory the opened workbook holds.
+// case reports the memory the opened workbook holds. The class with its
+// headings is loaded as well, for what the many columns holding one or two
+// formatted cells cost the reader and the bulk load.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -92,6 +94,43 @@ struct LargestClass {
     app.Workbooks().remove(filled);
   }
 };
+
+// The class as the prepared workbook lays it out: besides the marks, the
+// score sheets format the heading rows of all 256 columns of the old
+// grid, so most columns hold a formatted cell or two in rows 1 and 2 while
+// the sheet's dimension spans every student's row.
+struct LargestClassWithHeadings {
+  host::Application app;
+  host::RunningApplication running{app};
+  host::Workbook& book = app.Workbooks().Add("班级.xlsx");
+  LargestClassWithHeadings() {
+    host::Workbook& filled = app.Workbooks().Add("新班级.xlsx");
+    fillClass(filled);
+    engine::CellFormat heading;
+    heading.font.bold = true;
+    const engine::StyleId style = filled.engine().styles().intern(heading);
+    for (std::size_t s = 1; s < filled.engine().sheetCount(); ++s) {
+      engine::Sheet& sheet = filled.engine().sheet(s);
+      for (int col = 1; col <= 256; ++col)
+        for (int row = 1; row <= 2; ++row) sheet.setStyle({row, col}, style);
+    }
+    readXlsx(writeXlsx(filled), book, "班级.xlsx");
+    app.Workbooks().remove(filled);
+  }
+};
+
+void BM_LoadLargestClassWithHeadings(benchmark::State& state) {
+  LargestClassWithHeadings fixture;
+  const std::string file = writeXlsx(fixture.book);
+  for (auto _ : state) {
+    host::Workbook& copy = fixture.app.Workbooks().Add("副本.xlsx");
+    readXlsx(file, copy, "班级.xlsx");
+    state.PauseTiming();
+    fixture.app.Workbooks().remove(copy);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoadLargestClassWithHeadings)->Unit(benchmark::kMillisecond);
 
 void BM_SaveAndLoadLargestClass(benchmark::State& state) {
   LargestClass fixture;

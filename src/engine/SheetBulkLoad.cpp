@@ -1,6 +1,8 @@
 #include "engine/SheetBulkLoad.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "engine/Sheet.h"
 
@@ -36,6 +38,18 @@ Cell& SheetBulkLoad::put(CellPos pos, StyleId style) {
   Cell& cell = columnOf(pos.col).obtain(pos.row, added);
   if (!added) cell = Cell{};
   cell.style = style;
+  return cell;
+}
+
+Cell& SheetBulkLoad::put(CellPos pos, StyleId style, Value&& value) {
+  CellColumn& column = columnOf(pos.col);
+  if (column.empty() || column.rbegin()->first < pos.row)
+    return column.entries()
+        .emplace_back(std::piecewise_construct, std::forward_as_tuple(pos.row),
+                      std::forward_as_tuple(std::move(value), nullptr, 0, style))
+        .second;
+  Cell& cell = put(pos, style);
+  cell.value = std::move(value);
   return cell;
 }
 

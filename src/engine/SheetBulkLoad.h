@@ -29,6 +29,9 @@ class SheetBulkLoad {
   // The cell of `pos` (which must be in the grid), bare but for `style`.
   // The reference stays good until the next put into the same column.
   Cell& put(CellPos pos, StyleId style);
+  // The same holding `value`: a cell after the column's last is made with
+  // it in place, as most of a file's cells are.
+  Cell& put(CellPos pos, StyleId style, Value&& value);
   // A cell put before; null when there is none.
   Cell* find(CellPos pos);
   void finish();

@@ -1,6 +1,7 @@
 // Filling a sheet through the bulk load, as reading a file does.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,15 +44,43 @@ TEST(SheetBulkLoad, CellsLandInTheirColumnsInRowOrderWhateverOrderTheyCome) {
        {{3, 2, 0, 9}, {4, 2, 0, 8}}},
       {"the last column of the grid", {{{kMaxRows, kMaxCols}, 0, 1}}, {{kMaxRows, kMaxCols, 0, 1}}},
   };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.what);
+  // The cell's value set after the put, or given with it.
+  for (const bool withValue : {false, true})
+    for (const Case& test : cases) {
+      SCOPED_TRACE(std::string(test.what) + (withValue ? ", value given with the put" : ""));
+      Workbook book;
+      Sheet& sheet = book.addSheet("成绩");
+      {
+        SheetBulkLoad load(sheet, 1000);
+        for (const Put& put : test.puts) {
+          if (withValue)
+            load.put(put.pos, put.style, Value(put.number));
+          else
+            load.put(put.pos, put.style).value = Value(put.number);
+        }
+      }
+      EXPECT_EQ(storedCells(sheet), test.stored);
+    }
+}
+
+// A cell given again with a value is that value alone: the formula it had
+// before is gone, wherever in its column the cell lies.
+TEST(SheetBulkLoad, ACellGivenAgainWithAValueLosesItsFormula) {
+  for (const std::int32_t row : {1, 2}) {
+    SCOPED_TRACE(row);
     Workbook book;
     Sheet& sheet = book.addSheet("成绩");
     {
-      SheetBulkLoad load(sheet, 1000);
-      for (const Put& put : test.puts) load.put(put.pos, put.style).value = Value(put.number);
+      SheetBulkLoad load(sheet, 2);
+      load.put({1, 1}, 3).formula = book.parseFormula("1+1", Notation::A1, {1, 1});
+      load.put({2, 1}, 3).formula = book.parseFormula("2+2", Notation::A1, {2, 1});
+      load.put({row, 1}, kDefaultStyle, Value(7.0));
     }
-    EXPECT_EQ(storedCells(sheet), test.stored);
+    const Cell* cell = sheet.store().find({row, 1});
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->formula, nullptr);
+    EXPECT_EQ(cell->style, kDefaultStyle);
+    EXPECT_EQ(sheet.value({row, 1}), Value(7.0));
   }
 }
 

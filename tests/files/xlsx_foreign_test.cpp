@@ -2,6 +2,12 @@
 // reader takes from the ways others write the same things.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
+#include "engine/Grid.h"
+#include "engine/Sheet.h"
+#include "files/FileError.h"
 #include "files/xlsx/Xlsx.h"
 #include "host/Application.h"
 #include "host/PageSetup.h"
@@ -270,6 +276,60 @@ TEST(ForeignCellValues, AnEmptyValueIsAnEmptyCell) {
     EXPECT_EQ(sheet.Range(address).Value(), Variant()) << address;
   EXPECT_EQ(sheet.Range("F1").Value(), Variant(std::string()));
   EXPECT_EQ(sheet.Range("G1").Value(), Variant(7.0));
+}
+
+// Writers name each cell as the next one along, skip columns, name them in
+// lower case or with leading zeros, give them out of order or leave names
+// out: every cell lands where its reference (or, without one, the cell
+// before it) says.
+TEST(ForeignCellReferences, EachCellLandsWhereItsReferenceSays) {
+  struct Case {
+    const char* what;
+    const char* row;
+    std::vector<std::pair<const char*, double>> cells;  // every cell of the sheet
+  };
+  const std::vector<Case> cases = {
+      {"one after another", R"(<row r="7"><c r="A7"><v>1</v></c><c r="B7"><v>2</v></c></row>)", {{"A7", 1}, {"B7", 2}}},
+      {"a column skipped",
+       R"(<row r="1"><c r="A1"><v>1</v></c><c r="C1"><v>3</v></c><c><v>4</v></c></row>)",
+       {{"A1", 1}, {"C1", 3}, {"D1", 4}}},
+      {"from Z to AA",
+       R"(<row r="12"><c r="Z12"><v>26</v></c><c r="AA12"><v>27</v></c></row>)",
+       {{"Z12", 26}, {"AA12", 27}}},
+      {"lower case", R"(<row r="3"><c r="a3"><v>1</v></c><c r="b3"><v>2</v></c></row>)", {{"A3", 1}, {"B3", 2}}},
+      {"leading zeros", R"(<row r="3"><c r="A03"><v>1</v></c><c r="B003"><v>2</v></c></row>)", {{"A3", 1}, {"B3", 2}}},
+      {"out of order",
+       R"(<row r="2"><c r="C2"><v>3</v></c><c r="A2"><v>1</v></c><c r="B2"><v>2</v></c></row>)",
+       {{"A2", 1}, {"B2", 2}, {"C2", 3}}},
+      {"a name left out",
+       R"(<row r="5"><c r="B5"><v>2</v></c><c><v>3</v></c><c r="D5"><v>4</v></c></row>)",
+       {{"B5", 2}, {"C5", 3}, {"D5", 4}}},
+      {"the last two columns",
+       R"(<row r="1"><c r="XFC1"><v>1</v></c><c r="XFD1"><v>2</v></c></row>)",
+       {{"XFC1", 1}, {"XFD1", 2}}},
+      {"a prefix of the expected name", R"(<row r="1"><c r="A1"><v>1</v></c><c r="B"><v>2</v></c></row>)", {}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    testing::HandMadeBook made;
+    made.workbook = testing::workbookXml({"甲"});
+    made.sheets = {testing::worksheetXml(test.row)};
+    Application app;
+    RunningApplication running{app};
+    Workbook& book = app.Workbooks().Add("别人的.xlsx");
+    if (test.cells.empty()) {
+      EXPECT_THROW(readXlsx(testing::packageOf(made), book, "别人的.xlsx"), FileError);
+      continue;
+    }
+    readXlsx(testing::packageOf(made), book, "别人的.xlsx");
+    const engine::Sheet& sheet = book.Worksheets("甲").engine();
+    EXPECT_EQ(sheet.store().size(), test.cells.size());
+    for (const auto& [ref, number] : test.cells) {
+      const auto pos = engine::parseCellName(ref);
+      ASSERT_TRUE(pos) << ref;
+      EXPECT_EQ(sheet.value(*pos), engine::Value(number)) << ref;
+    }
+  }
 }
 
 // A sheet the workbook lists whose part is not in the zip is read as an

@@ -17,6 +17,7 @@ enum : unsigned char {
   kDecodeText = 4,   // '&' and '\r' in text
   kDecodeValue = 8,  // '&', '\t', '\n', '\r' in an attribute value
   kStopsText = 16,   // '<' and what text decodes
+  kEndsQuick = 32,   // '"', '<' and what a value decodes: where quickCell stops in a value
 };
 
 constexpr std::array<unsigned char, 256> makeClasses() {
@@ -26,6 +27,7 @@ constexpr std::array<unsigned char, 256> makeClasses() {
   for (const char c : {'&', '\r'}) classes[static_cast<unsigned char>(c)] |= kDecodeText | kStopsText;
   for (const char c : {'&', '\t', '\n', '\r'}) classes[static_cast<unsigned char>(c)] |= kDecodeValue;
   classes[static_cast<unsigned char>('<')] |= kStopsText;
+  for (const char c : {'"', '<', '&', '\t', '\n', '\r'}) classes[static_cast<unsigned char>(c)] |= kEndsQuick;
   return classes;
 }
 constexpr std::array<unsigned char, 256> kClasses = makeClasses();
@@ -104,6 +106,24 @@ void appendDecoded(std::string& out, std::string_view raw, bool attribute) {
     out += attribute ? ' ' : '\n';
     ++i;
   }
+}
+
+// Every field of a cell missing, its inline text's buffer kept. Each field
+// is cleared by a statement of its own: a chain (a = b = {}) reads back
+// what it just stored, which the processor cannot forward from the two
+// stores, and that stall cost more than the rest of the quick cell.
+void clearCell(CellXml& cell) {
+  cell.r = {};
+  cell.s = {};
+  cell.t = {};
+  cell.hasFormula = false;
+  cell.formulaType = {};
+  cell.formulaSi = {};
+  cell.formulaRef = {};
+  cell.formula = {};
+  cell.value = {};
+  cell.hasInline = false;
+  cell.inlineText.clear();
 }
 
 bool needsDecoding(std::string_view raw, bool attribute) {
@@ -357,7 +377,9 @@ bool SheetDataScanner::nextRow(RowXml& row) {
   }
 }
 
-bool SheetDataScanner::quickCell(CellXml& cell) {
+// Inlined into nextCell, which calls it for every cell: the call cost
+// about 13 of the quick cell's 200 instructions.
+[[gnu::always_inline]] inline bool SheetDataScanner::quickCell(CellXml& cell) {
   const char* p = text_.data() + at_;
   const char* const end = text_.data() + text_.size();
   if (end - p < 4 || p[0] != '<' || p[1] != 'c' || (p[2] != ' ' && p[2] != '>' && p[2] != '/')) return false;
@@ -381,7 +403,7 @@ bool SheetDataScanner::quickCell(CellXml& cell) {
     const char name = *p;
     p += 3;
     const char* const begin = p;
-    while (p < end && *p != '"' && *p != '<' && !is(*p, kDecodeValue)) ++p;
+    while (p < end && !is(*p, kEndsQuick)) ++p;
     if (p >= end || *p != '"') return false;
     const std::string_view value(begin, static_cast<std::size_t>(p - begin));
     ++p;
@@ -407,13 +429,11 @@ bool SheetDataScanner::quickCell(CellXml& cell) {
     if (end - p < 4 || std::string_view(p, 4) != "</c>") return false;
     p += 4;
   }
+  clearCell(cell);
   cell.r = r;
   cell.s = s;
   cell.t = t;
-  cell.hasFormula = cell.hasInline = false;
-  cell.formulaType = cell.formulaSi = cell.formulaRef = cell.formula = {};
   cell.value = value;
-  cell.inlineText.clear();
   at_ = static_cast<std::size_t>(p - text_.data());
   return true;
 }
@@ -434,10 +454,7 @@ bool SheetDataScanner::nextCell(CellXml& cell) {
       if (!tag.selfClosing) skipElement(tag.name);
       continue;
     }
-    cell.r = cell.s = cell.t = {};
-    cell.hasFormula = cell.hasInline = false;
-    cell.formulaType = cell.formulaSi = cell.formulaRef = cell.formula = cell.value = {};
-    cell.inlineText.clear();
+    clearCell(cell);
     for (const Attribute& attribute : attributes_) {
       const std::string_view n = attribute.name;
       if (n.size() != 1) continue;
@@ -463,7 +480,9 @@ void SheetDataScanner::readCellChildren(std::string_view name, CellXml& cell) {
       cell.value = tag.selfClosing ? kEmpty : readText(tag.name, valueBuffer_);
     } else if (isLocal(tag.name, "f")) {
       cell.hasFormula = true;
-      cell.formulaType = cell.formulaSi = cell.formulaRef = {};
+      cell.formulaType = {};
+      cell.formulaSi = {};
+      cell.formulaRef = {};
       for (const Attribute& attribute : attributes_) {
         if (attribute.name == "t") cell.formulaType = attribute.value;
         if (attribute.name == "si") cell.formulaSi = attribute.value;

@@ -1,6 +1,7 @@
 // Reading a worksheet's columns, rows and cells into the engine's sheet.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <map>
 
@@ -159,14 +160,15 @@ class ContentReader {
   }
 
   void readCells(SheetDataScanner& scanner, std::int32_t r) {
+    const RowDigits digits(r);
     std::int64_t previousCol = 0;
     while (scanner.nextCell(cell_)) {
       CellPos pos{r, static_cast<std::int32_t>(previousCol + 1)};
       if (given(cell_.r)) {
-        const auto parsed = parseCellRef(cell_.r);
-        if (!parsed) fail("的单元格引用“" + std::string(cell_.r) + "”无效或超出工作表范围");
-        pos = *parsed;
-        if (pos.row != r) fail("的单元格 " + std::string(cell_.r) + " 不在它所在的第 " + std::to_string(r) + " 行");
+        // Cells are written one after another, each naming its place: the
+        // reference is compared with the place expected, and read in full
+        // only when it names another.
+        if (!engine::isValidCol(pos.col) || !namesCell(cell_.r, pos.col, digits)) pos = cellNamed(cell_.r, r);
       } else if (!engine::isValidCol(pos.col)) {
         fail("第 " + std::to_string(r) + " 行的单元格超出工作表范围");
       }
@@ -174,6 +176,50 @@ class ContentReader {
       countCell();
       readCell(cell_, pos);
     }
+  }
+
+  // A row's number as a reference writes it.
+  struct RowDigits {
+    explicit RowDigits(std::int32_t row)
+        : size(static_cast<std::size_t>(std::to_chars(text, text + 8, row).ptr - text)) {}
+    char text[8];
+    std::size_t size;
+  };
+
+  // `ref` is exactly the name of the cell of column `col` in the row of
+  // `digits` ("AB12"), as writers write it; a name in another form (lower
+  // case, leading zeros) is read in full instead.
+  bool namesCell(std::string_view ref, std::int32_t col, const RowDigits& digits) {
+    const std::string_view letters = columnLetters(col);
+    if (ref.size() != letters.size() + digits.size) return false;
+    // Byte by byte: a reference is a few bytes, fewer than a call to compare them costs.
+    for (std::size_t i = 0; i < letters.size(); ++i)
+      if (ref[i] != letters[i]) return false;
+    for (std::size_t i = 0; i < digits.size; ++i)
+      if (ref[letters.size() + i] != digits.text[i]) return false;
+    return true;
+  }
+
+  // The letters of a column, made once per column number for all sheets.
+  std::string_view columnLetters(std::int32_t col) {
+    std::vector<ColumnLetters>& known = sources_.columnLetters;
+    const auto index = static_cast<std::size_t>(col);
+    if (index >= known.size()) known.resize(index + 1);
+    ColumnLetters& letters = known[index];
+    if (letters.size == 0) {
+      const std::string name = engine::columnName(col);
+      name.copy(letters.text, sizeof letters.text);
+      letters.size = static_cast<std::uint8_t>(name.size());
+    }
+    return std::string_view(letters.text, letters.size);
+  }
+
+  // The cell a reference names, which must lie in row `r`.
+  CellPos cellNamed(std::string_view ref, std::int32_t r) const {
+    const auto parsed = parseCellRef(ref);
+    if (!parsed) fail("的单元格引用“" + std::string(ref) + "”无效或超出工作表范围");
+    if (parsed->row != r) fail("的单元格 " + std::string(ref) + " 不在它所在的第 " + std::to_string(r) + " 行");
+    return *parsed;
   }
 
   // The cells of all sheets are counted together, within the limit.
@@ -195,11 +241,17 @@ class ContentReader {
   // The format of a cellXfs index, through the file's list of formats.
   engine::StyleId styleOf(std::string_view text) {
     // Neighbouring cells mostly share their format: the text read last is
-    // compared before it is parsed again.
-    if (text == lastStyleText_) return lastStyle_;
+    // compared (byte by byte, it is a few digits) before it is parsed again.
+    if (isLastStyleText(text)) return lastStyle_;
     lastStyle_ = styleByIndex(text);
     lastStyleText_.assign(text);
     return lastStyle_;
+  }
+  bool isLastStyleText(std::string_view text) const {
+    if (text.size() != lastStyleText_.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (text[i] != lastStyleText_[i]) return false;
+    return true;
   }
 
   engine::StyleId styleByIndex(std::string_view text) {
@@ -216,13 +268,14 @@ class ContentReader {
     if (xml.hasFormula && readFormula(xml, pos, style)) return;
     engine::Value cached = cellValue(xml, pos);
     if (cached.isEmpty() && style == engine::kDefaultStyle && !xml.hasFormula) return;
-    cellAt(pos, style).value = std::move(cached);
+    load_->put(pos, style, std::move(cached));
   }
 
   // The text of <v> with the format's "_xHHHH_" escapes undone; as it is
   // when it has none, which numbers never do.
   static std::string_view plainText(std::string_view v, std::string& buffer) {
-    if (v.find('_') == std::string_view::npos) return v;
+    // A value is a few bytes: looked through here, without a call.
+    if (std::none_of(v.begin(), v.end(), [](char c) { return c == '_'; })) return v;
     buffer = unescapeText(v);
     return buffer;
   }
@@ -235,6 +288,11 @@ class ContentReader {
     // An empty <v></v> is an empty cell, as other programs read it; only a
     // formula's text result can be the empty text.
     if (xml.value.empty() && type != "str") return {};
+    if (type.empty() || type == "n") {
+      // No text with an "_xHHHH_" escape reads as a number: the text is
+      // read as it stands, and undone only to say what was wrong.
+      if (const auto number = parseXmlNumber(xml.value)) return engine::Value(*number);
+    }
     std::string buffer;
     const std::string_view text = plainText(xml.value, buffer);
     if (type.empty() || type == "n") {
@@ -334,6 +392,7 @@ class ContentReader {
     }
     Cell& cell = cellAt(pos, style);
     cell.formula = std::move(tree);
+    ++sources_.formulasRead;
     // What the engine would compute differently shows what the file
     // stored, until a cell it reads changes. Without a stored result it is
     // computed, and shows an error rather than a blank. Any other formula
@@ -352,6 +411,7 @@ class ContentReader {
       const auto found = shared_.find(pending.si);
       if (found != shared_.end() && found->second.tree) {
         cell.formula = found->second.tree;
+        ++sources_.formulasRead;
         if (pending.storesResult) {
           cell.value = std::move(pending.cached);
           if (!found->second.faithful) kept_.push_back(engine::Area::cell(pending.pos));

@@ -44,13 +44,22 @@ struct CellEntry {
   std::int32_t shared = -1;  // index into the shared formulas, or -1
   engine::ValueKind kind = engine::ValueKind::Empty;
   bool formula = false;
+  // The column's name, made once per column for its cells' references;
+  // one to three letters, the rest zero (a count would make the entry
+  // eight bytes longer).
+  char letters[3] = {};
   double number = 0;
+
+  std::string_view columnLetters() const {
+    return std::string_view(letters, letters[2] != 0 ? 3 : letters[1] != 0 ? 2 : 1);
+  }
 };
+static_assert(sizeof(CellEntry) <= 40, "an entry per cell: kept small for the walk in rows");
 
 class CellWriter {
-  // About what a cell of marks takes ("<c s=\"3\"><v>87.5</v></c>"), so the
-  // text is sized once.
-  static constexpr std::size_t kBytesPerCell = 28;
+  // About what a cell of marks takes ("<c r=\"AB123\" s=\"3\"><v>87.5</v></c>"),
+  // so the text is sized once.
+  static constexpr std::size_t kBytesPerCell = 40;
 
  public:
   explicit CellWriter(SheetWriteContext& context)
@@ -73,6 +82,7 @@ class CellWriter {
   // to each cell.
   void collect() {
     for (const auto& [col, column] : sheet_.store().columns()) {
+      const std::string letters = engine::columnName(col);
       std::size_t runStart = byColumn_.size();
       std::int32_t previousRow = 0;
       const engine::Expr* runTree = nullptr;
@@ -83,9 +93,10 @@ class CellWriter {
         CellEntry& entry = byColumn_.emplace_back();
         entry.pos = CellPos{row, col};
         entry.cell = &cell;
-        entry.xf = context_.styles.xfIndex(cell.style);
+        entry.xf = xfOf(cell.style);
         entry.kind = cell.value.kind();
         entry.formula = cell.formula != nullptr;
+        letters.copy(entry.letters, sizeof entry.letters);
         if (entry.kind == engine::ValueKind::Number) entry.number = cell.value.asNumber();
         maxRow_ = std::max(maxRow_, row);
         const engine::Expr* tree = cell.formula.get();
@@ -100,6 +111,15 @@ class CellWriter {
       }
       closeRun(runStart, byColumn_.size());
     }
+  }
+
+  // The cellXfs index of a format; cells down a column mostly share theirs.
+  std::uint32_t xfOf(engine::StyleId style) {
+    if (style != lastStyle_) {
+      lastStyle_ = style;
+      lastXf_ = context_.styles.xfIndex(style);
+    }
+    return lastXf_;
   }
 
   void closeRun(std::size_t first, std::size_t end) {
@@ -151,6 +171,7 @@ class CellWriter {
         continue;
       }
       put(">");
+      rowDigits_.set(row);
       while (next < byRow_.size() && rowEntry(next).pos.row == row) writeCell(rowEntry(next++));
       put("</row>");
     }
@@ -237,12 +258,15 @@ class CellWriter {
     };
     const auto settle = [&] { used_ = static_cast<std::size_t>(at - text_.data()); };
     copy("<c r=\"");
-    copy(engine::columnName(entry.pos.col));
-    at = std::to_chars(at, at + 10, entry.pos.row).ptr;
+    copy(entry.columnLetters());
+    copy(rowDigits_.text());
     copy("\"");
     if (entry.xf != 0) {
       copy(" s=\"");
-      at = std::to_chars(at, at + 10, entry.xf).ptr;
+      // Neighbouring cells mostly share their format: its digits are made
+      // once for the run.
+      if (entry.xf != xfDigits_.number) xfDigits_.set(entry.xf);
+      copy(xfDigits_.text());
       copy("\"");
     }
     const bool formula = entry.formula;
@@ -338,6 +362,19 @@ class CellWriter {
     put("</f>");
   }
 
+  // A number's digits kept for the cells that repeat it: the row's for
+  // each of its cells, a format's for the cells that share it.
+  struct Digits {
+    std::int64_t number = -1;
+    char buffer[20] = {};
+    std::uint8_t size = 0;
+    void set(std::int64_t n) {
+      number = n;
+      size = static_cast<std::uint8_t>(std::to_chars(buffer, buffer + sizeof buffer, n).ptr - buffer);
+    }
+    std::string_view text() const { return std::string_view(buffer, size); }
+  };
+
   SheetWriteContext& context_;
   engine::Workbook& book_;
   const engine::Sheet& sheet_;
@@ -348,6 +385,9 @@ class CellWriter {
   std::vector<std::uint32_t> byRow_;  // indexes into byColumn_, in the file's order
   std::vector<SharedFormula> shared_;
   std::int32_t maxRow_ = 0;
+  Digits rowDigits_, xfDigits_;
+  engine::StyleId lastStyle_ = engine::kDefaultStyle;
+  std::uint32_t lastXf_ = 0;  // of lastStyle_; the default format is always the first
 };
 
 // ---- the sections ----

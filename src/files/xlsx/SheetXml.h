@@ -15,12 +15,22 @@ namespace tallowin::files::xlsx {
 // (WorksheetOrder.h).
 std::string writeWorksheet(SheetWriteContext& context);
 
+// A column's name ("AB"), at most three letters.
+struct ColumnLetters {
+  char text[3] = {};
+  std::uint8_t size = 0;  // 0 until made
+};
+
 // What every sheet's reading shares: the formats by cellXfs index, the
-// shared strings, and the count of cells read so far (all sheets).
+// shared strings, and the counts of cells and formulas read so far (all
+// sheets).
 struct CellSources {
   const std::vector<engine::StyleId>& styles;
   const std::vector<std::string>& strings;
   std::int64_t cellsRead = 0;
+  std::int64_t formulasRead = 0;  // formula cells stored, of all sheets
+  // Column letters by column number ("AB" at 28), made as cells name them.
+  std::vector<ColumnLetters> columnLetters;
 };
 
 // Reads the cells, rows and columns of a worksheet element into the sheet,

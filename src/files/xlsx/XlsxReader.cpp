@@ -87,7 +87,9 @@ class Reader {
     std::vector<std::pair<engine::SheetId, engine::Area>> kept;
     for (std::size_t i = 0; i < slots_.size(); ++i)
       if (slots_[i].sheet) readSheet(i, printNames[i], sources, kept);
-    keepCycles(kept);
+    // Only formulas take part in a cycle: without any, the search over
+    // every cell is spared.
+    if (sources.formulasRead > 0) keepCycles(kept);
     for (const auto& [sheet, cells] : kept) book_.engine().keptResults().keep(book_.engine(), sheet, cells);
     book_.engine().contentChanged();
     std::size_t shapesRead = 0;

@@ -249,46 +249,51 @@ std::string_view trimmed(std::string_view text) {
 // "87.5", "-3", "100.25": the plain decimals sheets are made of, read by
 // hand. Up to 15 digits make an integer a double holds exactly, and dividing
 // it by an exact power of ten rounds once, as a correct reading does.
-std::optional<double> parseShortDecimal(std::string_view text) {
+bool parseShortDecimal(std::string_view text, double& number) {
   static constexpr std::array<double, 16> kPowers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text.front() == '-';
-  if (negative) ++i;
-  std::int64_t digits = 0;
-  int count = 0;
-  int decimals = -1;  // until the point
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      if (++count > 15) return std::nullopt;
-      digits = digits * 10 + (c - '0');
-      if (decimals >= 0) ++decimals;
-    } else if (c == '.' && decimals < 0) {
-      decimals = 0;
-    } else {
-      return std::nullopt;
-    }
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const bool negative = at != end && *at == '-';
+  if (negative) ++at;
+  // The digits before and after the point in one integer (wrapping past 19
+  // digits does no harm: more than 15 are refused below).
+  std::uint64_t digits = 0;
+  const auto readDigits = [&] {
+    const char* const first = at;
+    for (; at != end && static_cast<unsigned char>(*at - '0') < 10; ++at)
+      digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
+    return static_cast<std::size_t>(at - first);
+  };
+  const std::size_t whole = readDigits();
+  std::size_t decimals = 0;
+  if (at != end && *at == '.') {
+    ++at;
+    decimals = readDigits();
   }
-  if (count == 0) return std::nullopt;
-  const double value = static_cast<double>(digits) / kPowers[static_cast<std::size_t>(std::max(decimals, 0))];
-  return negative ? -value : value;
+  const std::size_t count = whole + decimals;
+  if (at != end || count == 0 || count > 15) return false;
+  const double value = static_cast<double>(static_cast<std::int64_t>(digits)) / kPowers[decimals];
+  number = negative ? -value : value;
+  return true;
 }
 
 }  // namespace
 
-std::optional<double> parseXmlNumber(std::string_view text) {
+bool readXmlNumber(std::string_view text, double& number) {
   // A cell's number is its digits alone, read at once.
-  if (!text.empty() && text.front() >= '-' && text.back() >= '0' && text.back() <= '9')
-    if (const auto quick = parseShortDecimal(text)) return quick;
+  if (!text.empty() && text.front() >= '-' && text.back() >= '0' && text.back() <= '9' &&
+      parseShortDecimal(text, number))
+    return true;
   text = trimmed(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  if (const auto quick = parseShortDecimal(text)) return quick;
+  if (text.empty()) return false;
+  if (parseShortDecimal(text, number)) return true;
   double value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value)) return false;
+  number = value;
+  return true;
 }
 
 std::optional<std::int64_t> parseXmlInt(std::string_view text) {

@@ -38,8 +38,17 @@ inline constexpr std::size_t kNumberRoom = 32;
 char* writeNumber(char* out, double number);
 std::string numberText(double number);
 void appendInt(std::string& out, std::int64_t number);
-// A finite number written in XML (blanks around it allowed); nullopt otherwise.
-std::optional<double> parseXmlNumber(std::string_view text);
+// A finite number written in XML (blanks around it allowed); false, leaving
+// `number` as it was, otherwise.
+bool readXmlNumber(std::string_view text, double& number);
+// The same as an optional. Inline, so that a cell's number reaches its
+// reader in a register rather than through a returned pair in memory,
+// which stalls the processor for every number of a sheet.
+inline std::optional<double> parseXmlNumber(std::string_view text) {
+  double number = 0;
+  if (!readXmlNumber(text, number)) return std::nullopt;
+  return number;
+}
 std::optional<std::int64_t> parseXmlInt(std::string_view text);
 // xsd:boolean: "1", "0", "true", "false".
 std::optional<bool> parseXmlBool(std::string_view text);
