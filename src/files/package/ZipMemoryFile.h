@@ -23,6 +23,8 @@ class ZipMemoryFile {
   // The functions minizip opens this file with; the file must outlive the
   // zip minizip makes of it.
   zlib_filefunc64_def functions();
+  // The bytes a reading file was made over.
+  std::string_view bytesRead() const { return read_; }
   // What was written, once minizip has closed the zip.
   std::string takeWritten() { return std::move(written_); }
   bool failed() const { return failed_; }

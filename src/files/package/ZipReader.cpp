@@ -141,16 +141,21 @@ ZipPart ZipReader::read(std::string_view partName, NameMatch match, std::size_t 
   if (facts.compressed_size > limits_.maxFileBytes || facts.compressed_size > INT_MAX || !sizesAgree)
     return {PartFault::SizesDisagree, {}};
 
-  // The bytes as stored (raw), unpacked below in one call.
+  // minizip finds the entry and checks its own header against the
+  // directory; the bytes as stored are then taken where it says they
+  // start, straight from the zip in memory, and unpacked in one call.
   unzFile zip = archive_->zip;
   int method = 0;
   int level = 0;
   if (unzGoToFilePos64(zip, &entry.position) != UNZ_OK || unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK)
     return {PartFault::Unreadable, {}};
-  std::string packed(static_cast<std::size_t>(facts.compressed_size), '\0');
-  const int got = packed.empty() ? 0 : unzReadCurrentFile(zip, packed.data(), static_cast<unsigned>(packed.size()));
+  const std::uint64_t start = unzGetCurrentFileZStreamPos64(zip);
   const bool closed = unzCloseCurrentFile(zip) == UNZ_OK;
-  if (got < 0 || static_cast<std::size_t>(got) != packed.size() || !closed) return {PartFault::Incomplete, {}};
+  const std::string_view bytes = archive_->file.bytesRead();
+  if (!closed || start > bytes.size() || facts.compressed_size > bytes.size() - start)
+    return {PartFault::Incomplete, {}};
+  const std::string_view packed =
+      bytes.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(facts.compressed_size));
 
   std::string out;
   if (deflated) {
@@ -163,7 +168,7 @@ ZipPart ZipReader::read(std::string_view partName, NameMatch match, std::size_t 
         unpacked != out.size())
       return {PartFault::Corrupt, {}};
   } else {
-    out = std::move(packed);
+    out.assign(packed);
   }
   if (libdeflate_crc32(0, out.data(), out.size()) != facts.crc) return {PartFault::Corrupt, {}};
   totalRead_ += out.size();
