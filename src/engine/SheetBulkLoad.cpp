@@ -1,7 +1,6 @@
 #include "engine/SheetBulkLoad.h"
 
 #include <algorithm>
-#include <tuple>
 #include <utility>
 
 #include "engine/Sheet.h"
@@ -44,10 +43,7 @@ Cell& SheetBulkLoad::put(CellPos pos, StyleId style) {
 Cell& SheetBulkLoad::put(CellPos pos, StyleId style, Value&& value) {
   CellColumn& column = columnOf(pos.col);
   if (column.empty() || column.rbegin()->first < pos.row)
-    return column.entries()
-        .emplace_back(std::piecewise_construct, std::forward_as_tuple(pos.row),
-                      std::forward_as_tuple(std::move(value), nullptr, 0, style))
-        .second;
+    return column.entries().emplace_back(pos.row, Cell{std::move(value), nullptr, 0, style}).second;
   Cell& cell = put(pos, style);
   cell.value = std::move(value);
   return cell;
