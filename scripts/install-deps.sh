@@ -10,7 +10,7 @@ PACKAGES=(
   cmake               # build system generator
   ninja-build         # the build tool the scripts use
   g++                 # the main compiler
-  clang               # compiler of the sanitized build and the libFuzzer targets
+  clang               # compiler of the sanitized and thread builds and the fuzz targets
   libclang-rt-14-dev  # libFuzzer and sanitizer runtimes for clang 14
   clang-format        # code formatting check
   libgtest-dev        # GoogleTest
