@@ -12,6 +12,7 @@ PACKAGES=(
   g++                 # the main compiler
   clang               # compiler of the sanitized and thread builds and the fuzz targets
   libclang-rt-14-dev  # libFuzzer and sanitizer runtimes for clang 14
+  lld                 # the linker of the clang++ builds (quicker than ld.bfd)
   clang-format        # code formatting check
   libgtest-dev        # GoogleTest
   libgmock-dev        # GoogleMock
