@@ -1,5 +1,5 @@
 // Runs a fuzz target's entry point once on each input file, without
-// libFuzzer: the normal and sanitized builds (g++) replay every target's
+// libFuzzer: the normal and sanitized builds replay every target's
 // seeds this way as tests, so a seed that fails again is caught by the
 // build that is run most. Folders are read file by file, in name order.
 // A target reports a fault by aborting; the input is named first, so the

@@ -10,8 +10,9 @@ PACKAGES=(
   cmake               # build system generator
   ninja-build         # the build tool the scripts use
   g++                 # the main compiler
-  clang               # compiler for the libFuzzer targets
+  clang               # compiler of the sanitized and thread builds and the fuzz targets
   libclang-rt-14-dev  # libFuzzer and sanitizer runtimes for clang 14
+  lld                 # the linker of the clang++ builds (quicker than ld.bfd)
   clang-format        # code formatting check
   libgtest-dev        # GoogleTest
   libgmock-dev        # GoogleMock

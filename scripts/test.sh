@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The whole test job: dependencies, format and layering checks, the normal
-# build and its tests, the sanitized build and its tests (both replay every
-# fuzz target's seeds), a ThreadSanitizer run of the tests of code that runs
+# build (g++) and its tests, the sanitized build (clang++, which builds the
+# tests and the fuzz targets) and its tests (both builds replay every fuzz
+# target's seeds), a ThreadSanitizer run of the tests of code that runs
 # threads, a fixed-seed run of every fuzz target and a smoke run of every
-# benchmark. Exits non-zero on the first failure.
+# benchmark. Exits non-zero on the first failure; ends with the time of each
+# step.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,7 +16,36 @@ FUZZ_RUNS_PER_TARGET="${TALLOWIN_FUZZ_RUNS:-20000}"
 FUZZ_SEED="${TALLOWIN_FUZZ_SEED:-1}"
 STARTED=$SECONDS
 
+# The time of each step, shown at the end: the seconds it took and the
+# processor seconds of its programs (user + system), which tell what the job
+# costs on a machine with fewer cores than this one.
+TICKS_PER_SECOND="$(getconf CLK_TCK)"
+STEP_TIMES=()
+STEP_NAME=""
+# Processor ticks of the programs this shell has run and waited for.
+children_ticks() {
+  local stat
+  read -r -a stat </proc/$$/stat
+  echo $((stat[15] + stat[16]))
+}
+end_step() {
+  [[ -n "$STEP_NAME" ]] || return 0
+  local cpu=$((($(children_ticks) - STEP_TICKS) / TICKS_PER_SECOND))
+  STEP_TIMES+=("$(printf '%6ds %8ds  %s' "$((SECONDS - STEP_STARTED))" "$cpu" "$STEP_NAME")")
+  STEP_NAME=""
+}
+show_step_times() {
+  end_step
+  printf '\n%7s %9s  %s\n' wall cpu step
+  printf '%s\n' "${STEP_TIMES[@]}"
+  printf '%6ds %8ds  %s\n' "$((SECONDS - STARTED))" "$(($(children_ticks) / TICKS_PER_SECOND))" "the whole job"
+}
+
 section() {
+  end_step
+  STEP_NAME="$1"
+  STEP_STARTED=$SECONDS
+  STEP_TICKS="$(children_ticks)"
   printf '\n==============================================================\n'
   printf '== %s  (%ds elapsed)\n' "$1" "$((SECONDS - STARTED))"
   printf '==============================================================\n'
@@ -22,16 +53,18 @@ section() {
 
 report_failure() {
   local status=$?
+  show_step_times
   if [[ $status -ne 0 ]]; then
     printf '\ntest.sh: FAILED (exit %d)\n' "$status" >&2
   fi
 }
 trap report_failure EXIT
 
-# Executable files directly inside a folder, sorted; nothing when it is missing.
+# Executable files directly inside a folder, sorted, with names matching a
+# pattern (default: any); nothing when it is missing.
 executables_in() {
   [[ -d "$1" ]] || return 0
-  find "$1" -maxdepth 1 -type f -perm -u+x | sort
+  find "$1" -maxdepth 1 -type f -perm -u+x -name "${2:-*}" | sort
 }
 
 section "Installing dependencies"
@@ -87,25 +120,23 @@ if [[ ${#threaded[@]} -gt 0 ]]; then
   done
 fi
 
-section "Fuzz build"
-scripts/build.sh fuzz
-
 section "Fuzzing (${FUZZ_RUNS_PER_TARGET} inputs per target from seed ${FUZZ_SEED})"
 # The same inputs on every run: a fixed number of inputs from a fixed seed,
 # grown from the seeds (which the tests above replayed already) into an empty
-# scratch folder, so the job never fails at random. Long runs that look for
-# new faults are scripts/fuzz.sh.
+# scratch folder, so the job never fails at random. The sanitized build
+# built the targets. Long runs that look for new faults are scripts/fuzz.sh.
 FUZZ_TARGETS_RUN=0
-mapfile -t fuzzers < <(executables_in build/fuzz/fuzz)
+# The seed replays of the tests (*_replay) lie beside the targets.
+mapfile -t fuzzers < <(executables_in build/sanitize/fuzz '*_fuzz')
 if [[ ${#fuzzers[@]} -eq 0 ]]; then
   echo "no fuzz targets built"
 fi
 for fuzzer in "${fuzzers[@]}"; do
   name="$(basename "$fuzzer")"
   seeds="fuzz/corpus/${name%_fuzz}"
-  work="build/fuzz/replay/$name"
-  artifacts="build/fuzz/artifacts/$name"
-  log="build/fuzz/$name.log"
+  work="build/sanitize/fuzz/replay/$name"
+  artifacts="build/sanitize/fuzz/artifacts/$name"
+  log="build/sanitize/fuzz/$name.log"
   rm -rf "$work"
   mkdir -p "$work" "$artifacts"
   corpora=("$work")

@@ -13,6 +13,19 @@
 #include "cli/tallowin_process.h"
 #include "support/fixtures.h"
 
+// g++ says that AddressSanitizer is on with __SANITIZE_ADDRESS__, clang++
+// with __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define TALLOWIN_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALLOWIN_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef TALLOWIN_ADDRESS_SANITIZER
+#define TALLOWIN_ADDRESS_SANITIZER 0
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -188,7 +201,7 @@ TEST_F(Command, SlipsOnTheCommandLineAreUsageErrors) {
 // address space is limited as `ulimit -v` limits it; the file, sparse, takes
 // no room on the disk.
 TEST_F(Command, RunningOutOfMemorySaysSo) {
-#if defined(__SANITIZE_ADDRESS__)
+#if TALLOWIN_ADDRESS_SANITIZER
   GTEST_SKIP() << "AddressSanitizer needs more address space than any limit that would show this";
 #else
   constexpr rlim_t kMemory = rlim_t{256} << 20U;
