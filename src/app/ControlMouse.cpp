@@ -106,7 +106,7 @@ int thumbValue(const host::Shape& bar, const QRectF& place, QPointF at, double p
 }
 
 host::Shape* shapeAt(const SheetGeometry& geometry, host::Worksheet& sheet, QPointF at) {
-  if (at.x() < kRowHeadingWidth || at.y() < kColumnHeadingHeight) return nullptr;
+  if (at.x() < geometry.rowHeadingWidth() || at.y() < kColumnHeadingHeight) return nullptr;
   host::Shapes& shapes = sheet.Shapes();
   for (int i = shapes.Count(); i >= 1; --i) {
     host::Shape& shape = shapes(i);

@@ -184,7 +184,8 @@ void GridView::paintHeadings(QPainter& painter, const SheetGeometry& geometry, c
   font.setPixelSize(12);
   painter.setFont(font);
   painter.fillRect(QRectF(0, 0, width(), kColumnHeadingHeight), kHeadingFill);
-  painter.fillRect(QRectF(0, 0, kRowHeadingWidth, height()), kHeadingFill);
+  const double headingWidth = geometry.rowHeadingWidth();
+  painter.fillRect(QRectF(0, 0, headingWidth, height()), kHeadingFill);
   for (std::size_t j = 0; j < columns.indices.size(); ++j) {
     const QRectF box(QPointF(columns.edges[j], 0), QPointF(columns.edges[j + 1], kColumnHeadingHeight));
     if (columnSelected(view, columns.indices[j])) painter.fillRect(box, kHeadingSelected);
@@ -194,7 +195,7 @@ void GridView::paintHeadings(QPainter& painter, const SheetGeometry& geometry, c
     painter.drawText(box, Qt::AlignCenter, QString::fromStdString(engine::columnName(columns.indices[j])));
   }
   for (std::size_t i = 0; i < rows.indices.size(); ++i) {
-    const QRectF box(QPointF(0, rows.edges[i]), QPointF(kRowHeadingWidth, rows.edges[i + 1]));
+    const QRectF box(QPointF(0, rows.edges[i]), QPointF(headingWidth, rows.edges[i + 1]));
     if (rowSelected(view, rows.indices[i])) painter.fillRect(box, kHeadingSelected);
     painter.setPen(kHeadingLine);
     painter.drawLine(box.bottomLeft(), box.bottomRight());
@@ -203,7 +204,7 @@ void GridView::paintHeadings(QPainter& painter, const SheetGeometry& geometry, c
   }
   painter.setPen(kHeadingLine);
   painter.drawLine(QPointF(0, kColumnHeadingHeight - 0.5), QPointF(width(), kColumnHeadingHeight - 0.5));
-  painter.drawLine(QPointF(kRowHeadingWidth - 0.5, 0), QPointF(kRowHeadingWidth - 0.5, height()));
+  painter.drawLine(QPointF(headingWidth - 0.5, 0), QPointF(headingWidth - 0.5, height()));
   // The edges of frozen panes.
   painter.setPen(QPen(kFrozenLine, 1));
   if (rows.frozenCount > 0) painter.drawLine(QPointF(0, rows.frozenEnd()), QPointF(width(), rows.frozenEnd()));
@@ -385,7 +386,7 @@ void GridView::mousePressEvent(QMouseEvent* event) {
     return;
   }
   const bool inColumnHeading = at.y() < kColumnHeadingHeight;
-  const bool inRowHeading = at.x() < kRowHeadingWidth;
+  const bool inRowHeading = at.x() < geometry->rowHeadingWidth();
   const auto row = geometry->rows().at(at.y());
   const auto column = geometry->columns().at(at.x());
   dragAdds_ = event->modifiers() & Qt::ControlModifier;

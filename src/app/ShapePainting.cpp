@@ -30,8 +30,8 @@ void paintShapes(QImage& frame, host::Worksheet& sheet, const SheetGeometry& geo
   std::unique_ptr<cairo_surface_t, CairoSurface> surface(cairo_image_surface_create_for_data(
       frame.bits(), CAIRO_FORMAT_ARGB32, frame.width(), frame.height(), static_cast<int>(frame.bytesPerLine())));
   std::unique_ptr<cairo_t, CairoContext> cairo(cairo_create(surface.get()));
-  cairo_rectangle(cairo.get(), kRowHeadingWidth, kColumnHeadingHeight, frame.width() - kRowHeadingWidth,
-                  frame.height() - kColumnHeadingHeight);
+  const double left = geometry.rowHeadingWidth();
+  cairo_rectangle(cairo.get(), left, kColumnHeadingHeight, frame.width() - left, frame.height() - kColumnHeadingHeight);
   cairo_clip(cairo.get());
   print::TextLayout& text = screenTextOn(cairo.get());
   const double scale = geometry.pixelsPerPoint();

@@ -25,7 +25,17 @@ ViewAxis layAxis(std::int32_t frozenBefore, std::int32_t scrollFrom, std::int32_
   return axis;
 }
 
+// A digit of the headings' font, and the margin around the number.
+constexpr double kHeadingDigitWidth = 7;
+constexpr double kHeadingNumberMargin = 8;
+
 }  // namespace
+
+double rowHeadingWidthFor(std::int32_t lastRow) {
+  int digits = 1;
+  for (std::int32_t n = lastRow; n >= 10; n /= 10) ++digits;
+  return std::max(kRowHeadingWidth, digits * kHeadingDigitWidth + kHeadingNumberMargin);
+}
 
 std::optional<std::int32_t> ViewAxis::at(double pixel) const {
   if (indices.empty() || pixel < edges.front() || pixel >= edges.back()) return std::nullopt;
@@ -47,7 +57,8 @@ SheetGeometry::SheetGeometry(const host::Worksheet& sheet, QSizeF viewSize, doub
   const engine::CellPos frozen = view.frozenAt.value_or(engine::CellPos{1, 1});
   rows_ = layAxis(frozen.row, view.scrollTopLeft.row, engine::kMaxRows, kColumnHeadingHeight, viewSize.height(),
                   pixelsPerPoint, [&](std::int32_t r) { return metrics.rowHeight(r); });
-  columns_ = layAxis(frozen.col, view.scrollTopLeft.col, engine::kMaxCols, kRowHeadingWidth, viewSize.width(),
+  rowHeadingWidth_ = rowHeadingWidthFor(rows_.indices.empty() ? 1 : rows_.indices.back());
+  columns_ = layAxis(frozen.col, view.scrollTopLeft.col, engine::kMaxCols, rowHeadingWidth_, viewSize.width(),
                      pixelsPerPoint, [&](std::int32_t c) { return metrics.columnWidth(c); });
 }
 
@@ -141,7 +152,7 @@ std::optional<QRectF> SheetGeometry::shapeShown(const host::ShapeBounds& bounds)
     return std::find(axis.indices.begin(), axis.indices.begin() + static_cast<std::ptrdiff_t>(axis.frozenCount),
                      index) != axis.indices.begin() + static_cast<std::ptrdiff_t>(axis.frozenCount);
   };
-  const double left = frozen(columns_, corner.cell.col) ? kRowHeadingWidth : columns_.frozenEnd();
+  const double left = frozen(columns_, corner.cell.col) ? rowHeadingWidth_ : columns_.frozenEnd();
   const double top = frozen(rows_, corner.cell.row) ? kColumnHeadingHeight : rows_.frozenEnd();
   const QRectF shown = whole->intersected(QRectF(QPointF(left, top), size_));
   if (shown.isEmpty()) return std::nullopt;
@@ -186,9 +197,17 @@ engine::CellPos scrollToShow(const host::Worksheet& sheet, engine::CellPos pos, 
   for (std::int32_t c = 1; c < frozen.col; ++c) frozenWidth += columnPixels(c);
   const engine::CellPos scroll{std::max(view.scrollTopLeft.row, frozen.row),
                                std::max(view.scrollTopLeft.col, frozen.col)};
-  return {
-      scrollFor(scroll.row, frozen.row, pos.row, viewSize.height() - kColumnHeadingHeight - frozenHeight, rowPixels),
-      scrollFor(scroll.col, frozen.col, pos.col, viewSize.width() - kRowHeadingWidth - frozenWidth, columnPixels)};
+  const std::int32_t row =
+      scrollFor(scroll.row, frozen.row, pos.row, viewSize.height() - kColumnHeadingHeight - frozenHeight, rowPixels);
+  // The row numbers' column is as wide as the last row shown needs.
+  double bottom = kColumnHeadingHeight + frozenHeight;
+  std::int32_t lastRow = std::max(row, pos.row);
+  for (std::int32_t r = row; r <= engine::kMaxRows && bottom < viewSize.height(); ++r) {
+    bottom += rowPixels(r);
+    lastRow = r;
+  }
+  const double headingWidth = rowHeadingWidthFor(lastRow);
+  return {row, scrollFor(scroll.col, frozen.col, pos.col, viewSize.width() - headingWidth - frozenWidth, columnPixels)};
 }
 
 }  // namespace tallowin::app

@@ -33,6 +33,12 @@ struct ViewAxis {
 inline constexpr double kRowHeadingWidth = 44;
 inline constexpr double kColumnHeadingHeight = 22;
 
+// The row numbers' column, widened as the spreadsheet widens it when the
+// numbers shown grow longer than it holds (row 1,048,576 has seven digits):
+// at least kRowHeadingWidth, and room for `lastRow`'s digits in the
+// headings' 12-pixel font.
+double rowHeadingWidthFor(std::int32_t lastRow);
+
 // Where a sheet's cells lie in a view of the given size: column widths and
 // row heights as the sheet keeps them, at `pixelsPerPoint`, frozen panes as
 // the sheet's window keeps them.
@@ -44,6 +50,8 @@ class SheetGeometry {
   const ViewAxis& columns() const { return columns_; }
   double pixelsPerPoint() const { return pixelsPerPoint_; }
   QSizeF viewSize() const { return size_; }
+  // Where the cells begin on the left: the width of the row numbers shown.
+  double rowHeadingWidth() const { return rowHeadingWidth_; }
 
   std::optional<engine::CellPos> cellAt(double x, double y) const;
   // The cell's rectangle, clipped to nothing when it is not shown.
@@ -66,6 +74,7 @@ class SheetGeometry {
   double pixelsPerPoint_;
   QSizeF size_;
   ViewAxis rows_;
+  double rowHeadingWidth_ = kRowHeadingWidth;
   ViewAxis columns_;
 };
 

@@ -50,6 +50,7 @@ class GridViewTest : public QObject {
  private slots:
   void hiddenRowsAndColumnsTakeNoRoomAndFrozenPanesStay();
   void aFarCellIsScrolledIntoViewAtOnce();
+  void theRowNumbersColumnWidensForLongNumbers();
   void keysMoveAndExtendTheSelectionThroughTheHost();
   void jumpKeysGoWhereTheSpreadsheetGoes();
   void chineseTextComesThroughTheInputMethodAndEnterMovesDown();
@@ -84,6 +85,28 @@ void GridViewTest::aFarCellIsScrolledIntoViewAtOnce() {
   window.sheet.view().scrollTopLeft = app::scrollToShow(window.sheet, far, QSizeF(800, 500), 96.0 / 72.0);
   const app::SheetGeometry geometry(window.sheet, QSizeF(800, 500), 96.0 / 72.0);
   QVERIFY(geometry.showsWhole(far));
+}
+
+void GridViewTest::theRowNumbersColumnWidensForLongNumbers() {
+  struct Case {
+    std::int32_t lastRow;
+    double width;
+  };
+  for (const Case& c : {Case{1, 44}, Case{99999, 44}, Case{100000, 50}, Case{engine::kMaxRows, 57}})
+    QCOMPARE(app::rowHeadingWidthFor(c.lastRow), c.width);
+
+  // At the foot of the sheet the cells begin after the wider column, and a
+  // click on the last digits is on the heading, not in column A.
+  Window window;
+  window.sheet.view().scrollTopLeft = {engine::kMaxRows - 5, 1};
+  const app::SheetGeometry geometry(window.sheet, QSizeF(600, 400), 1.0);
+  QCOMPARE(geometry.rowHeadingWidth(), 57.0);
+  QCOMPARE(geometry.columns().edges.front(), 57.0);
+  QVERIFY(!geometry.cellAt(50, geometry.rows().edges[1] + 1));
+  // Scrolled to show a far cell of the last row, it is shown whole.
+  const engine::CellPos corner{engine::kMaxRows, 300};
+  window.sheet.view().scrollTopLeft = app::scrollToShow(window.sheet, corner, QSizeF(800, 500), 96.0 / 72.0);
+  QVERIFY(app::SheetGeometry(window.sheet, QSizeF(800, 500), 96.0 / 72.0).showsWhole(corner));
 }
 
 void GridViewTest::keysMoveAndExtendTheSelectionThroughTheHost() {
