@@ -23,17 +23,18 @@ constexpr engine::CellPos kSeriesOrigin{1, 1};
 
 [[noreturn]] void refuse(const std::string& text) { throw Error(kRefused, text); }
 
-// A formula a series can draw from: a reference, a defined name, or a range
-// between them, in parentheses or not.
-bool isReferenceFormula(const engine::Expr& tree, const engine::Workbook& book) {
+// A formula a series can draw from: a reference, a defined name (the
+// chart's sheet's own or the workbook's, as the series is computed), or a
+// range between them, in parentheses or not.
+bool isReferenceFormula(const engine::Expr& tree, const engine::Workbook& book, engine::SheetId sheet) {
   using Kind = engine::Expr::Kind;
   switch (tree.kind) {
     case Kind::Ref: return true;
-    case Kind::Name: return book.findName(tree.text) != nullptr;
-    case Kind::Paren: return isReferenceFormula(*tree.children.front(), book);
+    case Kind::Name: return book.findName(tree.text, tree.sheet == engine::kNoSheet ? sheet : tree.sheet) != nullptr;
+    case Kind::Paren: return isReferenceFormula(*tree.children.front(), book, sheet);
     case Kind::Binary:
-      return tree.binaryOp == engine::BinaryOp::Range && isReferenceFormula(*tree.children[0], book) &&
-             isReferenceFormula(*tree.children[1], book);
+      return tree.binaryOp == engine::BinaryOp::Range && isReferenceFormula(*tree.children[0], book, sheet) &&
+             isReferenceFormula(*tree.children[1], book, sheet);
     default: return false;
   }
 }
@@ -98,8 +99,9 @@ engine::ExprPtr Series::readFormula(std::string_view formula) const {
   if (formula.empty()) return nullptr;
   if (formula.front() != '=') refuse("数据系列的公式必须以“=”开头：“" + std::string(formula) + "”");
   const engine::Workbook& book = bookOf(chart_);
-  engine::ExprPtr tree = parseValueFormula(book, formula, kSeriesOrigin);
-  if (!isReferenceFormula(*tree, book))
+  const engine::SheetId sheet = chart_.sheet().engine().id();
+  engine::ExprPtr tree = parseValueFormula(book, formula, kSeriesOrigin, sheet);
+  if (!isReferenceFormula(*tree, book, sheet))
     refuse("数据系列的公式必须是单元格引用或已定义的名称：“" + std::string(formula) + "”");
   return tree;
 }

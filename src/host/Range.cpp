@@ -103,7 +103,7 @@ void writeFormula(const Range& range, std::string_view text, const std::optional
     // cell reads its own neighbours, as when the formula is filled.
     engine::ExprPtr tree = notation
                                ? engineCall([&] { return bookOf(range).parseFormula(text, *notation, area.topLeft()); })
-                               : parseValueFormula(bookOf(range), text, area.topLeft());
+                               : parseValueFormula(bookOf(range), text, area.topLeft(), sheet.id());
     if (area.cellCount() > kMaxWrittenCells) throw Error(kRefused, "要写入的区域太大");
     engineCall([&] {
       for (std::int32_t c = area.left; c <= area.right; ++c)

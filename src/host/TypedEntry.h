@@ -18,7 +18,9 @@ Variant readTypedValue(std::string_view text);
 // The tree of a formula text given to Value: A1 notation, or R1C1 when the
 // text reads only that way (its R1C1 references would otherwise be names
 // nobody defined, as in "=R3C3" or "=SUM(R3C:R999C)"). Raises 1004 with the
-// reason when it reads neither way.
-engine::ExprPtr parseValueFormula(const engine::Workbook& book, std::string_view text, engine::CellPos origin);
+// reason when it reads neither way. `sheet` is the sheet the formula is
+// computed on, whose own names count as defined.
+engine::ExprPtr parseValueFormula(const engine::Workbook& book, std::string_view text, engine::CellPos origin,
+                                  engine::SheetId sheet);
 
 }  // namespace tallowin::host

@@ -145,7 +145,7 @@ ValidationFormula readFormula(const Worksheet& sheet, XlDVType type, const std::
   const engine::Workbook& book = sheet.Parent().engine();
   ValidationFormula formula{text, nullptr};
   if (formula.isFormula() || type == xlValidateCustom) {
-    formula.tree = parseValueFormula(book, text, anchor);
+    formula.tree = parseValueFormula(book, text, anchor, sheet.engine().id());
     if (sheet.Parent().Application().isVersion2000() && refersToOtherSheet(*formula.tree, sheet.engine().id()))
       refuse("数据有效性条件中不能使用对其他工作表或工作簿的引用");
     if (type == xlValidateList && formula.tree->kind == engine::Expr::Kind::Ref) {

@@ -91,6 +91,19 @@ TEST_F(ChartTest, RedefinedNameSwitchesTheScoreSheet) {
   EXPECT_EQ(chart.SeriesCollection(1).evaluatedXValues(), (Labels{"期中", "月考", "期末"}));
 }
 
+// A name of the chart's own sheet counts as the series computes it; one of
+// another sheet is no name there.
+TEST_F(ChartTest, ASeriesMayDrawFromANameOfItsOwnSheet) {
+  book.engine().defineName("本班成绩", "=试卷分!R3C3:R5C3", engine::Notation::R1C1, engine::kNoSheet, {1, 1},
+                           growth.engine().id());
+  book.engine().defineName("别班成绩", "=试卷分!R3C4:R5C4", engine::Notation::R1C1, engine::kNoSheet, {1, 1},
+                           standard.engine().id());
+  Series& series = chart.SeriesCollection(1);
+  series.Values("=本班成绩");
+  EXPECT_EQ(series.evaluatedValues(), (Points{85, 70, 92}));
+  EXPECT_EQ(errorNumber([&] { series.Values("=别班成绩"); }), kRefused);
+}
+
 TEST_F(ChartTest, SeriesFormulasInEitherNotation) {
   struct Case {
     const char* written;
