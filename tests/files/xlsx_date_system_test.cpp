@@ -27,19 +27,7 @@ std::string book1904() {
   return testing::packageOf(book);
 }
 
-class DateSystemFiles : public ::testing::Test {
- protected:
-  host::Application app;
-  host::RunningApplication running{app};
-
-  host::Workbook& read(const std::string& bytes, const char* name) {
-    host::Workbook& book = app.Workbooks().Add(name);
-    report = readXlsx(bytes, book, name);
-    book.engine().recalculate();
-    return book;
-  }
-  XlsxReport report;
-};
+using DateSystemFiles = testing::ReadsXlsx;
 
 TEST_F(DateSystemFiles, DatesComputeInTheFilesSystemAndItIsWrittenBack) {
   host::Workbook& book = read(book1904(), "旧表.xlsx");

@@ -32,19 +32,7 @@ std::string handMade() {
   return testing::packageOf(book);
 }
 
-class ForeignReferences : public ::testing::Test {
- protected:
-  host::Application app;
-  host::RunningApplication running{app};
-
-  host::Workbook& read(const std::string& bytes, const char* name) {
-    host::Workbook& book = app.Workbooks().Add(name);
-    report = readXlsx(bytes, book, name);
-    book.engine().recalculate();
-    return book;
-  }
-  XlsxReport report;
-};
+using ForeignReferences = testing::ReadsXlsx;
 
 TEST_F(ForeignReferences, SheetNamesAndSpansComputeAsTheFileStoredThem) {
   host::Workbook& book = read(handMade(), "办公室.xlsx");

@@ -13,6 +13,8 @@
 #include "engine/Sheet.h"
 #include "files/xlsx/Limits.h"
 #include "files/xlsx/Package.h"
+#include "files/xlsx/Xlsx.h"
+#include "host/Application.h"
 #include "host/Chart.h"
 #include "host/PageSetup.h"
 #include "host/Shapes.h"
@@ -111,6 +113,22 @@ inline std::string worksheetXml(std::string_view sheetData, std::string_view aft
          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheetData>" +
          std::string(sheetData) + "</sheetData>" + std::string(after) + "</worksheet>";
 }
+
+// A test that reads workbooks made in memory into an application of its
+// own, computed as a command computes them once opened.
+class ReadsXlsx : public ::testing::Test {
+ protected:
+  host::Workbook& read(const std::string& bytes, const char* name) {
+    host::Workbook& book = app.Workbooks().Add(name);
+    report = readXlsx(bytes, book, name);
+    book.engine().recalculate();
+    return book;
+  }
+
+  host::Application app;
+  host::RunningApplication running{app};
+  XlsxReport report;
+};
 
 // Expects the two workbooks to hold the same model: sheets, cells, formats,
 // rows and columns, views, protection, validations, page set-up, names,
