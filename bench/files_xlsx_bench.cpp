@@ -81,46 +81,39 @@ void fillClass(host::Workbook& book) {
   }
 }
 
-// The class as a teacher has it: filled, saved, and opened again, so its
-// cells lie in memory as a workbook read from its file does.
+// The prepared workbook's way with the score sheets: besides the marks, it
+// formats the heading rows of all 256 columns of the old grid, so most
+// columns hold a formatted cell or two in rows 1 and 2 while the sheet's
+// dimension spans every student's row.
+void formatHeadingRows(host::Workbook& book) {
+  engine::CellFormat heading;
+  heading.font.bold = true;
+  const engine::StyleId style = book.engine().styles().intern(heading);
+  for (std::size_t s = 1; s < book.engine().sheetCount(); ++s) {
+    engine::Sheet& sheet = book.engine().sheet(s);
+    for (int col = 1; col <= 256; ++col)
+      for (int row = 1; row <= 2; ++row) sheet.setStyle({row, col}, style);
+  }
+}
+
+// The class as a teacher has it: filled (with the heading rows formatted as
+// the prepared workbook formats them, when asked), saved, and opened again,
+// so its cells lie in memory as a workbook read from its file does.
 struct LargestClass {
   host::Application app;
   host::RunningApplication running{app};
   host::Workbook& book = app.Workbooks().Add("班级.xlsx");
-  LargestClass() {
+  explicit LargestClass(bool withFormattedHeadingRows = false) {
     host::Workbook& filled = app.Workbooks().Add("新班级.xlsx");
     fillClass(filled);
+    if (withFormattedHeadingRows) formatHeadingRows(filled);
     readXlsx(writeXlsx(filled), book, "班级.xlsx");
     app.Workbooks().remove(filled);
   }
 };
 
-// The class as the prepared workbook lays it out: besides the marks, the
-// score sheets format the heading rows of all 256 columns of the old
-// grid, so most columns hold a formatted cell or two in rows 1 and 2 while
-// the sheet's dimension spans every student's row.
-struct LargestClassWithHeadings {
-  host::Application app;
-  host::RunningApplication running{app};
-  host::Workbook& book = app.Workbooks().Add("班级.xlsx");
-  LargestClassWithHeadings() {
-    host::Workbook& filled = app.Workbooks().Add("新班级.xlsx");
-    fillClass(filled);
-    engine::CellFormat heading;
-    heading.font.bold = true;
-    const engine::StyleId style = filled.engine().styles().intern(heading);
-    for (std::size_t s = 1; s < filled.engine().sheetCount(); ++s) {
-      engine::Sheet& sheet = filled.engine().sheet(s);
-      for (int col = 1; col <= 256; ++col)
-        for (int row = 1; row <= 2; ++row) sheet.setStyle({row, col}, style);
-    }
-    readXlsx(writeXlsx(filled), book, "班级.xlsx");
-    app.Workbooks().remove(filled);
-  }
-};
-
-void BM_LoadLargestClassWithHeadings(benchmark::State& state) {
-  LargestClassWithHeadings fixture;
+// Reads the fixture's file again and again, each copy let go untimed.
+void loadRepeatedly(benchmark::State& state, LargestClass& fixture) {
   const std::string file = writeXlsx(fixture.book);
   for (auto _ : state) {
     host::Workbook& copy = fixture.app.Workbooks().Add("副本.xlsx");
@@ -129,6 +122,11 @@ void BM_LoadLargestClassWithHeadings(benchmark::State& state) {
     fixture.app.Workbooks().remove(copy);
     state.ResumeTiming();
   }
+}
+
+void BM_LoadLargestClassWithHeadings(benchmark::State& state) {
+  LargestClass fixture(true);
+  loadRepeatedly(state, fixture);
 }
 BENCHMARK(BM_LoadLargestClassWithHeadings)->Unit(benchmark::kMillisecond);
 
@@ -193,14 +191,7 @@ BENCHMARK(BM_SaveLargestClass)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLargestClass(benchmark::State& state) {
   LargestClass fixture;
-  const std::string file = writeXlsx(fixture.book);
-  for (auto _ : state) {
-    host::Workbook& copy = fixture.app.Workbooks().Add("副本.xlsx");
-    readXlsx(file, copy, "班级.xlsx");
-    state.PauseTiming();
-    fixture.app.Workbooks().remove(copy);
-    state.ResumeTiming();
-  }
+  loadRepeatedly(state, fixture);
 }
 BENCHMARK(BM_LoadLargestClass)->Unit(benchmark::kMillisecond);
 

@@ -6,30 +6,21 @@
 
 #include "app/ScreenText.h"
 #include "host/Chart.h"
+#include "print/CairoHandles.h"
 #include "print/ChartPainter.h"
 #include "print/ControlPainter.h"
 #include "print/TextLayout.h"
 
 namespace tallowin::app {
-namespace {
-
-struct CairoSurface {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct CairoContext {
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-
-}  // namespace
 
 void paintShapes(QImage& frame, host::Worksheet& sheet, const SheetGeometry& geometry) {
   host::Shapes& shapes = sheet.Shapes();
   if (shapes.Count() == 0 || frame.format() != QImage::Format_ARGB32_Premultiplied) return;
   // Cairo's ARGB32 is Qt's premultiplied ARGB32 word for word, so cairo
   // paints straight into the frame.
-  std::unique_ptr<cairo_surface_t, CairoSurface> surface(cairo_image_surface_create_for_data(
+  print::CairoSurfacePtr surface(cairo_image_surface_create_for_data(
       frame.bits(), CAIRO_FORMAT_ARGB32, frame.width(), frame.height(), static_cast<int>(frame.bytesPerLine())));
-  std::unique_ptr<cairo_t, CairoContext> cairo(cairo_create(surface.get()));
+  print::CairoContextPtr cairo(cairo_create(surface.get()));
   const double left = geometry.rowHeadingWidth();
   cairo_rectangle(cairo.get(), left, kColumnHeadingHeight, frame.width() - left, frame.height() - kColumnHeadingHeight);
   cairo_clip(cairo.get());

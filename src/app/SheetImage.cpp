@@ -6,18 +6,12 @@
 
 #include <cairo.h>
 
+#include "print/CairoHandles.h"
 #include "print/CellPainter.h"
 #include "print/TextLayout.h"
 
 namespace tallowin::app {
 namespace {
-
-struct CairoSurface {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct CairoContext {
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
 
 // The part [from, to) of an axis's indices.
 std::vector<std::int32_t> slice(const ViewAxis& axis, std::size_t from, std::size_t to) {
@@ -48,8 +42,8 @@ void paintGridlines(cairo_t* cairo, const SheetGeometry& geometry) {
 }  // namespace
 
 struct SheetImage::Cairo {
-  std::unique_ptr<cairo_surface_t, CairoSurface> surface;
-  std::unique_ptr<cairo_t, CairoContext> context;
+  print::CairoSurfacePtr surface;
+  print::CairoContextPtr context;
   int width = 0;
   int height = 0;
 };

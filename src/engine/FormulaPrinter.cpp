@@ -93,14 +93,7 @@ class Printer {
       // The file marks an array formula apart from its text, and the
       // spreadsheet's Formula shows it without braces.
       case Expr::Kind::ArrayFormula: print(*e.children[0], out); break;
-      case Expr::Kind::Union:
-        out += '(';
-        for (std::size_t i = 0; i < e.children.size(); ++i) {
-          if (i) out += ',';
-          print(*e.children[i], out);
-        }
-        out += ')';
-        break;
+      case Expr::Kind::Union: printList(e, out); break;
       case Expr::Kind::Unary:
         if (e.unaryOp == UnaryOp::Percent) {
           printOperand(*e.children[0], kPercentPrecedence, false, out);
@@ -127,17 +120,23 @@ class Printer {
         break;
       case Expr::Kind::Call:
         out += e.text;
-        out += '(';
-        for (std::size_t i = 0; i < e.children.size(); ++i) {
-          if (i) out += ',';
-          print(*e.children[i], out);
-        }
-        out += ')';
+        printList(e, out);
         break;
     }
   }
 
  private:
+  // The children in parentheses, separated by commas: a call's arguments,
+  // a union's areas.
+  void printList(const Expr& e, std::string& out) const {
+    out += '(';
+    for (std::size_t i = 0; i < e.children.size(); ++i) {
+      if (i) out += ',';
+      print(*e.children[i], out);
+    }
+    out += ')';
+  }
+
   const PrintContext& context_;
 
   // Trees built by the parser keep their parentheses as Paren nodes; a tree

@@ -11,6 +11,7 @@
 
 #include <cairo.h>
 
+#include "print/CairoHandles.h"
 #include "print/MeasuringText.h"
 #include "print/PageSink.h"
 #include "print/PdfDocument.h"
@@ -51,10 +52,7 @@ class RunPages : public PageSink {
   void clear();
 
  private:
-  struct SurfaceDeleter {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-  };
-  using Recording = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+  using Recording = CairoSurfacePtr;
   // What a waiting page holds, bottom first: drawings and charts.
   struct Layer {
     Recording drawing;

@@ -26,11 +26,10 @@ enum class NameMatch { IgnoreAsciiCase, Exact };
 // Why the bytes are no zip the reader can open. Each caller words these for
 // the teacher in terms of its own file (a workbook, an import source).
 enum class OpenFault {
-  TooLarge,      // beyond maxFileBytes
-  NotZip,        // no zip directory, and no zip entry at the start either
-  CutShort,      // a zip's first entry but no directory at its end
-  Inconsistent,  // the directory contradicts itself
-  OutOfMemory,
+  TooLarge,        // beyond maxFileBytes
+  NotZip,          // no zip directory, and no zip entry at the start either
+  CutShort,        // a zip's first entry but no directory at its end
+  Inconsistent,    // an end record, but a directory that does not fit it
   Unreadable,      // any other failure to read the directory
   EntriesUnknown,  // opened, but the number of entries cannot be had
   TooManyParts,    // beyond maxParts

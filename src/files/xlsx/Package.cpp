@@ -66,7 +66,6 @@ std::string openProblem(package::OpenFault fault, const XlsxLimits& limits) {
     case package::OpenFault::NotZip: return "文件不是 .xlsx 工作簿（不是 zip 压缩包）";
     case package::OpenFault::CutShort: return "文件不完整或已损坏：找不到压缩包末尾的目录，可能没有保存完整";
     case package::OpenFault::Inconsistent: return "文件已损坏：压缩包的目录前后不一致";
-    case package::OpenFault::OutOfMemory: return "内存不足，无法打开压缩包";
     case package::OpenFault::Unreadable: break;
     case package::OpenFault::EntriesUnknown: return "文件已损坏：无法读出压缩包的目录";
     case package::OpenFault::TooManyParts: return "压缩包中的部件超过 " + std::to_string(limits.maxParts) + " 个";
